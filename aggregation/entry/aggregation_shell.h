@@ -1,0 +1,3 @@
+#pragma once
+// The aggregation program's shell: title screen, control file name entry and checks, file menu.
+void RunAggregationShell();

@@ -1,0 +1,16 @@
+#pragma once
+// Reading typed or stored text as numbers, and trimming blanks.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Removes every blank (the space character only) at the start and the end.
+void TrimBlanks(std::string& text);
+
+// Real: leading blanks, an optional sign, digits with at most one decimal
+// point, optionally E or e with an optional sign and digits; nothing may
+// follow. A value outside the range of a double does not convert.
+bool ConvertReal(std::string_view text, double& value);
+// Whole number: leading blanks, an optional sign, digits, nothing after; the
+// value must fit a 16-bit signed integer.
+bool ConvertInt(std::string_view text, std::int16_t& value);

@@ -1,0 +1,31 @@
+#pragma once
+// Number texts of the reports and the exchange files, and the reduced-precision
+// helpers. Every rounding to decimal digits is half up from the exact value of
+// the double.
+#include <cstdint>
+#include <string>
+
+// The library's reduced-precision real: a 40-bit mantissa (counting the leading
+// bit), rounded to nearest with ties to even, and an 8-bit exponent
+// (magnitudes below about 2.9E-39 become 0).
+double ReducedReal(double x);
+
+// Fixed-width number texts (W columns of which D hold the number), cut or
+// rounded; the argument is first taken to reduced precision.
+std::string FixedTrunc(double x, int w, int d);
+std::string FixedRound(double x, int w, int d);
+
+std::int16_t MaxInt(std::int16_t a, std::int16_t b);
+double MinReal(double a, double b);  // at reduced precision
+double MaxReal(double a, double b);  // at reduced precision
+
+// x in plain decimal notation with exactly d decimals, right-aligned in w
+// columns ('-' in front of negatives).
+std::string DecimalText(double x, int w, int d);
+// n right-aligned in w columns.
+std::string IntegerText(long n, int w);
+
+// The exchange files' exponential form: a sign position (blank or '-'), one
+// digit, '.', digits - 1 further digits, 'E', the exponent's sign and four
+// exponent digits. 15 digits give the 23-character field, 12 the 20-character one.
+std::string ExponentText(double x, int digits);

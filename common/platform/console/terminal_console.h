@@ -1,0 +1,33 @@
+#pragma once
+// The terminal back end: raw mode, ECMA-48 rendering of the changed cells with
+// UTF-8 glyphs for code page 437, the PC key stream decoded from the terminal's
+// bytes, redraw on resize, and a restored terminal at every end (Ctrl-C,
+// SIGTERM and SIGHUP end the program with exit code 255).
+#include <string>
+
+#include "common/platform/console/console.h"
+
+class TerminalConsole : public ConsoleBackend {
+ public:
+  TerminalConsole();
+  ~TerminalConsole() override;
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  // Checks that standard input and output are a terminal of at least 80 x 24,
+  // enters raw mode and becomes the console's back end. On failure: false,
+  // with the one-line explanation in *why.
+  bool Start(std::string* why);
+  // Shows the last screen, restores the terminal's modes, cursor and colours
+  // and puts the cursor below the screen. Safe to call twice.
+  void Finish();
+
+  int NextKey() override;
+  bool KeyWaiting() override;
+  void Present(const ScreenCells& cells, int cursorCol, int cursorRow) override;
+  void Bell() override;
+  void Pause(int milliseconds) override;
+  void Print(const std::string& hostPath) override;
+  ClockReading Now() override;
+  unsigned char StartAttr() override;
+};

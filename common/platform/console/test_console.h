@@ -1,0 +1,49 @@
+#pragma once
+// The test back end: keys from a script (running out of keys ends the program
+// with EndKind::OutOfKeys, so a test never blocks), the cells for inspection,
+// beeps and print jobs recorded, a fixed clock.
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/platform/console/console.h"
+
+class TestConsole : public ConsoleBackend {
+ public:
+  TestConsole();  // becomes the console's back end
+  ~TestConsole() override;
+  TestConsole(const TestConsole&) = delete;
+  TestConsole& operator=(const TestConsole&) = delete;
+
+  // Appends codes of the PC key stream; Ext(scan) gives an extended key.
+  void Type(std::string_view codes);
+  static std::string Ext(int scanCode);
+  std::size_t KeysLeft() const { return keys_.size(); }
+
+  // Screen inspection, screen-absolute columns and rows from 1.
+  std::string RowText(int row) const;  // all 80 characters
+  std::string TextAt(int col, int row, int length) const;
+  unsigned char AttrAt(int col, int row) const;
+  unsigned char CharAt(int col, int row) const;
+  int CursorCol() const;  // the cursor, screen-absolute
+  int CursorRow() const;
+
+  int beeps = 0;
+  std::vector<std::string> printJobs;  // host paths
+  ClockReading clock{2026, 3, 5, 9, 5, 7};
+  unsigned char startAttr = 0x07;
+
+  int NextKey() override;
+  bool KeyWaiting() override;
+  void Present(const ScreenCells& cells, int cursorCol, int cursorRow) override;
+  void Bell() override;
+  void Pause(int milliseconds) override;
+  void Print(const std::string& hostPath) override;
+  ClockReading Now() override;
+  unsigned char StartAttr() override;
+
+ private:
+  std::deque<int> keys_;
+  ConsoleBackend* previous_ = nullptr;
+};

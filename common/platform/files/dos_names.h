@@ -1,0 +1,28 @@
+#pragma once
+// DOS-style file names on the host file system. "C:" is the root of the host
+// file system; "\" and "/" both separate; a leading separator starts at the
+// root, anything else is relative to the working directory. Components that
+// exist are matched without regard to case; new ones keep their (upper) case.
+#include <string>
+#include <string_view>
+
+// The host directory that relative names start from (the process's working
+// directory unless a test sets another).
+void SetWorkingDirectory(const std::string& hostDir);
+std::string WorkingDirectory();
+
+// The current directory as the system reports it: "C:" and the host working
+// directory with "/" turned into "\" and letters upper-cased ("C:\" for /).
+std::string CurrentDosDirectory();
+
+// The host path a DOS name stands for; false for any drive other than C:.
+bool HostPathOf(std::string_view dosName, std::string& hostPath);
+
+// The name cut at its extension (the first "." after the last separator; the
+// whole name when there is none) followed by extension (".LIS"). Never cut to
+// any length.
+std::string OutputFileName(std::string_view name, std::string_view extension);
+
+// True when the last component, without its extension and upper-cased, is one
+// of the reserved device names AUX, COM1-COM4, CON, LPT1-LPT3, NUL, PRN.
+bool IsReservedDosName(std::string_view name);

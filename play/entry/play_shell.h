@@ -1,0 +1,3 @@
+#pragma once
+// The play program's shell: title screen, file name entry and checks, file menu.
+void RunPlayShell();

@@ -1,0 +1,4 @@
+#include "aggregation/entry/aggregation_shell.h"
+#include "common/fields/program_handler.h"
+
+int main() { return RunOnTerminal(ProgramKind::Aggregation, RunAggregationShell); }

@@ -1,0 +1,33 @@
+#pragma once
+// Shared test fixtures: a fresh temporary folder as the working directory, and
+// running a program body to its end.
+#include <functional>
+#include <string>
+
+#include "common/platform/program_end.h"
+
+// Creates a fresh folder under the system's temporary folder, makes it the
+// working directory of DOS names, and removes it again at the end.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::string& Path() const { return path_; }
+  std::string HostPath(const std::string& relative) const { return path_ + "/" + relative; }
+  void WriteFile(const std::string& relative, const std::string& bytes) const;
+  std::string ReadFile(const std::string& relative) const;
+  bool Exists(const std::string& relative) const;
+
+ private:
+  std::string path_;
+  std::string previousWorkingDirectory_;
+};
+
+// Runs body until it ends the program; a body that returns counts as a normal end with code 0.
+ProgramEnd RunUntilEnd(const std::function<void()>& body);
+
+// The bytes of a file of the tests' fixtures folder (tests/fixtures).
+std::string FixtureBytes(const std::string& name);
