@@ -1,0 +1,28 @@
+#pragma once
+// The pieces every edit screen is built from: the key reader, the one-line
+// field editor, the message lines and the edit frame.
+#include <string>
+#include <string_view>
+
+constexpr int KeyEsc = 0;
+constexpr int KeyNext = 4;
+constexpr int KeyUp = 5;
+constexpr int KeyBackSpace = 8;
+constexpr int KeyReturn = 13;
+constexpr int KeyPgUp = 17;
+constexpr int KeyLeft = 19;
+constexpr int KeyDown = 24;
+constexpr int KeyPgDn = 26;
+
+// Waits for a key of the table above (printable characters 32..126 stand for
+// themselves); every other key beeps and is ignored.
+int ReadKeyCode();
+// Edits text at column x, row y of the current window, at most width
+// characters; key gets the code that ended the edit.
+void EditField(int x, int y, int width, std::string& text, int& key);
+// A blinking message on the message line (row 21 of the edit window), with a beep.
+void ShowFieldError(std::string_view message);
+// A message about a file being loaded, on screen row 24, answered by any key.
+void ShowFileMessage(std::string_view message);
+// The header and controls bars of an edit screen; sets the edit window (screen rows 3 to 23).
+void DrawEditFrame(std::string_view fileName);
