@@ -1,0 +1,45 @@
+#pragma once
+// The assessment of one play: reading and checking the play data file, the
+// commodity setup and the seven commodity estimates. Every failed check and
+// every impossible computation ends the program through FatalError.
+#include <string_view>
+
+#include "play/engine/assessment_records.h"
+#include "play/engine/progress.h"
+
+class TextReader;
+
+// Reads the 46 lines of the play data file (opened at its first line), checks
+// every value as soon as its line is read, and derives the play-level values.
+// Returns only when every check has passed.
+void ReadPlayInput(TextReader& file, PlayInput& play);
+// OilDepth and GasDepth from the three entered depth values of each.
+void ExpandDepthFractiles(PlayInput& play);
+
+// Scales sizes and cutoffs to the subplay, converts the gas/oil ratio, sets
+// MinAccum and UnitFactor, and fills every commodity's probabilities and play
+// potential cutoff. Every result record starts all zero.
+void CommoditySetup(PlayInput& play, CommodityResults& results);
+void PlayPotentialCutoffs(const PlayInput& play, CommodityResults& results);
+
+// The seven estimates in their order. choice is the answer to the
+// number-of-accumulations question: only 'Y' computes the count fractiles.
+// name is the play data file's name, announced on the progress sink.
+void AssessCommodities(PlayInput& play, std::string_view name, char choice, CommodityResults& results,
+                       AssessmentProgress& progress);
+
+// One commodity each; each announces its label, fills its own record unless
+// its skip rule holds, and ends the commodity on the progress sink.
+void OilEstimate(PlayInput& play, char choice, CommodityResult& own, AssessmentProgress& progress);
+void NaGasEstimate(PlayInput& play, char choice, CommodityResult& own, AssessmentProgress& progress);
+void AdGasEstimate(const PlayInput& play, char choice, CommodityResult& own, const CommodityResult& oil,
+                   AssessmentProgress& progress);
+void TotalGasEstimate(const PlayInput& play, char choice, const CommodityResult& naGas,
+                      const CommodityResult& adGas, CommodityResult& own, const CommodityResult& oil,
+                      AssessmentProgress& progress);
+void NglNaEstimate(const PlayInput& play, char choice, CommodityResult& own, const CommodityResult& naGas,
+                   AssessmentProgress& progress);
+void NglAdEstimate(const PlayInput& play, char choice, CommodityResult& own, const CommodityResult& adGas,
+                   const CommodityResult& oil, AssessmentProgress& progress);
+void TotalNglEstimate(const PlayInput& play, char choice, CommodityResult& own, const CommodityResult& nglAd,
+                      const CommodityResult& nglNa, AssessmentProgress& progress);
