@@ -1,0 +1,43 @@
+#include "play/entry/console_progress.h"
+
+#include <string>
+
+#include "common/console/screen_helpers.h"
+#include "common/numeric/formatting.h"
+#include "common/platform/console/console.h"
+
+void ConsoleProgress::BeginAssessment(std::string_view name) {
+  ClrScr();
+  NormalStyle(15);
+  WriteText("Assessing  ");
+  WriteText(name);
+  WriteText("  ...");
+  WriteLine();
+  WriteLine();
+  BarStyle(10);
+}
+
+void ConsoleProgress::BeginCommodity(std::string_view label) {
+  WriteText(label);
+  NormalStyle(10);
+}
+
+// The counter stays in place: it is written right-aligned in 4 columns (wider
+// once it passes 9999) and the cursor goes back over every character written.
+void ConsoleProgress::ShowCounter(int counter) {
+  const std::string digits = IntegerText(counter, 4);
+  WriteText(digits);
+  WriteText(std::string(digits.size(), '\b'));
+  UpdateScreen();
+}
+
+void ConsoleProgress::EndCommodity() {
+  WriteLine();
+  WriteLine();
+  BarStyle(10);
+}
+
+void ConsoleProgress::EndAssessment() {
+  NormalStyle(15);
+  WriteLine("... Done.");
+}
