@@ -73,5 +73,10 @@ ProbeResult CreationProbe(std::string_view dosName);
 // error report.
 void SaveTextFile(std::string_view dosName, const std::vector<std::string>& lines);
 
+// Removes the temporary file of a save that is in progress, if any. Safe to
+// call from a signal handler (it only unlinks a name kept in a static buffer),
+// so an interrupted program leaves no temporary file behind.
+void RemoveUnfinishedSaveFile() noexcept;
+
 // True when both names stand for the same existing host file (device and inode).
 bool SameHostFile(std::string_view dosNameA, std::string_view dosNameB);
