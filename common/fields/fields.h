@@ -17,6 +17,11 @@ constexpr int KeyPgDn = 26;
 // Waits for a key of the table above (printable characters 32..126 stand for
 // themselves); every other key beeps and is ignored.
 int ReadKeyCode();
+// One key without echo, for menus and answers: the code of an ordinary key,
+// 0 for an extended key (read whole, so its scan code never counts as a key).
+int ReadSingleKey();
+// The key code with a lower-case letter turned to its capital.
+int UpperKey(int code);
 // Edits text at column x, row y of the current window, at most width
 // characters; key gets the code that ended the edit.
 void EditField(int x, int y, int width, std::string& text, int& key);
