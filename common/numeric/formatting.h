@@ -7,7 +7,10 @@
 
 // The library's reduced-precision real: a 40-bit mantissa (counting the leading
 // bit), rounded to nearest with ties to even, and an 8-bit exponent
-// (magnitudes below about 2.9E-39 become 0).
+// (magnitudes below 2^-128, about 2.9E-39, become 0). Above the largest such
+// real, about 1.7E38, the mantissa is still rounded to 40 bits but the value
+// keeps the double's own range, so nothing overflows; infinities and NaNs pass
+// unchanged.
 double ReducedReal(double x);
 
 // Fixed-width number texts (W columns of which D hold the number), cut or
@@ -20,7 +23,8 @@ double MinReal(double a, double b);  // at reduced precision
 double MaxReal(double a, double b);  // at reduced precision
 
 // x in plain decimal notation with exactly d decimals, right-aligned in w
-// columns ('-' in front of negatives).
+// columns ('-' in front of negatives, also when they round to zero). A longer
+// text is written whole.
 std::string DecimalText(double x, int w, int d);
 // n right-aligned in w columns.
 std::string IntegerText(long n, int w);
@@ -29,3 +33,6 @@ std::string IntegerText(long n, int w);
 // digit, '.', digits - 1 further digits, 'E', the exponent's sign and four
 // exponent digits. 15 digits give the 23-character field, 12 the 20-character one.
 std::string ExponentText(double x, int digits);
+
+// Every formatter shows an infinity or a NaN as INF, -INF or NAN, right-aligned
+// in its field.

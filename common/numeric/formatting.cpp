@@ -1,0 +1,220 @@
+#include "common/numeric/formatting.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// The reduced-precision real keeps 40 mantissa bits and nothing smaller than 2^-128.
+constexpr int ReducedMantissaBits = 40;
+const double SmallestReduced = std::ldexp(1.0, -128);
+
+// Significant digits and decimals of the number text behind FixedTrunc and FixedRound.
+constexpr int FixedTextDigits = 11;
+
+// The exact decimal value of a double: 0.digits x 10^point. The digits have no
+// leading or trailing zeros and are empty for zero.
+struct DecimalDigits {
+  bool negative = false;
+  std::string digits;
+  int point = 0;
+};
+
+void DropTrailingZeros(DecimalDigits& value) {
+  while (!value.digits.empty() && value.digits.back() == '0') value.digits.pop_back();
+  if (value.digits.empty()) value.point = 0;
+}
+
+DecimalDigits ExactDigits(double x) {
+  DecimalDigits value;
+  value.negative = x < 0;
+  if (x == 0) return value;
+  // A double's exact decimal expansion has at most 767 significant digits, so
+  // this many digits are the exact value, not a rounding of it.
+  char buffer[800];
+  std::snprintf(buffer, sizeof buffer, "%.770e", std::fabs(x));
+  const std::string text(buffer);
+  const std::size_t e = text.find('e');
+  value.digits = text.substr(0, 1) + text.substr(2, e - 2);
+  value.point = std::stoi(text.substr(e + 1)) + 1;
+  DropTrailingZeros(value);
+  return value;
+}
+
+// Keeps the first n digits (n may be 0 or negative), rounding half up at the
+// first dropped digit.
+void RoundToDigits(DecimalDigits& value, int n) {
+  if (static_cast<int>(value.digits.size()) <= n) return;
+  if (n < 0) {
+    value.digits.clear();
+    value.point = 0;
+    return;
+  }
+  const bool up = value.digits[n] >= '5';
+  value.digits.resize(n);
+  if (up) {
+    int i = n - 1;
+    while (i >= 0 && value.digits[i] == '9') value.digits[i--] = '0';
+    if (i >= 0) {
+      ++value.digits[i];
+    } else {
+      value.digits.insert(0, "1");
+      ++value.point;
+    }
+  }
+  DropTrailingZeros(value);
+}
+
+// The digit of the place 10^place.
+char DigitAt(const DecimalDigits& value, int place) {
+  const int i = value.point - 1 - place;
+  return i >= 0 && i < static_cast<int>(value.digits.size()) ? value.digits[i] : '0';
+}
+
+// Plain decimal notation with exactly `decimals` decimals ('-' before negatives).
+std::string PlainText(const DecimalDigits& value, int decimals) {
+  std::string text = value.negative ? "-" : "";
+  for (int place = std::max(value.point - 1, 0); place >= 0; --place) text += DigitAt(value, place);
+  if (decimals > 0) {
+    text += '.';
+    for (int place = -1; place >= -decimals; --place) text += DigitAt(value, place);
+  }
+  return text;
+}
+
+std::string Blanks(int n) { return std::string(std::max(n, 0), ' '); }
+
+std::string RightAligned(const std::string& text, int w) {
+  return Blanks(w - static_cast<int>(text.size())) + text;
+}
+
+// Infinities and NaNs have no digits; they are shown by name in the field.
+std::string NonFiniteText(double x) {
+  if (std::isnan(x)) return "NAN";
+  return x < 0 ? "-INF" : "INF";
+}
+
+// The number text of the fixed-width formatters: 11 decimals, at most 11
+// significant digits, at least one digit before the point.
+std::string FixedNumberText(double x) {
+  DecimalDigits value = ExactDigits(x);
+  RoundToDigits(value, std::min(value.point + FixedTextDigits, FixedTextDigits));
+  return PlainText(value, FixedTextDigits);
+}
+
+int IntegerLength(const std::string& text) {
+  const std::size_t point = text.find('.');
+  return static_cast<int>(point == std::string::npos ? text.size() : point);
+}
+
+bool ReadsAsZero(const std::string& text) {
+  return text.find_first_of("123456789") == std::string::npos;
+}
+
+// A nonzero value whose kept characters read as zero: "<." then zeros and a 1.
+std::string LessThanText(int d) { return "<." + std::string(std::max(d - 3, 0), '0') + "1"; }
+
+std::string FixedField(double x, int w, int d, const std::string& kept) {
+  if (ReadsAsZero(kept) && x != 0) return Blanks(w - d) + LessThanText(d);
+  return Blanks(w - d) + kept;
+}
+
+// Adds one to the last digit of a number text, carrying across the point; a
+// carry out of the first digit adds a digit in front (after a sign).
+void RaiseLastDigit(std::string& text) {
+  int i = static_cast<int>(text.size()) - 1;
+  for (;; --i) {
+    if (i < 0 || text[i] == '-') {
+      text.insert(i + 1, "1");
+      return;
+    }
+    if (text[i] == '.') continue;
+    if (text[i] != '9') {
+      ++text[i];
+      return;
+    }
+    text[i] = '0';
+  }
+}
+
+}  // namespace
+
+double ReducedReal(double x) {
+  if (x == 0) return 0.0;
+  if (!std::isfinite(x)) return x;
+  int exponent = 0;
+  const double mantissa = std::frexp(x, &exponent);
+  // nearbyint rounds to nearest with ties to even.
+  const double reduced =
+      std::ldexp(std::nearbyint(std::ldexp(mantissa, ReducedMantissaBits)), exponent - ReducedMantissaBits);
+  if (std::fabs(reduced) < SmallestReduced) return 0.0;
+  // Only a double at the very top of its range can round beyond it; it stays as it is.
+  if (std::isinf(reduced)) return x;
+  return reduced;
+}
+
+std::string FixedTrunc(double x, int w, int d) {
+  x = ReducedReal(x);
+  if (!std::isfinite(x)) return RightAligned(NonFiniteText(x), w);
+  const std::string text = FixedNumberText(x);
+  const int integerLength = IntegerLength(text);
+  d = std::max(d, integerLength);
+  w = std::max(w, integerLength);
+  return FixedField(x, w, d, text.substr(0, d));
+}
+
+std::string FixedRound(double x, int w, int d) {
+  x = ReducedReal(x);
+  if (!std::isfinite(x)) return RightAligned(NonFiniteText(x), w);
+  const std::string text = FixedNumberText(x);
+  d = std::max(d, IntegerLength(text));
+  std::string kept = text.substr(0, d);
+  std::size_t firstDropped = d;
+  if (firstDropped < text.size() && text[firstDropped] == '.') ++firstDropped;
+  if (firstDropped < text.size() && text[firstDropped] >= '5') RaiseLastDigit(kept);
+  // A carry may have added an integer digit, which then takes a decimal's place.
+  const int integerLength = IntegerLength(kept);
+  d = std::max(d, integerLength);
+  w = std::max(w, integerLength);
+  return FixedField(x, w, d, kept.substr(0, d));
+}
+
+std::int16_t MaxInt(std::int16_t a, std::int16_t b) { return a > b ? a : b; }
+
+double MinReal(double a, double b) {
+  a = ReducedReal(a);
+  b = ReducedReal(b);
+  return a < b ? a : b;
+}
+
+double MaxReal(double a, double b) {
+  a = ReducedReal(a);
+  b = ReducedReal(b);
+  return a > b ? a : b;
+}
+
+std::string DecimalText(double x, int w, int d) {
+  if (!std::isfinite(x)) return RightAligned(NonFiniteText(x), w);
+  DecimalDigits value = ExactDigits(x);
+  RoundToDigits(value, value.point + d);
+  return RightAligned(PlainText(value, d), w);
+}
+
+std::string IntegerText(long n, int w) { return RightAligned(std::to_string(n), w); }
+
+std::string ExponentText(double x, int digits) {
+  const int width = digits + 8;  // sign, point, 'E', exponent sign, four exponent digits
+  if (!std::isfinite(x)) return RightAligned(NonFiniteText(x), width);
+  DecimalDigits value = ExactDigits(x);
+  RoundToDigits(value, digits);
+  const int exponent = value.digits.empty() ? 0 : value.point - 1;
+  std::string text = value.negative ? "-" : " ";
+  text += DigitAt(value, exponent);
+  text += '.';
+  for (int place = exponent - 1; place > exponent - digits; --place) text += DigitAt(value, place);
+  char exponentText[16];
+  std::snprintf(exponentText, sizeof exponentText, "E%c%04d", exponent < 0 ? '-' : '+', std::abs(exponent));
+  return text + exponentText;
+}
