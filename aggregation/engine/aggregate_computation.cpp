@@ -1,0 +1,126 @@
+#include "aggregation/engine/aggregate_computation.h"
+
+#include <cmath>
+
+#include "common/numeric/formatting.h"
+#include "common/platform/program_end.h"
+
+void ResetSums(AllCommoditySums& sums) { sums.fill(CommoditySums{}); }
+
+void AddComponent(CommoditySums& sums, const ComponentBlock& block) {
+  const double m = block.Mean, s = block.SD, p = block.Prob, k = block.Cutoff;
+  sums.SumMean += m;
+  sums.SumVar += s * s;
+  sums.ProdNotProb = sums.ProdNotProb * (1 - p);
+  sums.SumSD += s;
+  sums.MinNotProb = MinReal(sums.MinNotProb, 1 - p);
+  sums.AllZeroProb = sums.AllZeroProb && (p == 0);
+  sums.AllBelowOne = sums.AllBelowOne && (p < 1);
+  for (int j = F95; j <= F05; ++j) sums.SumFractiles[j] += block.Fractiles[j];
+  if (k > 0) sums.MinCutoff = sums.MinCutoff == 0 ? k : MinReal(sums.MinCutoff, k);
+  if (p == 1) sums.SumCutoffCertain += k;
+  if (p > sums.MaxProb) {
+    sums.MaxProb = p;
+    sums.SumCutoffAtMax = k;
+  } else if (p == sums.MaxProb) {
+    sums.SumCutoffAtMax += k;
+  }
+}
+
+namespace {
+
+// The smallest value the aggregate takes when present: independently (a) and
+// in lockstep (b).
+void AggregateMinima(const CommoditySums& sums, double& a, double& b) {
+  if (sums.AllZeroProb) {
+    a = 0;
+    b = 0;
+  } else if (sums.AllBelowOne) {
+    a = sums.MinCutoff;
+    b = sums.SumCutoffAtMax;
+  } else {
+    a = sums.SumCutoffCertain;
+    b = a;
+  }
+}
+
+void CombineCommodity(CommoditySums& sums, double d, AggCommodity& dep, AggCommodity& ind) {
+  dep.UncondMean = sums.SumMean;
+  ind.UncondMean = sums.SumMean;
+
+  const double t = std::sqrt(sums.SumVar);
+  const double u = sums.SumSD;
+  dep.UncondSD = t + (u - t) * d;
+  dep.UncondVar = dep.UncondSD * dep.UncondSD;
+  ind.UncondSD = t;
+  ind.UncondVar = t * t;
+
+  sums.ProbIndep = 1 - sums.ProdNotProb;
+  sums.ProbMax = 1 - sums.MinNotProb;
+  dep.Prob = sums.ProbIndep + (sums.ProbMax - sums.ProbIndep) * d;
+  ind.Prob = sums.ProbIndep;
+
+  double a = 0, b = 0;
+  AggregateMinima(sums, a, b);
+  dep.Cutoff = a + (b - a) * d;
+  ind.Cutoff = a;
+}
+
+}  // namespace
+
+void CombineSums(AllCommoditySums& sums, AggregateRecord& depAggregate, AggregateRecord& indepAggregate) {
+  for (int c = 0; c < CommodityCount; ++c)
+    CombineCommodity(sums[c], depAggregate.Dependency, depAggregate.Commodities[c],
+                     indepAggregate.Commodities[c]);
+}
+
+void CondAggParams(AggCommodity& commodity, double uncondVariance) {
+  const double p = commodity.Prob;
+  if (p == 0) FatalError("Zero divisor (marginal probability) in CondAggParams");
+  commodity.CondMean = commodity.UncondMean / p;
+  commodity.CondVar = uncondVariance / p - (1 - p) * (commodity.CondMean * commodity.CondMean);
+  if (commodity.CondVar < 0) FatalError("SQRT of negative conditional variance in CondAggParams");
+  commodity.CondSD = std::sqrt(commodity.CondVar);
+}
+
+void AggregateFractiles(AggregateRecord& aggregate, bool conditional) {
+  for (AggCommodity& c : aggregate.Commodities) {
+    if (c.UncondMean == 0) {
+      c.CondMean = 0;
+      c.CondVar = 0;
+      c.CondSD = 0;
+      c.Fractiles.fill(0);
+      continue;
+    }
+    CondAggParams(c, c.UncondVar);
+    LognormParam(c.CondMean, c.CondVar, c.Cutoff, c.Mu, c.Sigma);
+    LognormFractiles(c.Mu, c.Sigma, conditional ? 1.0 : c.Prob, c.Cutoff, c.Fractiles);
+  }
+}
+
+void BlendUncondFractiles(const AllCommoditySums& sums, AggregateRecord& indepAggregate, double dependency) {
+  for (int c = 0; c < CommodityCount; ++c) {
+    const FiveFractiles& s = sums[c].SumFractiles;
+    FiveFractiles& f = indepAggregate.Commodities[c].Fractiles;
+    for (int j = F95; j <= F05; ++j) f[j] = f[j] + (s[j] - f[j]) * dependency;
+    f[F95] = MaxReal(f[F95], s[F95]);
+    f[F75] = MaxReal(f[F75], s[F75]);
+    f[F25] = MinReal(f[F25], s[F25]);
+    f[F05] = MinReal(f[F05], s[F05]);
+  }
+}
+
+void FloorCondFractiles(AggregateRecord& depAggregate, const AggregateRecord& indepAggregate) {
+  for (int c = 0; c < CommodityCount; ++c) {
+    AggCommodity& dep = depAggregate.Commodities[c];
+    const FiveFractiles& uncond = indepAggregate.Commodities[c].Fractiles;
+    if (dep.Prob == 1) {
+      dep.CondMean = dep.UncondMean;
+      dep.CondVar = dep.UncondVar;
+      dep.CondSD = dep.UncondSD;
+      dep.Fractiles = uncond;
+    } else {
+      for (int j = F95; j <= F05; ++j) dep.Fractiles[j] = MaxReal(dep.Fractiles[j], uncond[j]);
+    }
+  }
+}

@@ -1,0 +1,116 @@
+#include "aggregation/engine/aggregation_input.h"
+
+#include "aggregation/engine/aggregation_report.h"
+#include "common/constants.h"
+#include "common/numeric/conversion.h"
+#include "common/platform/files/dos_names.h"
+#include "common/platform/program_end.h"
+
+namespace {
+
+constexpr std::size_t TagLength = 15;
+constexpr std::size_t ProjectNameLength = 60;
+constexpr std::size_t AggregationNameLength = 35;
+constexpr std::size_t DependencyLength = 20;
+constexpr std::size_t ComponentNameLength = 40;
+constexpr std::size_t ValueLineLength = 255;
+
+// Opening text, the quoted text, closing text.
+std::string Quoted(std::string_view opening, std::string_view text, std::string_view closing = {}) {
+  std::string message(opening);
+  message += '"';
+  message += text;
+  message += '"';
+  message += closing;
+  return message;
+}
+
+void ReadUnitsCode(std::string_view fileName, TextReader& file, int index, AggregateRecord& depAggregate) {
+  const std::string line = file.ReadLine(1);
+  const char units = line.empty() ? '\0' : line[0];
+  if (units != '1' && units != '2' && units != '3') FatalError(Quoted("Illegal units code in file ", fileName));
+  if (index == 0)
+    depAggregate.UnitsCode = units;
+  else if (units != depAggregate.UnitsCode)
+    FatalError(Quoted("Units in ", fileName, " inconsistent with other files"));
+}
+
+void LoadComponent(const std::string& fileName, int index, TextWriter& report, AggregateRecord& depAggregate,
+                   AllCommoditySums& sums, std::int16_t& blocksOnPage) {
+  if (IsReservedDosName(fileName)) FatalError(Quoted("Bad aggregation file ", fileName, " - DOS reserved name"));
+  // A component is only read, so one that can be opened for reading will do.
+  if (!FileReadable(fileName)) FatalError(Quoted("Aggregation input file : ", fileName, " does not exist"));
+  TextReader file;
+  file.Open(fileName);
+  ComponentData component;
+  bool ok = true;
+  ReadComponentFile(fileName, file, index, depAggregate, component, ok);
+  if (!ok) FatalError(Quoted("Input file ", fileName, " is corrupt"));
+  file.Close();
+  WriteComponentRows(report, fileName, component, depAggregate.UnitsCode, blocksOnPage);
+  for (int c = 0; c < CommodityCount; ++c) AddComponent(sums[c], component.Blocks[c]);
+}
+
+}  // namespace
+
+void ReadRunHeader(std::string_view controlFileName, TextReader& controlFile, AggregateRecord& depAggregate) {
+  controlFile.Open(controlFileName);
+  controlFile.ReadLine(0);
+  depAggregate.ProjectName = controlFile.ReadLine(ProjectNameLength);
+  depAggregate.AggregationName = controlFile.ReadLine(AggregationNameLength);
+  const std::string dependency = controlFile.ReadLine(DependencyLength);
+  if (!ConvertReal(dependency, depAggregate.Dependency)) FatalError(Quoted("Illegal dependency input: ", dependency));
+}
+
+void ReadComponentList(TextReader& controlFile, std::vector<std::string>& componentNames) {
+  componentNames.clear();
+  while (!controlFile.AtEnd()) componentNames.push_back(controlFile.ReadLine(ComponentNameLength));
+}
+
+void LoadComponents(const std::vector<std::string>& componentNames, TextWriter& report,
+                    AggregateRecord& depAggregate, AllCommoditySums& sums, AggregationProgress& progress) {
+  WriteAggInputSummary(report, depAggregate);
+  ResetSums(sums);
+  int counter = 0;
+  std::int16_t blocksOnPage = 0;
+  progress.ShowCounterLabel();
+  for (const std::string& fileName : componentNames) {
+    progress.ShowComponentNumber(counter + 1);
+    LoadComponent(fileName, counter, report, depAggregate, sums, blocksOnPage);
+    ++counter;
+  }
+  if (counter == 0) FatalError("No aggregation");
+  depAggregate.ComponentCount = static_cast<std::int16_t>(counter);
+}
+
+void ReadComponentFile(std::string_view fileName, TextReader& file, int index, AggregateRecord& depAggregate,
+                       ComponentData& component, bool& ok) {
+  if (file.ReadLine(TagLength) != AggFileTag) FatalError(Quoted("Illegal aggregation file ", fileName));
+  ReadUnitsCode(fileName, file, index, depAggregate);
+  component.Name = file.ReadLine(ComponentNameLength);
+  ok = true;
+  for (Commodity c : AggFileBlockOrder) ReadComponentBlock(file, component.Blocks[c], ok);
+}
+
+void ReadComponentBlock(TextReader& file, ComponentBlock& block, bool& ok) {
+  double* const values[9] = {&block.Mean,          &block.SD,           &block.Prob,
+                             &block.Cutoff,        &block.Fractiles[F95], &block.Fractiles[F75],
+                             &block.Fractiles[F50], &block.Fractiles[F25], &block.Fractiles[F05]};
+  for (double* value : values) {
+    std::string line = file.ReadLine(ValueLineLength);
+    TrimBlanks(line);
+    if (!ConvertReal(line, *value)) {
+      *value = 0;
+      ok = false;
+    }
+  }
+  if (ok) ok = FractilesOrdered(block);
+}
+
+bool FractilesOrdered(const ComponentBlock& block) {
+  for (int j = F75; j <= F05; ++j) {
+    const double before = block.Fractiles[j - 1];
+    if (!(block.Fractiles[j] > before || before == 0)) return false;
+  }
+  return true;
+}
