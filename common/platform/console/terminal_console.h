@@ -3,9 +3,12 @@
 // UTF-8 glyphs for code page 437, the PC key stream decoded from the terminal's
 // bytes, redraw on resize, and a restored terminal at every end (Ctrl-C,
 // SIGTERM and SIGHUP end the program with exit code 255).
+#include <chrono>
+#include <deque>
 #include <string>
 
 #include "common/platform/console/console.h"
+#include "common/platform/console/terminal_render.h"
 
 class TerminalConsole : public ConsoleBackend {
  public:
@@ -30,4 +33,19 @@ class TerminalConsole : public ConsoleBackend {
   void Print(const std::string& hostPath) override;
   ClockReading Now() override;
   unsigned char StartAttr() override;
+
+ private:
+  void WaitForInput();
+  void ReadInput();
+  void DecodeInput(std::string_view bytes);
+  int MillisecondsSinceInput() const;
+
+  bool started_ = false;
+  bool drawAll_ = true;  // the terminal's contents are not known (start, resize)
+  TerminalSize size_;
+  ScreenCells shown_{};  // what the terminal shows
+  int shownCol_ = 1, shownRow_ = 1;
+  std::string pending_;  // bytes of an unfinished escape sequence
+  std::deque<int> keys_;
+  std::chrono::steady_clock::time_point lastInput_{};
 };
