@@ -39,7 +39,7 @@ void TotalGasEstimate(const PlayInput& play, char choice, const CommodityResult&
                       AssessmentProgress& progress);
 void NglNaEstimate(const PlayInput& play, char choice, CommodityResult& own, const CommodityResult& naGas,
                    AssessmentProgress& progress);
-void NglAdEstimate(const PlayInput& play, char choice, CommodityResult& own, const CommodityResult& adGas,
-                   const CommodityResult& oil, AssessmentProgress& progress);
+void NglAdEstimate(const PlayInput& play, char choice, CommodityResult& own, const CommodityResult& oil,
+                   AssessmentProgress& progress);
 void TotalNglEstimate(const PlayInput& play, char choice, CommodityResult& own, const CommodityResult& nglAd,
                       const CommodityResult& nglNa, AssessmentProgress& progress);

@@ -1,0 +1,120 @@
+#include <cmath>
+
+#include "common/numeric/lognormal.h"
+#include "play/engine/assessment.h"
+#include "play/engine/geologic_moments.h"
+#include "play/engine/play_potential.h"
+
+namespace {
+
+// From the commodity's size above the cutoff to its play potential: the
+// moments, the lognormal fit shifted by the play potential cutoff, the count
+// fractiles on the Y answer, and the fractiles of the (B) and the
+// unconditional play potential.
+void PlayPotentialChain(const PlayInput& play, char choice, CommodityResult& r, AssessmentProgress& progress) {
+  CondBAccumParam(r.SizeMean, r.SizeVar, r.AccumProb, r.CondBAccumMean, r.CondBAccumVar, r.CondBAccumSD);
+  AccumParam(play.CondAccumMean, play.CondAccumVar, r.AccumProb, play.UnitFactor, r.NumMean, r.NumVar, r.NumSD);
+  CondPlayParam(r.SizeMean, r.SizeVar, r.NumMean, r.NumVar, r.CondPlayMean, r.CondPlayVar, r.CondPlaySD);
+  CondBPlayMoments(r.CondPlayMean, r.CondPlayVar, r.CondPlayProb, r.CondBPlayMean, r.CondBPlayVar,
+                   r.CondBPlaySD);
+  LognormParam(r.CondBPlayMean, r.CondBPlayVar, r.PlayPotentialCutoff, r.LnMu, r.LnSigma);
+  UncondPlayMoments(r.CondBPlayMean, r.CondBPlayVar, r.UncondPlayProb, r.UncondPlayMean, r.UncondPlayVar,
+                    r.UncondPlaySD);
+  if (choice == 'Y') NumAccumFractiles(play.NumAccum, r.AccumProb, play.UnitFactor, r.NumFractiles, progress);
+  LognormFractiles(r.LnMu, r.LnSigma, 1, r.PlayPotentialCutoff, r.CondBFractiles);
+  LognormFractiles(r.LnMu, r.LnSigma, r.UncondPlayProb, r.PlayPotentialCutoff, r.UncondFractiles);
+}
+
+// One commodity: its label, then, unless skipped, its size moments and the
+// chain, then the end of the commodity.
+template <class SizeMoments>
+void Estimate(const PlayInput& play, char choice, std::string_view label, bool skipped, CommodityResult& own,
+              AssessmentProgress& progress, SizeMoments sizeMoments) {
+  progress.BeginCommodity(label);
+  if (!skipped) {
+    sizeMoments();
+    PlayPotentialChain(play, choice, own, progress);
+  }
+  progress.EndCommodity();
+}
+
+}  // namespace
+
+void OilEstimate(PlayInput& play, char choice, CommodityResult& own, AssessmentProgress& progress) {
+  Estimate(play, choice, "   OIL   ", own.AccumProb == 0, own, progress, [&] {
+    VarMomentCutoff(play.OilSize, play.OilCutoff, play.OilExceedProb, own.SizeMean, own.SizeVar, own.SizeSD);
+  });
+}
+
+void NaGasEstimate(PlayInput& play, char choice, CommodityResult& own, AssessmentProgress& progress) {
+  Estimate(play, choice, "   NONASSOCIATED GAS   ", own.AccumProb == 0, own, progress, [&] {
+    VarMomentCutoff(play.GasSize, play.GasCutoff, play.GasExceedProb, own.SizeMean, own.SizeVar, own.SizeSD);
+  });
+}
+
+// Associated-dissolved gas: the oil size times the gas/oil ratio.
+void AdGasEstimate(const PlayInput& play, char choice, CommodityResult& own, const CommodityResult& oil,
+                   AssessmentProgress& progress) {
+  const double g = play.GasOilRatio;
+  Estimate(play, choice, "   ASSOCIATED-DISSOLVED GAS   ", own.AccumProb == 0 || g == 0, own, progress, [&] {
+    own.SizeMean = g * oil.SizeMean;
+    own.SizeVar = (g * g) * oil.SizeVar;
+    own.SizeSD = g * oil.SizeSD;
+  });
+}
+
+// Total gas: the mixture of the associated-dissolved and the nonassociated gas
+// sizes, weighted by their accumulation probabilities.
+void TotalGasEstimate(const PlayInput& play, char choice, const CommodityResult& naGas,
+                      const CommodityResult& adGas, CommodityResult& own, const CommodityResult& oil,
+                      AssessmentProgress& progress) {
+  Estimate(play, choice, "   TOTAL GAS   ", own.AccumProb == 0, own, progress, [&] {
+    GasAccumSizeMoments(oil.AccumProb, naGas.AccumProb, naGas.SizeMean, naGas.SizeVar, adGas.SizeMean,
+                        adGas.SizeVar, own.SizeMean, own.SizeVar, own.SizeSD);
+  });
+}
+
+void NglNaEstimate(const PlayInput& play, char choice, CommodityResult& own, const CommodityResult& naGas,
+                   AssessmentProgress& progress) {
+  const double rNA = play.NglNaRatio;
+  Estimate(play, choice, "   NGL for NONASSOCIATED GAS   ", own.AccumProb == 0 || rNA == 0, own, progress, [&] {
+    own.SizeMean = 0.001 * rNA * naGas.SizeMean;
+    own.SizeVar = (rNA * rNA) * 0.000001 * naGas.SizeVar;
+    own.SizeSD = std::sqrt(own.SizeVar);
+  });
+}
+
+// NGL from associated-dissolved gas: scaled from the oil size, like that gas.
+void NglAdEstimate(const PlayInput& play, char choice, CommodityResult& own, const CommodityResult& oil,
+                   AssessmentProgress& progress) {
+  const double rAD = play.NglAdRatio, g = play.GasOilRatio;
+  const bool skipped = own.AccumProb == 0 || g == 0 || rAD == 0;
+  Estimate(play, choice, "   NGL for ASSOCIATED-DISSOLVED GAS   ", skipped, own, progress, [&] {
+    own.SizeMean = 0.001 * rAD * oil.SizeMean * g;
+    own.SizeVar = (rAD * rAD) * 0.000001 * oil.SizeVar * (g * g);
+    own.SizeSD = std::sqrt(own.SizeVar);
+  });
+}
+
+// Total NGL: the mixture of the two NGL sizes, weighted by their accumulation
+// probabilities.
+void TotalNglEstimate(const PlayInput& play, char choice, CommodityResult& own, const CommodityResult& nglAd,
+                      const CommodityResult& nglNa, AssessmentProgress& progress) {
+  Estimate(play, choice, "   TOTAL NGL   ", own.AccumProb == 0, own, progress, [&] {
+    GasAccumSizeMoments(nglAd.AccumProb, nglNa.AccumProb, nglNa.SizeMean, nglNa.SizeVar, nglAd.SizeMean,
+                        nglAd.SizeVar, own.SizeMean, own.SizeVar, own.SizeSD);
+  });
+}
+
+void AssessCommodities(PlayInput& play, std::string_view name, char choice, CommodityResults& results,
+                       AssessmentProgress& progress) {
+  progress.BeginAssessment(name);
+  OilEstimate(play, choice, results[Oil], progress);
+  NaGasEstimate(play, choice, results[NaGas], progress);
+  AdGasEstimate(play, choice, results[AdGas], results[Oil], progress);
+  TotalGasEstimate(play, choice, results[NaGas], results[AdGas], results[TotalGas], results[Oil], progress);
+  NglNaEstimate(play, choice, results[NglNa], results[NaGas], progress);
+  NglAdEstimate(play, choice, results[NglAd], results[Oil], progress);
+  TotalNglEstimate(play, choice, results[TotalNgl], results[NglAd], results[NglNa], progress);
+  progress.EndAssessment();
+}

@@ -1,0 +1,165 @@
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "common/constants.h"
+#include "common/numeric/conversion.h"
+#include "common/platform/files/text_files.h"
+#include "common/platform/program_end.h"
+#include "play/engine/assessment.h"
+#include "play/engine/geologic_moments.h"
+
+namespace {
+
+constexpr std::size_t NumberLineLength = 255;
+
+// A number line as the messages quote it: read whole and trimmed of blanks.
+std::string ReadNumberText(TextReader& file) {
+  std::string text = file.ReadLine(NumberLineLength);
+  TrimBlanks(text);
+  return text;
+}
+
+[[noreturn]] void RefuseLine(std::string_view message, const std::string& text) {
+  FatalError(std::string(message) + "\"" + text + "\"");
+}
+
+bool AnyValue(double) { return true; }
+bool NonZeroPercent(double x) { return IsPercent(x) && x != 0; }
+
+// Reads one real line; a text that does not convert, or a value that fails the
+// check, ends the run with the message and the quoted text.
+double ReadRealLine(TextReader& file, std::string_view message, bool (*check)(double) = AnyValue) {
+  const std::string text = ReadNumberText(file);
+  double value = 0;
+  if (!ConvertReal(text, value) || !check(value)) RefuseLine(message, text);
+  return value;
+}
+
+struct CheckedLine {
+  std::string_view message;
+  double PlayInput::*field;
+};
+
+constexpr CheckedLine ProbabilityLines[] = {
+    {"Illegal source probability ", &PlayInput::ProbSource},
+    {"Illegal timing probability ", &PlayInput::ProbTiming},
+    {"Illegal migration probability ", &PlayInput::ProbMigration},
+    {"Illegal facies probability ", &PlayInput::ProbFacies},
+    {"Illegal conditional hydrocarbon probability ", &PlayInput::ProbCondHC},
+    {"Illegal gas mix probability ", &PlayInput::ProbGas},
+};
+
+void ReadTag(TextReader& file) {
+  if (file.ReadLine(NumberLineLength) != PlayFileTag) FatalError("Invalid ZIRKA input file");
+}
+
+void ReadUnitsCode(TextReader& file, PlayInput& play) {
+  const std::string line = file.ReadLine(1);
+  if (line != "1" && line != "2" && line != "3") FatalError("Illegal units code");
+  play.UnitsCode = line[0];
+}
+
+template <std::size_t N>
+void ReadTextLine(TextReader& file, Text<N>& field) {
+  field = file.ReadLine(N);
+}
+
+void ReadSizeRow(TextReader& file, std::string_view message, SevenReals& row) {
+  for (double& value : row) value = ReadRealLine(file, message);
+}
+
+// The two rows are walked in step, so the lowest falling index decides and,
+// at the same index, the oil row is reported first. Then a row of seven equal
+// values is refused unless they are all 0 (a play without that commodity).
+void CheckSizeRows(const PlayInput& play) {
+  bool oilLevel = true, gasLevel = true;
+  for (int i = 1; i <= 6; ++i) {
+    if (play.OilSize[i] < play.OilSize[i - 1]) FatalError("Oil accum. size fractiles decreasing");
+    if (play.GasSize[i] < play.GasSize[i - 1]) FatalError("Gas accum. size fractiles decreasing");
+    oilLevel = oilLevel && play.OilSize[i] == play.OilSize[0];
+    gasLevel = gasLevel && play.GasSize[i] == play.GasSize[0];
+  }
+  if (oilLevel && play.OilSize[0] != 0) FatalError("Oil accum. size fractiles can't be level (unless all 0)");
+  if (gasLevel && play.GasSize[0] != 0) FatalError("Gas accum. size fractiles can't be level (unless all 0)");
+}
+
+void ReadDepths(TextReader& file, std::string_view kind, double& f100, double& f50, double& f0) {
+  const std::string name(kind);
+  f100 = ReadRealLine(file, "Illegal F100 for " + name + " depth : ");
+  f50 = ReadRealLine(file, "Illegal F50 for " + name + " depth : ");
+  f0 = ReadRealLine(file, "Illegal F0 for " + name + " depth : ");
+}
+
+void ReadNumAccum(TextReader& file, SevenCounts& counts) {
+  for (std::int16_t& count : counts) {
+    const std::string text = ReadNumberText(file);
+    if (!ConvertInt(text, count)) RefuseLine("Illegal cond. number of accum. : ", text);
+  }
+  for (int i = 1; i <= 6; ++i)
+    if (counts[i] < counts[i - 1]) FatalError("Number of accumulations fractiles not monotone");
+  for (std::int16_t count : counts)
+    if (count == 0) FatalError("A number of accumulations fractile is zero");
+}
+
+void DeriveMoments(PlayInput& play) {
+  ExpandDepthFractiles(play);
+  play.MarginalPlayProb = play.ProbSource * play.ProbTiming * play.ProbMigration * play.ProbFacies;
+  play.ProbOil = 1 - play.ProbGas;
+  CondNumAccumMoments(play.NumAccum, play.CondAccumMean, play.CondAccumVar, play.CondAccumSD);
+  HCaccumMoments(play.CondAccumMean, play.CondAccumVar, play.ProbCondHC, play.AccumMean, play.AccumVar,
+                 play.AccumSD);
+  play.OilExceedProb = Pcutoff(play.OilSize, play.OilCutoff);
+  play.GasExceedProb = Pcutoff(play.GasSize, play.GasCutoff);
+  VarMoments(play.OilDepth, play.OilDepthMean, play.OilDepthVar, play.OilDepthSD);
+  VarMoments(play.GasDepth, play.GasDepthMean, play.GasDepthVar, play.GasDepthSD);
+}
+
+// Seven depth fractiles from F100 = a, F50 = m and F0 = b.
+SevenReals DepthFractiles(double a, double m, double b) {
+  if (std::abs(m - (a + b) / 2) < (b - a) / 20)
+    return {a, a + (m - a) / 3, a + 2 * (m - a) / 3, m, m + (b - m) / 3, m + 2 * (b - m) / 3, b};
+  if (m < (a + b) / 2)
+    return {a, a + (m - a) / 3, a + 2 * (m - a) / 3, m, m + (b - m) / 4, m + 2 * (b - m) / 3, b};
+  return {a, a + (m - a) / 3, a + 3 * (m - a) / 4, m, m + (b - m) / 3, m + 2 * (b - m) / 3, b};
+}
+
+}  // namespace
+
+void ExpandDepthFractiles(PlayInput& play) {
+  play.OilDepth = DepthFractiles(play.OilDepthF100, play.OilDepthF50, play.OilDepthF0);
+  play.GasDepth = DepthFractiles(play.GasDepthF100, play.GasDepthF50, play.GasDepthF0);
+}
+
+void ReadPlayInput(TextReader& file, PlayInput& play) {
+  ReadTag(file);
+  ReadUnitsCode(file, play);
+  ReadTextLine(file, play.Evaluator);
+  ReadTextLine(file, play.PlayName);
+  ReadTextLine(file, play.AssessDate);
+  ReadTextLine(file, play.ProvinceName);
+  ReadTextLine(file, play.ProvinceNumber);
+  for (const CheckedLine& line : ProbabilityLines) play.*line.field = ReadRealLine(file, line.message, IsProbability);
+
+  ReadSizeRow(file, "Illegal oil accum. size fractile ", play.OilSize);
+  ReadSizeRow(file, "Illegal gas accum. size fractile ", play.GasSize);
+  CheckSizeRows(play);
+
+  ReadDepths(file, "oil", play.OilDepthF100, play.OilDepthF50, play.OilDepthF0);
+  if (play.OilDepthF100 > play.OilDepthF50 || play.OilDepthF50 > play.OilDepthF0)
+    FatalError("Oil depth fractiles not monotone");
+  ReadDepths(file, "gas", play.GasDepthF100, play.GasDepthF50, play.GasDepthF0);
+  if (play.GasDepthF100 > play.GasDepthF50 || play.GasDepthF50 > play.GasDepthF0)
+    FatalError("Gas depth fractiles not monotone");
+
+  ReadNumAccum(file, play.NumAccum);
+
+  play.GasOilRatio = ReadRealLine(file, "Illegal gas/oil ratio : ");
+  play.NglNaRatio = ReadRealLine(file, "Illegal NGL/NAgas ratio : ");
+  play.NglAdRatio = ReadRealLine(file, "Illegal NGL/Dgas ratio : ");
+  play.SubplayPct = ReadRealLine(file, "Illegal subplay % : ", NonZeroPercent);
+  play.OilCutoff = ReadRealLine(file, "Illegal oil cutoff : ");
+  play.GasCutoff = ReadRealLine(file, "Illegal gas cutoff : ");
+
+  DeriveMoments(play);
+}

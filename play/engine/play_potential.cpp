@@ -1,0 +1,167 @@
+#include "play/engine/play_potential.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "common/platform/program_end.h"
+#include "play/engine/geologic_moments.h"
+
+const std::array<double, 5> NumCumProbs = {0.05, 0.25, 0.5, 0.75, 0.95};
+
+void VarMomentCutoff(const FractileSet& f, double& cutoff, double pcutoffValue, double& mean, double& variance,
+                     double& sd) {
+  if (pcutoffValue == 0) FatalError("Zero divisor \"PcutoffValue\" in VarMomentCutoff");
+  if (cutoff < f[0]) cutoff = f[0];
+  for (int i = 1; i <= 6; ++i) {
+    if (!(f[i - 1] <= cutoff && cutoff < f[i])) continue;
+    // The part of interval i above the cutoff, then the whole intervals above it.
+    const double w = (f[i] - cutoff) / (f[i] - f[i - 1]) * IntervalProbs[i - 1];
+    double s1 = (cutoff + f[i]) * w;
+    double s2 = (cutoff * cutoff + cutoff * f[i] + f[i] * f[i]) * w;
+    for (int j = i + 1; j <= 6; ++j) {
+      s1 += (f[j - 1] + f[j]) * IntervalProbs[j - 1];
+      s2 += (f[j - 1] * f[j - 1] + f[j - 1] * f[j] + f[j] * f[j]) * IntervalProbs[j - 1];
+    }
+    mean = s1 / (2 * pcutoffValue);
+    variance = MomentVariance(s2 / (3 * pcutoffValue), mean);
+    if (variance < 0) FatalError("SQRT of negative Variance in VarMomentCutoff");
+    sd = std::sqrt(variance);
+    return;
+  }
+}
+
+void CondBAccumParam(double m, double v, double p, double& mean, double& vz, double& sd) {
+  mean = p * m;
+  vz = p * v + (1 - p) * p * (m * m);
+  if (vz < 0) FatalError("SQRT of negative VZ in CondBAccumParam");
+  sd = std::sqrt(vz);
+}
+
+void CondPlayParam(double m, double v, double nm, double nv, double& mean, double& vu, double& sd) {
+  mean = nm * m;
+  vu = nm * v + (m * m) * nv;
+  if (vu < 0) FatalError("SQRT of negative VU in CondPlayParam");
+  sd = std::sqrt(vu);
+}
+
+void CondBPlayMoments(double m, double v, double p3, double& mean, double& vv, double& sd) {
+  if (p3 == 0) FatalError("Zero divisor P3 in CondBPlayMoments");
+  mean = m / p3;
+  vv = v / p3 - (1 - p3) * (mean * mean);
+  if (vv < 0) FatalError("SQRT of negative VV in CondBPlayMoments");
+  sd = std::sqrt(vv);
+}
+
+void UncondPlayMoments(double m, double v, double p, double& mean, double& vw, double& sd) {
+  mean = p * m;
+  vw = p * v + (1 - p) * p * (m * m);
+  if (vw < 0) FatalError("SQRT of negative VW in UncondPlayMoments");
+  sd = std::sqrt(vw);
+}
+
+double IntPower(double x, std::int16_t n) {
+  if (x == 0) return n == 0 ? 1 : 0;
+  int left = std::abs(static_cast<int>(n));
+  double r = 1;
+  while (left > 0) {
+    double t = x;
+    int c = 1;
+    while (c <= left / 2) {
+      t = t * t;
+      c = 2 * c;
+    }
+    r = r * t;
+    left = left - c;
+  }
+  if (n < 0) r = 1 / r;
+  return r;
+}
+
+double BinomCoefficient(std::int16_t k, std::int16_t n) {
+  double r = 1;
+  for (int j = k; j >= k - n + 1; --j) r = r / (n + j - k) * j;
+  return r;
+}
+
+// Both forms keep every factor within range: below 50 trials the coefficient
+// and the two powers, from 50 trials Stirling's form through logarithms.
+double BinomProb(std::int16_t k, std::int16_t n, double x) {
+  if (n == 0) return IntPower(1 - x, k);
+  if (k == n) return IntPower(x, n);
+  if (n > k) return 0;
+  const auto rest = static_cast<std::int16_t>(k - n);
+  if (k < 50) return BinomCoefficient(k, n) * IntPower(x, n) * IntPower(1 - x, rest);
+  const double rk = k, rn = n, rr = rest;
+  return std::exp(0.5 * std::log(rk / (rn * 6.283185307179586 * rr)) + rn * std::log(rk * x / rn) +
+                  rr * std::log(rk * (1 - x) / rr));
+}
+
+double SumBinomProb(std::int16_t kLo, std::int16_t kHi, std::int16_t n, double x) {
+  double s = 0;
+  for (int k = kLo; k <= kHi; ++k) s += BinomProb(static_cast<std::int16_t>(k), n, x);
+  return s;
+}
+
+double ProbNumEquals(std::int16_t n, const SevenCounts& counts, double x) {
+  double s = 0;
+  for (int i = 0; i <= 5; ++i) {
+    const double p = IntervalProbs[i];
+    if (counts[i] == counts[i + 1]) {
+      s += p * BinomProb(counts[i], n, x);
+    } else {
+      const auto last = static_cast<std::int16_t>(counts[i + 1] - 1);
+      const double width = counts[i + 1] - counts[i];
+      s += p * (SumBinomProb(counts[i], last, n, x) / width);
+    }
+  }
+  return s;
+}
+
+std::int16_t NumFractileSearch(CountCumulation& cumulation, double threshold, int& counter,
+                               AssessmentProgress& progress) {
+  std::vector<double>& sums = cumulation.sums;
+  if (sums.empty()) sums.push_back(ProbNumEquals(0, *cumulation.counts, cumulation.x));
+  std::size_t n = 0;
+  while (sums[n] < threshold) {
+    ++n;
+    ++counter;
+    progress.ShowCounter(counter);
+    if (n == sums.size())
+      sums.push_back(sums[n - 1] + ProbNumEquals(static_cast<std::int16_t>(n), *cumulation.counts, cumulation.x));
+  }
+  return static_cast<std::int16_t>(n);
+}
+
+void NumAccumFractiles(const SevenCounts& counts, double x, double scale, SevenCounts& out,
+                       AssessmentProgress& progress) {
+  if (x == 1) {
+    out = counts;
+    return;
+  }
+  CountCumulation cumulation{&counts, x, {}};
+  int counter = 0;
+  for (int s = 1; s <= 5; ++s) out[s] = NumFractileSearch(cumulation, NumCumProbs[s - 1], counter, progress);
+  for (int s = 1; s <= 5; ++s) out[s] = static_cast<std::int16_t>(std::lround(out[s] * scale));
+}
+
+double SumPowers(double x, std::int16_t a, std::int16_t b) {
+  double s = 0;
+  for (int k = a; k <= b; ++k) s += IntPower(1 - x, static_cast<std::int16_t>(k));
+  return s;
+}
+
+double ProbAtLeastOne(const SevenCounts& counts, double x) {
+  if (x == 1 && counts[0] != 0) return 1;
+  double s = 0;
+  for (int i = 0; i <= 5; ++i) {
+    const double p = IntervalProbs[i];
+    if (counts[i] == counts[i + 1]) {
+      s += p * IntPower(1 - x, counts[i]);
+    } else {
+      const auto last = static_cast<std::int16_t>(counts[i + 1] - 1);
+      const double width = counts[i + 1] - counts[i];
+      s += p * (SumPowers(x, counts[i], last) / width);
+    }
+  }
+  return 1 - s;
+}

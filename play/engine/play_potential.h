@@ -1,0 +1,56 @@
+#pragma once
+// The play potential of one commodity: from the size of its accumulations above
+// the cutoff and its number of accumulations to the moments of its play
+// potential, and the binomial treatment of the commodity's count of
+// accumulations (given K accumulations in the play, each is of the commodity
+// with probability x). Every guard ends the program through FatalError.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "common/numeric/lognormal.h"
+#include "play/engine/assessment_records.h"
+#include "play/engine/progress.h"
+
+// Cumulative probabilities of the count fractiles F95, F75, F50, F25, F05.
+extern const std::array<double, 5> NumCumProbs;
+
+// Moments of the size above the cutoff; a cutoff below F100 is raised to F100.
+void VarMomentCutoff(const FractileSet& f, double& cutoff, double pcutoffValue, double& mean, double& variance,
+                     double& sd);
+void CondBAccumParam(double m, double v, double p, double& mean, double& vz, double& sd);
+void CondPlayParam(double m, double v, double nm, double nv, double& mean, double& vu, double& sd);
+void CondBPlayMoments(double m, double v, double p3, double& mean, double& vv, double& sd);
+void UncondPlayMoments(double m, double v, double p, double& mean, double& vw, double& sd);
+
+// x to the power n by repeated squaring; IntPower(0, n) is 1 for n = 0, else 0.
+double IntPower(double x, std::int16_t n);
+// C(K, n), the number of ways to choose n of K.
+double BinomCoefficient(std::int16_t k, std::int16_t n);
+// The probability that a binomial count of K trials equals n: exact below 50
+// trials, Stirling's form (which overstates it slightly) from 50 on.
+double BinomProb(std::int16_t k, std::int16_t n, double x);
+double SumBinomProb(std::int16_t kLo, std::int16_t kHi, std::int16_t n, double x);
+// The probability that the commodity's count equals n.
+double ProbNumEquals(std::int16_t n, const SevenCounts& counts, double x);
+
+// The cumulative probabilities ProbNumEquals(0), + ProbNumEquals(1), ... as far
+// as the searches of one call of NumAccumFractiles have needed them, so that
+// each value is computed once while every search sums exactly as on its own.
+struct CountCumulation {
+  const SevenCounts* counts = nullptr;
+  double x = 0;
+  std::vector<double> sums;  // sums[n] = probability of a count of at most n
+};
+
+// The smallest count whose cumulative probability reaches the threshold. Each
+// step raises the shared counter and shows it on the progress sink.
+std::int16_t NumFractileSearch(CountCumulation& cumulation, double threshold, int& counter,
+                               AssessmentProgress& progress);
+// Count fractiles F95 .. F05 into slots 1 to 5 (all seven slots when x = 1).
+void NumAccumFractiles(const SevenCounts& counts, double x, double scale, SevenCounts& out,
+                       AssessmentProgress& progress);
+
+double SumPowers(double x, std::int16_t a, std::int16_t b);
+// The probability of at least one accumulation of the commodity.
+double ProbAtLeastOne(const SevenCounts& counts, double x);
