@@ -1,10 +1,126 @@
 #include "play/entry/play_editor.h"
 
+#include "common/console/screen_helpers.h"
+#include "common/fields/fields.h"
 #include "common/platform/console/console.h"
+#include "common/platform/files/text_files.h"
 #include "common/platform/program_end.h"
+#include "play/entry/assessment_run.h"
+#include "play/entry/play_file.h"
+#include "play/entry/play_screens.h"
+#include "play/entry/screen_labels.h"
 
-// Until the editor is built, choosing it clears the screen and ends the program.
-void EditPlayFile(const std::string&) {
+void OpenPlayForEdit(const std::string& fileName, PlayRecord& record) {
+  TextReader file;
+  if (file.TryOpen(fileName)) {
+    LoadPlayFile(file, record);
+    file.Close();
+  } else {
+    SelectUnits(record);
+    SetPlayDefaults(record);
+  }
+  // The plain text mode: full screen, the start-up attribute, cleared.
+  Window(1, 1, ScreenCols, ScreenRows);
+  SetTextAttr(StartAttr());
   ClrScr();
+  DrawEditFrame(fileName);
+}
+
+namespace {
+
+// Runs the input screens from screen 1 until the user leaves them with ESC.
+void EditScreens(PlayRecord& record) {
+  int screen = 1;
+  while (screen != 0) {
+    if (screen == 1)
+      EditIdentificationScreen(record, screen);
+    else if (screen == 2)
+      EditRatioScreen(record, screen);
+    else
+      EditFractileScreen(record, screen);
+  }
+}
+
+// The screen below the edit frame's rows: rows 1 to 24, cleared.
+void ClearWholeScreen() {
+  Window(1, 1, ScreenCols, 24);
+  ClrScr();
+}
+
+void ReturnToEditing(const std::string&, const PlayRecord&) {}
+
+void AssessPlay(const std::string& fileName, const PlayRecord& record) {
+  NormalStyle(10);
+  ClearWholeScreen();
+  WritePlayFile(fileName, record);
+  RunAssessment(fileName);
+}
+
+void SaveAndExit(const std::string& fileName, const PlayRecord& record) {
+  NormalStyle(10);
+  WritePlayFile(fileName, record);
+  ClearWholeScreen();
   EndProgram(0);
+}
+
+void QuitWithoutSaving(const std::string&, const PlayRecord&) {
+  NormalStyle(10);
+  ClearWholeScreen();
+  EndProgram(0);
+}
+
+// The exit menu: each choice's key, its line in the edit window and what it
+// does. Every action but "E" ends the editor.
+struct ExitChoice {
+  int key;
+  int y;
+  std::string_view text;
+  void (*action)(const std::string& fileName, const PlayRecord& record);
+};
+constexpr ExitChoice ExitChoices[] = {
+    {'E', 8, "E = Return to editing", ReturnToEditing},
+    {'A', 10, "A = Assess the play (and save the file)", AssessPlay},
+    {'X', 12, "X = Exit and save file (no assessment)", SaveAndExit},
+    {'Q', 14, "Q = Quit without saving", QuitWithoutSaving},
+};
+constexpr int ChoiceColumn = 24;
+
+void DrawExitMenu() {
+  NormalStyle(10);
+  ClrScr();
+  GotoXY(20, 5);
+  WriteText("Do what with this file ?");
+  for (const ExitChoice& choice : ExitChoices) {
+    GotoXY(ChoiceColumn, choice.y);
+    WriteText(choice.text);
+  }
+  GotoXY(ChoiceColumn, 16);
+  WriteChar(24);  // the up arrow below the choice letters
+  GotoXY(20, 17);
+  WriteText("Select one : ");
+}
+
+// Reads keys until one of the choices and returns it.
+const ExitChoice& SelectExitChoice() {
+  const int cursorX = WhereX();
+  const int cursorY = WhereY();
+  for (;;) {
+    GotoXY(cursorX, cursorY);
+    const int key = UpperKey(ReadSingleKey());
+    for (const ExitChoice& choice : ExitChoices)
+      if (choice.key == key) return choice;
+    ShowFieldError(std::string("Bad key \"") + static_cast<char>(key) + '"');
+  }
+}
+
+}  // namespace
+
+void EditPlayFile(const std::string& fileName) {
+  PlayRecord record;
+  OpenPlayForEdit(fileName, record);
+  for (;;) {
+    EditScreens(record);
+    DrawExitMenu();
+    SelectExitChoice().action(fileName, record);
+  }
 }

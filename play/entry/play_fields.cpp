@@ -1,0 +1,98 @@
+#include "play/entry/play_fields.h"
+
+#include <cstdint>
+
+#include "common/console/screen_helpers.h"
+#include "common/fields/fields.h"
+#include "common/platform/console/console.h"
+#include "common/numeric/conversion.h"
+
+namespace {
+
+// Edits a copy of the text and keeps what was typed, cut to a field of 10.
+void EditNumberText(int x, int y, int width, std::string& text, int& key) {
+  std::string copy = text;
+  EditField(x, y, width, copy, key);
+  text = FractileText(copy).str();
+}
+
+}  // namespace
+
+void EditRealField(int x, int y, int width, std::string& text, int& key) {
+  for (;;) {
+    EditNumberText(x, y, width, text, key);
+    if (key == KeyEsc) return;
+    TrimBlanks(text);
+    double value = 0;
+    if (text.empty() || !ConvertReal(text, value)) {
+      ShowFieldError("Illegal real number");
+    } else if (value < 0) {
+      ShowFieldError("No negative numbers");
+    } else {
+      return;
+    }
+  }
+}
+
+void EditIntField(int x, int y, int width, bool zeroAllowed, std::string& text, int& key) {
+  for (;;) {
+    EditNumberText(x, y, width, text, key);
+    if (key == KeyEsc) return;
+    TrimBlanks(text);
+    std::int16_t value = 0;
+    if (text.empty() || !ConvertInt(text, value)) {
+      ShowFieldError("Illegal integer");
+    } else if (value < 0) {
+      ShowFieldError("No negative numbers");
+    } else if (value == 0 && !zeroAllowed) {
+      ShowFieldError("Zero not allowed");
+    } else {
+      return;
+    }
+  }
+}
+
+bool CheckProbability(std::string_view text) {
+  double value = 0;
+  if (ConvertReal(text, value) && value >= 0 && value <= 1) return true;
+  ShowFieldError("Illegal probability");
+  return false;
+}
+
+void DrawScreenFields(const PlayRecord& record, std::span<const ScreenField> fields) {
+  BarStyle(10);
+  for (const ScreenField& field : fields) {
+    GotoXY(field.x - 1, field.y);
+    WriteText(std::string(field.width + 1, ' '));
+    GotoXY(field.x, field.y);
+    WriteText(field.text.get(record));
+  }
+}
+
+void EditScreenFields(PlayRecord& record, std::span<const ScreenField> fields, int previousScreen, int nextScreen,
+                      int& screen) {
+  const int thisScreen = screen;
+  const ScreenField* field = &fields[0];
+  while (screen == thisScreen) {
+    std::string text = field->text.get(record);
+    int key = KeyEsc;
+    field->input(field->x, field->y, field->width, text, key);
+    field->text.set(record, text);
+    if (key == KeyEsc) {
+      screen = 0;
+    } else if (field->check && !field->check(field->text.get(record))) {
+      continue;  // the same field again
+    } else if (key == KeyNext || key == KeyReturn || key == KeyDown) {
+      field = &fields[field->next - 1];
+    } else if (key == KeyUp) {
+      field = &fields[field->up - 1];
+    } else if (key == KeyPgUp) {
+      if (previousScreen == 0)
+        ShowFieldError("No previous screen");
+      else
+        screen = previousScreen;
+    } else if (key == KeyPgDn) {
+      screen = nextScreen;
+    }
+  }
+}
