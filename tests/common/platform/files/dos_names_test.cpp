@@ -1,0 +1,167 @@
+#include "common/platform/files/dos_names.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets a working directory for one test and puts the previous one back.
+class WorkingDirectoryGuard {
+ public:
+  explicit WorkingDirectoryGuard(const std::string& hostDir) : previous_(WorkingDirectory()) {
+    SetWorkingDirectory(hostDir);
+  }
+  ~WorkingDirectoryGuard() { SetWorkingDirectory(previous_); }
+
+ private:
+  std::string previous_;
+};
+
+std::string HostPath(std::string_view dosName) {
+  std::string path;
+  EXPECT_TRUE(HostPathOf(dosName, path)) << dosName;
+  return path;
+}
+
+// The DOS spelling of a host path: "/" turned into "\" and letters upper-cased.
+std::string DosSpelling(const std::string& hostPath) {
+  std::string dos;
+  for (char c : hostPath) dos += c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return dos;
+}
+
+}  // namespace
+
+TEST(WorkingDirectory, DefaultsToTheProcessWorkingDirectory) {
+  EXPECT_EQ(WorkingDirectory(), fs::current_path().string());
+}
+
+TEST(CurrentDosDirectory, DriveThenUpperCasedPathWithBackslashes) {
+  struct Case {
+    const char* host;
+    const char* dos;
+  };
+  const Case cases[] = {
+      {"/home/geo/work", "C:\\HOME\\GEO\\WORK"},
+      {"/", "C:\\"},
+      {"/Data/Play-Files.1", "C:\\DATA\\PLAY-FILES.1"},
+  };
+  for (const Case& c : cases) {
+    WorkingDirectoryGuard guard(c.host);
+    EXPECT_EQ(CurrentDosDirectory(), c.dos) << c.host;
+  }
+}
+
+TEST(HostPathOf, ExistingComponentsAreMatchedWithoutRegardToCase) {
+  TempFolder folder;
+  fs::create_directory(folder.HostPath("Data"));
+  folder.WriteFile("Data/Play7.dat", "x");
+  EXPECT_EQ(HostPath("DATA\\PLAY7.DAT"), folder.HostPath("Data/Play7.dat"));
+  EXPECT_EQ(HostPath("data/play7.DAT"), folder.HostPath("Data/Play7.dat"));
+  EXPECT_EQ(HostPath("Data\\Play7.dat"), folder.HostPath("Data/Play7.dat"));
+}
+
+TEST(HostPathOf, ExactMatchFirstElseFirstInByteOrder) {
+  TempFolder folder;
+  folder.WriteFile("play7.dat", "lower");
+  folder.WriteFile("Play7.dat", "mixed");
+  // Exact spellings find their own files.
+  EXPECT_EQ(HostPath("play7.dat"), folder.HostPath("play7.dat"));
+  EXPECT_EQ(HostPath("Play7.dat"), folder.HostPath("Play7.dat"));
+  // No exact match: "Play7.dat" < "play7.dat" in byte order ('P' is 0x50, 'p' 0x70).
+  EXPECT_EQ(HostPath("PLAY7.DAT"), folder.HostPath("Play7.dat"));
+  EXPECT_EQ(HostPath("pLAY7.dat"), folder.HostPath("Play7.dat"));
+}
+
+TEST(HostPathOf, ComponentsThatDoNotExistKeepTheirCase) {
+  TempFolder folder;
+  fs::create_directory(folder.HostPath("Data"));
+  EXPECT_EQ(HostPath("DATA\\PLAY8.DAT"), folder.HostPath("Data/PLAY8.DAT"));
+  EXPECT_EQ(HostPath("NEWDIR\\SUB\\F.DAT"), folder.HostPath("NEWDIR/SUB/F.DAT"));
+  EXPECT_EQ(HostPath("NewDir\\f.dat"), folder.HostPath("NewDir/f.dat"));
+}
+
+TEST(HostPathOf, DriveAndSeparators) {
+  TempFolder folder;
+  fs::create_directory(folder.HostPath("Data"));
+  folder.WriteFile("Data/x.txt", "x");
+  const std::string rooted = DosSpelling(folder.Path());  // e.g. \TMP\ZK-TEST-AB12CD
+  struct Case {
+    std::string dosName;
+    std::string host;
+  };
+  const Case cases[] = {
+      {"C:PLAY1", folder.HostPath("PLAY1")},                 // drive without "\": relative
+      {"c:Data\\X.TXT", folder.HostPath("Data/x.txt")},      // lower-case drive letter
+      {"DATA/X.TXT", folder.HostPath("Data/x.txt")},         // "/" separates too
+      {"DATA\\\\X.TXT", folder.HostPath("Data/x.txt")},      // a doubled separator
+      {"Data\\..\\Data\\X.TXT", folder.HostPath("Data/../Data/x.txt")},
+      {rooted + "\\DATA\\X.TXT", folder.HostPath("Data/x.txt")},             // leading "\": rooted
+      {"C:" + rooted + "\\DATA\\X.TXT", folder.HostPath("Data/x.txt")},      // drive and root
+      {"/" + rooted.substr(1) + "/DATA/X.TXT", folder.HostPath("Data/x.txt")},  // leading "/": rooted
+      {"C:\\", "/"},
+      {"\\", "/"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HostPath(c.dosName), c.host) << c.dosName;
+}
+
+TEST(HostPathOf, AnyOtherDriveNamesNothing) {
+  TempFolder folder;
+  for (const char* name : {"A:PLAY1", "a:\\PLAY1.DAT", "D:\\WORK\\PLAY7", "Z:"}) {
+    std::string path = "unchanged";
+    EXPECT_FALSE(HostPathOf(name, path)) << name;
+  }
+}
+
+TEST(OutputFileName, CutAtTheFirstDotAfterTheLastSeparator) {
+  struct Case {
+    const char* name;
+    const char* extension;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"C:\\WORK\\PLAY7.DAT", ".LIS", "C:\\WORK\\PLAY7.LIS"},
+      {"C:\\WORK\\PLAY7", ".LIS", "C:\\WORK\\PLAY7.LIS"},
+      {"C:\\WORK\\PLAY7.DAT.OLD", ".AGG", "C:\\WORK\\PLAY7.AGG"},
+      {"C:\\DIR.X\\PLAY7", ".AGG", "C:\\DIR.X\\PLAY7.AGG"},
+      {"C:\\DIR.X\\PLAY7.DAT", ".AGG", "C:\\DIR.X\\PLAY7.AGG"},
+      {"C:\\DIR.X/PLAY7", ".LIS", "C:\\DIR.X/PLAY7.LIS"},
+      {"/WORK.D/PLAY7", ".AGL", "/WORK.D/PLAY7.AGL"},
+      {"PLAY7.", ".LIS", "PLAY7.LIS"},
+      {"PLAY7", ".LIS", "PLAY7.LIS"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OutputFileName(c.name, c.extension), c.expected) << c.name;
+}
+
+TEST(OutputFileName, NameOfFortyCharactersIsNeverCut) {
+  const std::string name = "C:\\ABCDEFGHIJ\\KLMNOPQRST\\UVWXYZ\\ABCDEFGH";
+  ASSERT_EQ(name.size(), 40u);
+  EXPECT_EQ(OutputFileName(name, ".AGG"), name + ".AGG");
+  EXPECT_EQ(OutputFileName(name, ".AGG").size(), 44u);
+}
+
+TEST(IsReservedDosName, LastComponentWithoutExtensionUpperCased) {
+  struct Case {
+    const char* name;
+    bool reserved;
+  };
+  const Case cases[] = {
+      {"con", true},          {"PRN.DAT", true},        {"C:\\X\\NUL.TXT", true},
+      {"prn", true},          {"Lpt1.txt", true},       {"C:\\DATA\\AUX.DAT", true},
+      {"C:\\WORK\\COM4", true}, {"COM1.A.B", true},      {"LPT3.", true},
+      {"C:/X/nul", true},     {"C:\\WORK/aux.lis", true}, {"LPT2", true},
+      {"COM3", true},         {"COM2.X", true},
+      {"COM5", false},        {"CONSOLE", false},       {"CONX.DAT", false},
+      {"A:CON", false},       {"C:CON", false},         {"C:\\CON\\PLAY1", false},
+      {"C:/NUL/PLAY1.DAT", false}, {"LPT4", false},     {"COM0", false},
+      {"NU", false},          {"", false},              {"C:\\WORK\\", false},
+      {" CON", false},        {"PLAY7.CON", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsReservedDosName(c.name), c.reserved) << c.name;
+}
