@@ -494,3 +494,13 @@ TEST(SameHostFile, ByDeviceAndInodeNotBySpelling) {
   EXPECT_FALSE(SameHostFile("MISSING.DAT", "MISSING.DAT"));
   EXPECT_FALSE(SameHostFile("A:PLAY7.DAT", "A:PLAY7.DAT"));
 }
+
+// ---------------------------------------------------------------- read errors
+
+TEST(TextReader, AFailingReadIsADiskReadError) {
+  // The process's own memory read from address 0, which is never mapped, fails with EIO.
+  TextReader reader;
+  if (!reader.TryOpen("C:\\PROC\\SELF\\MEM")) GTEST_SKIP() << "no readable /proc/self/mem";
+  ProgramEnd end = RunUntilEnd([&] { reader.ReadLine(40); });
+  ExpectRuntimeError(end, 100, "Runtime error 100 at read C:\\PROC\\SELF\\MEM.");
+}
