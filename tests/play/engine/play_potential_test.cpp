@@ -1,0 +1,245 @@
+// The play potential chain and the binomial count of one commodity. Expected
+// values are the system's examples, or worked out by hand as the comments say
+// (high-precision decimal evaluation where a formula is long).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numeric>
+#include <string>
+
+#include "play/engine/play_potential.h"
+#include "support/test_support.h"
+#include "play_fixture.h"
+
+namespace {
+
+std::string FatalMessage(const std::function<void()>& body) {
+  const ProgramEnd end = RunUntilEnd(body);
+  EXPECT_EQ(end.kind, EndKind::Fatal);
+  return end.message;
+}
+
+const FractileSet Sizes = {1, 2, 4, 8, 16, 32, 64};
+
+TEST(VarMomentCutoff, SizeAboveTheCutoff) {
+  double cutoff = 3, mean = 0, variance = 0, sd = 0;
+  VarMomentCutoff(Sizes, cutoff, 0.85, mean, variance, sd);
+  EXPECT_EQ(cutoff, 3);
+  EXPECT_NEAR(mean, 14.176471, 1e-6);
+  EXPECT_NEAR(variance, 136.478662, 1e-6);
+  EXPECT_NEAR(sd, std::sqrt(136.478662), 1e-6);
+
+  cutoff = 0.5;  // below F100: raised to it, and the whole histogram counts
+  VarMomentCutoff(Sizes, cutoff, 1, mean, variance, sd);
+  EXPECT_EQ(cutoff, 1);
+  EXPECT_NEAR(mean, 12.375, 1e-9);
+  EXPECT_NEAR(variance, 134.442708, 1e-6);
+}
+
+TEST(VarMomentCutoff, NoIntervalAboveLeavesOutputs) {
+  double cutoff = 64, mean = -1, variance = -2, sd = -3;
+  VarMomentCutoff(Sizes, cutoff, 0.5, mean, variance, sd);
+  EXPECT_EQ(mean, -1);
+  EXPECT_EQ(variance, -2);
+  EXPECT_EQ(sd, -3);
+}
+
+TEST(VarMomentCutoff, ZeroProbabilityStopsFirst) {
+  double cutoff = 0.5, mean = 0, variance = 0, sd = 0;
+  EXPECT_EQ(FatalMessage([&] { VarMomentCutoff(Sizes, cutoff, 0, mean, variance, sd); }),
+            "Zero divisor \"PcutoffValue\" in VarMomentCutoff");
+  EXPECT_EQ(cutoff, 0.5);  // stopped before the cutoff was raised
+}
+
+TEST(ChainSteps, MomentsAndGuards) {
+  double mean = 0, var = 0, sd = 0;
+  CondBAccumParam(2, 1, 0.5, mean, var, sd);  // 0.5 x 1 + 0.5 x 0.5 x 4
+  EXPECT_EQ(mean, 1);
+  EXPECT_EQ(var, 1.5);
+  CondPlayParam(2, 1, 3, 4, mean, var, sd);  // 3 x 1 + 4 x 4
+  EXPECT_EQ(mean, 6);
+  EXPECT_EQ(var, 19);
+  CondBPlayMoments(2, 5, 1, mean, var, sd);
+  EXPECT_EQ(mean, 2);
+  EXPECT_EQ(var, 5);
+  CondBPlayMoments(2, 5, 0.5, mean, var, sd);  // 10 - 0.5 x 16
+  EXPECT_EQ(mean, 4);
+  EXPECT_EQ(var, 2);
+  UncondPlayMoments(2, 5, 1, mean, var, sd);
+  EXPECT_EQ(mean, 2);
+  EXPECT_EQ(var, 5);
+  UncondPlayMoments(2, 5, 0, mean, var, sd);
+  EXPECT_EQ(mean, 0);
+  EXPECT_EQ(var, 0);
+  EXPECT_EQ(sd, 0);
+  UncondPlayMoments(4, 2, 0.5, mean, var, sd);  // 1 + 0.25 x 16
+  EXPECT_EQ(mean, 2);
+  EXPECT_EQ(var, 5);
+
+  struct Guard {
+    std::function<void()> call;
+    const char* message;
+  };
+  const Guard guards[] = {
+      {[&] { CondBAccumParam(1, -5, 0.5, mean, var, sd); }, "SQRT of negative VZ in CondBAccumParam"},
+      {[&] { CondPlayParam(1, -10, 3, 1, mean, var, sd); }, "SQRT of negative VU in CondPlayParam"},
+      {[&] { CondBPlayMoments(2, 5, 0, mean, var, sd); }, "Zero divisor P3 in CondBPlayMoments"},
+      {[&] { CondBPlayMoments(2, 3, 0.5, mean, var, sd); }, "SQRT of negative VV in CondBPlayMoments"},
+      {[&] { UncondPlayMoments(1, -5, 0.5, mean, var, sd); }, "SQRT of negative VW in UncondPlayMoments"},
+  };
+  for (const Guard& g : guards) EXPECT_EQ(FatalMessage(g.call), g.message);
+}
+
+TEST(IntPower, RepeatedSquaring) {
+  struct Case {
+    double x;
+    std::int16_t n;
+    double expected;
+  };
+  const Case cases[] = {
+      {0, 0, 1}, {0, -3, 0}, {0, 5, 0},    {2, -2, 0.25},      {3, 5, 243},       {2, 0, 1},
+      {2, 10, 1024}, {-2, 3, -8}, {0.5, 3, 0.125}, {2, -1, 0.5}, {2, 1023, std::ldexp(1.0, 1023)},
+      {1, 32767, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IntPower(c.x, c.n), c.expected) << c.x << " ^ " << c.n;
+}
+
+TEST(BinomProb, ExactBelowFiftyTrials) {
+  struct Case {
+    std::int16_t k, n;
+    double x, expected;
+  };
+  const Case cases[] = {
+      {10, 0, 0.3, 0.0282475249},               // 0.7^10
+      {10, 10, 0.3, 0.0000059049},              // 0.3^10
+      {10, 11, 0.3, 0},                         // more than K
+      {10, 3, 0.3, 0.266827932},                // 120 x 0.027 x 0.7^7
+      {49, 24, 0.5, 0.11227517265921705},       // C(49, 24) / 2^49
+      {49, 48, 1 - 1e-7, 4.899976477476153e-6}, // 49 x x^48 x (1 - x): no overflow near x = 1
+      {5, 2, 0, 0},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(BinomProb(c.k, c.n, c.x), c.expected, 1e-10 * c.expected) << c.k << " " << c.n;
+}
+
+TEST(BinomProb, NearOneStillSumsToOne) {
+  double sum = 0;
+  for (int n = 0; n <= 49; ++n) sum += BinomProb(49, static_cast<std::int16_t>(n), 1 - 1e-7);
+  EXPECT_NEAR(sum, 1, 1e-12);
+}
+
+TEST(BinomProb, StirlingFromFiftyTrials) {
+  // At K = 50, n = 1, x = 0.3 Stirling's form gives 4.1794E-7 against the exact
+  // 3.8539E-7; the others are the same form evaluated in 40-digit decimals.
+  // At K = 12800, n = 3000 the written powers would be 4.3E+321 and 0.
+  struct Case {
+    std::int16_t k, n;
+    double x, expected;
+  };
+  const Case cases[] = {
+      {50, 1, 0.3, 4.179405778071816e-7},
+      {50, 25, 0.5, 0.11283791670955126},
+      {12800, 3840, 0.3, 0.007694766288432159},
+      {12800, 3000, 0.3, 1.422994532504887e-62},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(BinomProb(c.k, c.n, c.x), c.expected, 1e-9 * c.expected) << c.k << " " << c.n;
+  EXPECT_NEAR(BinomProb(50, 1, 0.3), 4.1794e-7, 0.00005e-7);
+}
+
+TEST(SumBinomProb, OverTrials) {
+  EXPECT_EQ(SumBinomProb(5, 4, 1, 0.5), 0);
+  EXPECT_NEAR(SumBinomProb(3, 5, 1, 0.5), 0.78125, 1e-15);  // 3/8 + 4/16 + 5/32
+}
+
+TEST(ProbNumEquals, OneAccumulation) {
+  const SevenCounts ones = {1, 1, 1, 1, 1, 1, 1};
+  EXPECT_NEAR(ProbNumEquals(0, ones, 0.3), 0.7, 1e-15);
+  EXPECT_NEAR(ProbNumEquals(1, ones, 0.3), 0.3, 1e-15);
+  EXPECT_EQ(ProbNumEquals(2, ones, 0.3), 0);
+}
+
+TEST(SumPowers, OfTheMiss) {
+  EXPECT_EQ(SumPowers(0.5, 1, 3), 0.875);
+  EXPECT_EQ(SumPowers(0.5, 3, 2), 0);
+}
+
+TEST(ProbAtLeastOne, Cases) {
+  const SevenCounts ones = {1, 1, 1, 1, 1, 1, 1}, doubling = {1, 2, 4, 8, 16, 32, 64};
+  const SevenCounts worked = {2, 4, 6, 8, 10, 12, 14};
+  EXPECT_NEAR(ProbAtLeastOne(ones, 0.3), 0.3, 1e-15);
+  EXPECT_NEAR(ProbAtLeastOne(doubling, 0.3), 0.837892, 5e-7);
+  EXPECT_EQ(ProbAtLeastOne(doubling, 1), 1);
+  EXPECT_EQ(ProbAtLeastOne(doubling, 0), 0);
+  // The worked example's three accumulation probabilities.
+  EXPECT_NEAR(ProbAtLeastOne(worked, 0.51), 0.979144, 5e-7);
+  EXPECT_NEAR(ProbAtLeastOne(worked, 0.36), 0.93375, 5e-6);
+  EXPECT_NEAR(ProbAtLeastOne(worked, 0.87), 0.99949, 5e-6);
+}
+
+struct FractileCase {
+  SevenCounts n;
+  double x;
+  SevenCounts expected;  // slots 0 and 6 are left as they were (-1)
+  int finalCounter;
+};
+
+// The shared counter rises by one with every step of every search, so the
+// counters shown are 1, 2, ... up to the sum of the five fractiles.
+void ExpectFractiles(const FractileCase& c) {
+  RecordingProgress progress;
+  SevenCounts out = {-1, -1, -1, -1, -1, -1, -1};
+  NumAccumFractiles(c.n, c.x, 1, out, progress);
+  EXPECT_EQ(out, c.expected);
+  std::vector<int> steps(static_cast<std::size_t>(c.finalCounter));
+  std::iota(steps.begin(), steps.end(), 1);
+  EXPECT_EQ(progress.counters, steps);
+}
+
+TEST(NumAccumFractiles, TableOfCases) {
+  ExpectFractiles({{1, 2, 4, 8, 16, 32, 64}, 0.3, {-1, 0, 1, 2, 5, 11, -1}, 19});
+  ExpectFractiles({{10, 20, 30, 40, 50, 60, 70}, 0.5, {-1, 8, 14, 20, 25, 32, -1}, 99});
+  ExpectFractiles({{2, 4, 6, 8, 10, 12, 14}, 0.51, {-1, 1, 2, 4, 5, 7, -1}, 19});
+  ExpectFractiles({{2, 4, 6, 8, 10, 12, 14}, 0.36, {-1, 0, 2, 3, 4, 6, -1}, 15});
+  ExpectFractiles({{2, 4, 6, 8, 10, 12, 14}, 0.87, {-1, 3, 5, 6, 8, 11, -1}, 33});
+}
+
+TEST(NumAccumFractiles, LargeCountsStayInRange) {
+  // Powers of 1.28^3000 and the like would overflow and end the searches early
+  // (117 242 266 266 266).
+  ExpectFractiles({{200, 400, 800, 1600, 3200, 6400, 12800}, 0.3, {-1, 117, 242, 484, 968, 1945, -1}, 3756});
+}
+
+TEST(NumAccumFractiles, EveryAccumulationOfTheKind) {
+  RecordingProgress progress;
+  const SevenCounts n = {1, 2, 4, 8, 16, 32, 64};
+  SevenCounts out{};
+  NumAccumFractiles(n, 1, 1, out, progress);
+  EXPECT_EQ(out, n);
+  EXPECT_TRUE(progress.counters.empty());
+}
+
+TEST(NumAccumFractiles, ScaledAndRoundedHalfAwayFromZero) {
+  SilentProgress progress;
+  SevenCounts out{};
+  NumAccumFractiles({1, 2, 4, 8, 16, 32, 64}, 0.3, 0.5, out, progress);  // 0 1 2 5 11 halved
+  EXPECT_EQ(out, (SevenCounts{0, 0, 1, 1, 3, 6, 0}));
+  NumAccumFractiles({1, 2, 4, 8, 16, 32, 64}, 0.3, 2, out, progress);
+  EXPECT_EQ(out, (SevenCounts{0, 0, 2, 4, 10, 22, 0}));
+}
+
+TEST(NumFractileSearch, SharedSumsGiveTheSeparateSearches) {
+  // Five searches that each sum from their own start give the same counts as
+  // the searches of one call, which share the sums.
+  const SevenCounts n = {10, 20, 30, 40, 50, 60, 70};
+  SilentProgress progress;
+  SevenCounts shared{};
+  NumAccumFractiles(n, 0.5, 1, shared, progress);
+  for (int s = 1; s <= 5; ++s) {
+    CountCumulation own{&n, 0.5, {}};
+    int counter = 0;
+    EXPECT_EQ(NumFractileSearch(own, NumCumProbs[s - 1], counter, progress), shared[s]);
+    EXPECT_EQ(counter, shared[s]);
+  }
+}
+
+}  // namespace
