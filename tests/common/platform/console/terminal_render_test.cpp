@@ -1,0 +1,164 @@
+// Rendering the console's cells on an ECMA-48 terminal. UTF-8 byte values
+// were worked out by hand from the code points (three-byte form 1110xxxx
+// 10xxxxxx 10xxxxxx); colour codes from the PC order black, blue, green,
+// cyan, red, magenta, brown, light grey against ANSI black, red, green,
+// yellow, blue, magenta, cyan, white.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "common/platform/console/terminal_render.h"
+
+namespace {
+
+struct GlyphCase {
+  unsigned char ch;
+  const char* utf8;
+};
+
+TEST(Cp437Glyphs, PicturesLineDrawingAndBlocks) {
+  const GlyphCase cases[] = {
+      {0, " "},                 // shows as a blank
+      {1, "\xE2\x98\xBA"},      // U+263A white smiling face
+      {16, "\xE2\x96\xBA"},     // U+25BA right-pointing pointer
+      {17, "\xE2\x97\x84"},     // U+25C4 left-pointing pointer
+      {24, "\xE2\x86\x91"},     // U+2191 up arrow
+      {25, "\xE2\x86\x93"},     // U+2193 down arrow
+      {26, "\xE2\x86\x92"},     // U+2192 right arrow
+      {27, "\xE2\x86\x90"},     // U+2190 left arrow
+      {32, " "},
+      {65, "A"},
+      {126, "~"},
+      {127, "\xE2\x8C\x82"},    // U+2302 house
+      {128, "\xC3\x87"},        // U+00C7 C cedilla
+      {196, "\xE2\x94\x80"},    // U+2500 light horizontal
+      {205, "\xE2\x95\x90"},    // U+2550 double horizontal
+      {217, "\xE2\x94\x98"},    // U+2518 light up and left
+      {219, "\xE2\x96\x88"},    // U+2588 full block
+      {224, "\xCE\xB1"},        // U+03B1 alpha
+      {254, "\xE2\x96\xA0"},    // U+25A0 black square
+      {255, "\xC2\xA0"},        // U+00A0 no-break space
+  };
+  for (const GlyphCase& c : cases) EXPECT_EQ(Cp437Glyph(c.ch), c.utf8) << "character " << int(c.ch);
+}
+
+// Each glyph is one well-formed UTF-8 code point, and the characters 1 to 255
+// other than the blank all look different.
+TEST(Cp437Glyphs, EveryGlyphIsOneDistinctCodePoint) {
+  std::set<std::string_view> seen;
+  for (int ch = 0; ch < 256; ++ch) {
+    const std::string_view g = Cp437Glyph(static_cast<unsigned char>(ch));
+    ASSERT_FALSE(g.empty()) << ch;
+    const unsigned char lead = static_cast<unsigned char>(g[0]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    ASSERT_EQ(g.size(), length) << ch;
+    for (std::size_t i = 1; i < g.size(); ++i) EXPECT_EQ(static_cast<unsigned char>(g[i]) & 0xC0, 0x80) << ch;
+    if (ch != 0) {
+      EXPECT_TRUE(seen.insert(g).second) << "character " << ch << " repeats a glyph";
+    }
+    if (ch >= 128 || (ch >= 1 && ch <= 31) || ch == 127) {
+      EXPECT_GT(lead, 0x7F) << ch;
+    }
+  }
+}
+
+struct SgrCase {
+  unsigned char attr;
+  const char* sgr;
+};
+
+TEST(AttrSgr, PcColoursToAnsi) {
+  const SgrCase cases[] = {
+      {0x07, "\x1b[0;37;40m"},    // light grey on black
+      {0x00, "\x1b[0;30;40m"},    // black
+      {0x01, "\x1b[0;34;40m"},    // blue
+      {0x02, "\x1b[0;32;40m"},    // green
+      {0x03, "\x1b[0;36;40m"},    // cyan
+      {0x04, "\x1b[0;31;40m"},    // red
+      {0x05, "\x1b[0;35;40m"},    // magenta
+      {0x06, "\x1b[0;33;40m"},    // brown
+      {0x08, "\x1b[0;90;40m"},    // dark grey
+      {0x09, "\x1b[0;94;40m"},    // light blue
+      {0x0A, "\x1b[0;92;40m"},    // light green
+      {0x0B, "\x1b[0;96;40m"},    // light cyan
+      {0x0C, "\x1b[0;91;40m"},    // light red
+      {0x0D, "\x1b[0;95;40m"},    // light magenta
+      {0x0E, "\x1b[0;93;40m"},    // yellow
+      {0x0F, "\x1b[0;97;40m"},    // white
+      {0x10, "\x1b[0;30;44m"},    // black on blue
+      {0x20, "\x1b[0;30;42m"},    // black on green
+      {0x30, "\x1b[0;30;46m"},    // black on cyan
+      {0x40, "\x1b[0;30;41m"},    // black on red
+      {0x50, "\x1b[0;30;45m"},    // black on magenta
+      {0x60, "\x1b[0;30;43m"},    // black on brown
+      {0x70, "\x1b[0;30;47m"},    // black on light grey
+      {0xF0, "\x1b[0;30;47;5m"},  // blinking black on light grey
+      {0x9E, "\x1b[0;93;44;5m"},  // blinking yellow on blue
+  };
+  for (const SgrCase& c : cases) EXPECT_EQ(AttrSgr(c.attr), c.sgr) << "attribute " << int(c.attr);
+}
+
+ScreenCells BlankCells() {
+  ScreenCells cells;
+  for (auto& row : cells) row.fill(Cell{' ', 0x07});
+  return cells;
+}
+
+TEST(RenderScreen, WritesOnlyTheChangedCells) {
+  const ScreenCells shown = BlankCells();
+  ScreenCells cells = shown;
+  cells[2][4] = Cell{'A', 0x1E};  // column 5, row 3
+  cells[2][5] = Cell{'B', 0x1E};
+  cells[9][79] = Cell{205, 0x07};  // column 80, row 10
+  cells[10][0] = Cell{219, 0x07};  // column 1, row 11: after the last column the position is set again
+  cells[10][2] = Cell{'C', 0x07};  // column 3: an unchanged cell lies between
+  EXPECT_EQ(RenderScreen(&shown, cells, 7, 3, TerminalSize{80, 25}),
+            "\x1b[?25l"
+            "\x1b[3;5H\x1b[0;93;44mAB"
+            "\x1b[10;80H\x1b[0;37;40m\xE2\x95\x90"
+            "\x1b[11;1H\xE2\x96\x88"
+            "\x1b[11;3HC"
+            "\x1b[3;7H\x1b[?25h");
+}
+
+TEST(RenderScreen, NothingChangedMovesOnlyTheCursor) {
+  const ScreenCells shown = BlankCells();
+  EXPECT_EQ(RenderScreen(&shown, shown, 12, 24, TerminalSize{80, 25}), "\x1b[?25l\x1b[24;12H\x1b[?25h");
+}
+
+TEST(RenderScreen, WholeScreenClearsAndWritesEveryCell) {
+  ScreenCells cells = BlankCells();
+  cells[0][0] = Cell{'Z', 0x30};
+  cells[24][79] = Cell{'Q', 0x07};
+  const std::string out = RenderScreen(nullptr, cells, 1, 1, TerminalSize{80, 25});
+  const std::string start = "\x1b[?25l\x1b[0m\x1b[2J\x1b[1;1H\x1b[0;30;46mZ\x1b[0;37;40m" + std::string(79, ' ') +
+                            "\x1b[2;1H" + std::string(80, ' ') + "\x1b[3;1H";
+  EXPECT_EQ(out.substr(0, start.size()), start);
+  const std::string end = "\x1b[25;1H" + std::string(79, ' ') + "Q\x1b[1;1H\x1b[?25h";
+  ASSERT_GE(out.size(), end.size());
+  EXPECT_EQ(out.substr(out.size() - end.size()), end);
+  // 25 rows of 80 one-byte glyphs, a position for each row, two colour changes.
+  EXPECT_EQ(out.size(), std::string("\x1b[?25l\x1b[0m\x1b[2J").size() + 25 * 80 + 9 * std::string("\x1b[1;1H").size() +
+                            16 * std::string("\x1b[10;1H").size() + 2 * std::string("\x1b[0;30;46m").size() +
+                            std::string("\x1b[1;1H\x1b[?25h").size());
+}
+
+TEST(RenderScreen, RowsAndColumnsOutsideTheTerminalAreNotDrawn) {
+  const ScreenCells shown = BlankCells();
+  ScreenCells cells = shown;
+  cells[24][0] = Cell{'Q', 0x07};   // row 25 on a terminal of 24 rows
+  cells[0][72] = Cell{'W', 0x07};   // column 73 on a terminal of 72 columns
+  cells[0][71] = Cell{'E', 0x07};   // column 72, the terminal's last
+  cells[1][0] = Cell{'R', 0x07};
+  EXPECT_EQ(RenderScreen(&shown, cells, 80, 25, TerminalSize{72, 24}),
+            "\x1b[?25l\x1b[1;72H\x1b[0;37;40mE\x1b[2;1HR\x1b[24;72H\x1b[?25h");
+}
+
+TEST(FinishBytes, CursorBelowTheProgramsRows) {
+  EXPECT_EQ(FinishBytes(TerminalSize{80, 25}), "\x1b[0m\x1b[?25h\x1b[25;1H");
+  EXPECT_EQ(FinishBytes(TerminalSize{120, 50}), "\x1b[0m\x1b[?25h\x1b[25;1H");
+  EXPECT_EQ(FinishBytes(TerminalSize{80, 24}), "\x1b[0m\x1b[?25h\x1b[24;1H\r\n");
+}
+
+}  // namespace
