@@ -124,3 +124,11 @@ void FloorCondFractiles(AggregateRecord& depAggregate, const AggregateRecord& in
     }
   }
 }
+
+void ComputeAggregate(AllCommoditySums& sums, AggregateRecord& depAggregate, AggregateRecord& indepAggregate) {
+  CombineSums(sums, depAggregate, indepAggregate);
+  AggregateFractiles(depAggregate, true);
+  AggregateFractiles(indepAggregate, false);
+  BlendUncondFractiles(sums, indepAggregate, depAggregate.Dependency);
+  FloorCondFractiles(depAggregate, indepAggregate);
+}

@@ -21,3 +21,8 @@ void BlendUncondFractiles(const AllCommoditySums& sums, AggregateRecord& indepAg
 // Every conditional fractile at least the unconditional one; a certain
 // aggregate's conditional results are its unconditional ones.
 void FloorCondFractiles(AggregateRecord& depAggregate, const AggregateRecord& indepAggregate);
+
+// The whole computation after the last component, in its order: combining,
+// the conditional (DepAggregate first) and unconditional fractiles, blending
+// and flooring.
+void ComputeAggregate(AllCommoditySums& sums, AggregateRecord& depAggregate, AggregateRecord& indepAggregate);
