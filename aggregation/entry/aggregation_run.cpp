@@ -23,14 +23,6 @@ void RefuseOutputOverInput(const AggregationRun& run, const std::string& outputN
   if (isInput) FatalError("Output file \"" + outputName + "\" is an input of this aggregation");
 }
 
-void ComputeAggregate(AggregationRun& run) {
-  CombineSums(run.Sums, run.DepAggregate, run.IndepAggregate);
-  AggregateFractiles(run.DepAggregate, true);
-  AggregateFractiles(run.IndepAggregate, false);
-  BlendUncondFractiles(run.Sums, run.IndepAggregate, run.DepAggregate.Dependency);
-  FloorCondFractiles(run.DepAggregate, run.IndepAggregate);
-}
-
 void WriteAggregateOutputs(AggregationRun& run) {
   WriteAggregateRows(run.Report, run.DepAggregate, run.IndepAggregate);
   WriteEstimatedResources(run.Report, run.DepAggregate, run.IndepAggregate);
@@ -71,7 +63,7 @@ void RunAggregation(const std::string& controlFileName) {
   WriteReportHeader(run.Report, run.ReportName, DateText(), TimeText(), run.RunNumber);
   ConsoleComponentCounter counter;
   LoadComponents(run.ComponentNames, run.Report, run.DepAggregate, run.Sums, counter);
-  ComputeAggregate(run);
+  ComputeAggregate(run.Sums, run.DepAggregate, run.IndepAggregate);
   WriteAggregateOutputs(run);
   FinishAggregationRun(run);
   EndProgram(0);
