@@ -1,0 +1,315 @@
+// The commodity setup and the seven estimates. The worked example's expected
+// values are the system's two tables (six significant digits); the special
+// plays are checked against the relations between commodities that the system
+// states for them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "play_fixture.h"
+
+namespace {
+
+// Within half a unit of the sixth significant digit of the expected value.
+void ExpectSix(double actual, double expected, const std::string& what) {
+  if (expected == 0) {
+    EXPECT_EQ(actual, 0) << what;
+    return;
+  }
+  const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(expected))) - 5);
+  EXPECT_LE(std::fabs(actual - expected), 0.5 * unit * (1 + 1e-9)) << what << ": " << actual;
+}
+
+struct Assessed {
+  PlayInput play;
+  CommodityResults results;
+  RecordingProgress progress;
+  ProgramEnd end;
+};
+
+// Reads the worked example with the changed lines, sets up and assesses it.
+void Assess(const std::vector<std::pair<int, std::string>>& changes, char choice, Assessed& a) {
+  std::vector<std::string> lines = WorkedPlayLines();
+  for (const auto& [line, text] : changes) lines.at(static_cast<std::size_t>(line - 1)) = text;
+  TempFolder folder;
+  a.end = RunUntilEnd([&] {
+    ReadPlayLines(folder, lines, a.play);
+    CommoditySetup(a.play, a.results);
+    AssessCommodities(a.play, "C:\\WORK\\PLAY.DAT", choice, a.results, a.progress);
+  });
+}
+
+struct FirstTableRow {
+  Commodity k;
+  double accumProb, condPlayProb, uncondPlayProb, cutoff, sizeMean, numMean, condBMean, condBSD, lnMu, lnSigma,
+      uncondMean, uncondSD;
+};
+
+const FirstTableRow FirstTable[] = {
+    {Oil, 0.51, 0.979144, 0.42299, 1.5, 7.08824, 3.825, 27.69, 17.4612, 3.08149, 0.606439, 11.7126, 17.7793},
+    {NaGas, 0.36, 0.93375, 0.40338, 2.5, 13.5417, 2.7, 39.1566, 28.3664, 3.36696, 0.685033, 15.795, 26.3358},
+    {AdGas, 0.51, 0.979144, 0.42299, 1.5, 7.08824, 3.825, 27.69, 17.4612, 3.08149, 0.606439, 11.7126, 17.7793},
+    {TotalGas, 0.87, 0.99949, 0.43178, 3, 9.75862, 6.525, 63.7075, 33.7043, 3.97173, 0.518345, 27.5076, 38.5521},
+    {NglNa, 0.36, 0.93375, 0.40338, 0.05, 0.270833, 2.7, 0.783133, 0.567327, -0.545064, 0.685033, 0.3159,
+     0.526717},
+    {NglAd, 0.51, 0.979144, 0.42299, 0.06, 0.283529, 3.825, 1.1076, 0.698449, -0.137382, 0.606439, 0.468504,
+     0.711173},
+    {TotalNgl, 0.87, 0.99949, 0.43178, 0.1, 0.278276, 6.525, 1.81668, 0.906417, 0.417433, 0.495899, 0.784404,
+     1.0791},
+};
+
+struct SecondTableRow {
+  Commodity k;
+  std::array<double, 5> condB, uncond;
+  std::array<std::int16_t, 5> counts;
+};
+
+const SecondTableRow SecondTable[] = {
+    {Oil, {9.53577, 15.9754, 23.2909, 34.3036, 60.5914}, {0, 0, 0, 20.4568, 46.215}, {1, 2, 4, 5, 7}},
+    {NaGas, {11.8941, 20.7635, 31.4902, 48.5172, 91.9642}, {0, 0, 0, 26.0271, 66.5801}, {0, 2, 3, 4, 6}},
+    {AdGas, {9.53577, 15.9754, 23.2909, 34.3036, 60.5914}, {0, 0, 0, 20.4568, 46.215}, {1, 2, 4, 5, 7}},
+    {TotalGas, {25.6249, 40.4162, 56.0761, 78.2902, 127.512}, {0, 0, 0, 50.8687, 101.694}, {3, 5, 6, 8, 11}},
+    {NglNa, {0.237882, 0.41527, 0.629805, 0.970343, 1.83928}, {0, 0, 0, 0.520543, 1.3316}, {0, 2, 3, 4, 6}},
+    {NglAd, {0.381431, 0.639016, 0.931637, 1.37214, 2.42366}, {0, 0, 0, 0.818272, 1.8486}, {1, 2, 4, 5, 7}},
+    {TotalNgl, {0.771447, 1.18649, 1.61806, 2.22106, 3.53215}, {0, 0, 0, 1.47526, 2.84798}, {3, 5, 6, 8, 11}},
+};
+
+TEST(WorkedExample, FirstTable) {
+  Assessed a;
+  Assess({}, 'Y', a);
+  ASSERT_EQ(a.end.kind, EndKind::Normal) << a.end.message;
+  for (const FirstTableRow& row : FirstTable) {
+    const CommodityResult& r = a.results[row.k];
+    const std::string k = std::to_string(row.k);
+    ExpectSix(r.AccumProb, row.accumProb, k + " AccumProb");
+    ExpectSix(r.CondPlayProb, row.condPlayProb, k + " CondPlayProb");
+    ExpectSix(r.UncondPlayProb, row.uncondPlayProb, k + " UncondPlayProb");
+    ExpectSix(r.PlayPotentialCutoff, row.cutoff, k + " PlayPotentialCutoff");
+    ExpectSix(r.SizeMean, row.sizeMean, k + " SizeMean");
+    ExpectSix(r.NumMean, row.numMean, k + " NumMean");
+    ExpectSix(r.CondBPlayMean, row.condBMean, k + " CondBPlayMean");
+    ExpectSix(r.CondBPlaySD, row.condBSD, k + " CondBPlaySD");
+    ExpectSix(r.LnMu, row.lnMu, k + " LnMu");
+    ExpectSix(r.LnSigma, row.lnSigma, k + " LnSigma");
+    ExpectSix(r.UncondPlayMean, row.uncondMean, k + " UncondPlayMean");
+    ExpectSix(r.UncondPlaySD, row.uncondSD, k + " UncondPlaySD");
+  }
+}
+
+TEST(WorkedExample, SecondTableWithCountFractiles) {
+  Assessed a;
+  Assess({}, 'Y', a);
+  ASSERT_EQ(a.end.kind, EndKind::Normal) << a.end.message;
+  for (const SecondTableRow& row : SecondTable) {
+    const CommodityResult& r = a.results[row.k];
+    const std::string k = std::to_string(row.k);
+    for (int i = 0; i < 5; ++i) {
+      ExpectSix(r.CondBFractiles[i + 1], row.condB[i], k + " (B) fractile " + std::to_string(i));
+      ExpectSix(r.UncondFractiles[i + 1], row.uncond[i], k + " fractile " + std::to_string(i));
+      EXPECT_EQ(r.NumFractiles[i + 1], row.counts[i]) << k << " count fractile " << i;
+    }
+    EXPECT_EQ(r.CondBFractiles[0], 0);
+    EXPECT_EQ(r.CondBFractiles[6], 0);
+    EXPECT_EQ(r.NumFractiles[0], 0);
+    EXPECT_EQ(r.NumFractiles[6], 0);
+  }
+}
+
+TEST(WorkedExample, SetupScalesThePlay) {
+  Assessed a;
+  Assess({}, 'N', a);
+  ASSERT_EQ(a.end.kind, EndKind::Normal) << a.end.message;
+  EXPECT_EQ(a.play.OilSize, (SevenReals{0.5, 1, 2, 4, 8, 16, 32}));
+  EXPECT_EQ(a.play.GasSize, (SevenReals{1, 2, 4, 8, 16, 32, 64}));
+  EXPECT_EQ(a.play.OilCutoff, 1.5);
+  EXPECT_EQ(a.play.GasCutoff, 2.5);
+  EXPECT_EQ(a.play.GasOilRatio, 1);
+  EXPECT_EQ(a.play.MinAccum, 2);
+  EXPECT_EQ(a.play.UnitFactor, 1);
+}
+
+TEST(WorkedExample, NoCountFractilesWithN) {
+  Assessed a;
+  Assess({}, 'N', a);
+  ASSERT_EQ(a.end.kind, EndKind::Normal) << a.end.message;
+  for (const CommodityResult& r : a.results) EXPECT_EQ(r.NumFractiles, (SevenCounts{}));
+  EXPECT_TRUE(a.progress.counters.empty());
+  ExpectSix(a.results[Oil].UncondPlayMean, 11.7126, "the rest is computed");
+}
+
+TEST(WorkedExample, ProgressLines) {
+  Assessed a;
+  Assess({}, 'Y', a);
+  const std::vector<std::string> expected = {
+      "begin C:\\WORK\\PLAY.DAT",
+      "label    OIL   ", "end",
+      "label    NONASSOCIATED GAS   ", "end",
+      "label    ASSOCIATED-DISSOLVED GAS   ", "end",
+      "label    TOTAL GAS   ", "end",
+      "label    NGL for NONASSOCIATED GAS   ", "end",
+      "label    NGL for ASSOCIATED-DISSOLVED GAS   ", "end",
+      "label    TOTAL NGL   ", "end",
+      "done",
+  };
+  EXPECT_EQ(a.progress.events, expected);
+  // Each commodity's counter starts again at 1 and ends at the sum of its five
+  // count fractiles: 19, 15, 19, 33, 15, 19, 33.
+  std::vector<int> tops;
+  for (std::size_t i = 0; i < a.progress.counters.size(); ++i)
+    if (i + 1 == a.progress.counters.size() || a.progress.counters[i + 1] == 1) tops.push_back(a.progress.counters[i]);
+  EXPECT_EQ(tops, (std::vector<int>{19, 15, 19, 33, 15, 19, 33}));
+}
+
+// Every field of a commodity record, for comparisons of whole records.
+std::vector<double> Fields(const CommodityResult& r) {
+  std::vector<double> f = {r.AccumProb,      r.CondPlayProb,  r.UncondPlayProb, r.SizeMean,      r.SizeVar,
+                           r.SizeSD,         r.CondBAccumMean, r.CondBAccumVar, r.CondBAccumSD,  r.NumMean,
+                           r.NumVar,         r.NumSD,         r.CondPlayMean,   r.CondPlayVar,   r.CondPlaySD,
+                           r.CondBPlayMean,  r.CondBPlayVar,  r.CondBPlaySD,    r.LnMu,          r.LnSigma,
+                           r.UncondPlayMean, r.UncondPlayVar, r.UncondPlaySD,   r.PlayPotentialCutoff};
+  for (double v : r.CondBFractiles) f.push_back(v);
+  for (double v : r.UncondFractiles) f.push_back(v);
+  for (std::int16_t v : r.NumFractiles) f.push_back(v);
+  return f;
+}
+
+void ExpectAllZero(const CommodityResult& r, const std::string& what) {
+  for (double v : Fields(r)) EXPECT_EQ(v, 0) << what;
+}
+
+// The same record to rounding: a mixture with one weight 0 gives the other
+// size, but its variance passes through (V + M^2) - M^2.
+void ExpectSameRecord(const CommodityResult& a, const CommodityResult& b, const std::string& what) {
+  const std::vector<double> fa = Fields(a), fb = Fields(b);
+  for (std::size_t i = 0; i < fa.size(); ++i) EXPECT_NEAR(fa[i], fb[i], 1e-12 * (1 + std::fabs(fb[i]))) << what << " field " << i;
+  EXPECT_EQ(a.NumFractiles, b.NumFractiles) << what;
+}
+
+TEST(SpecialPlays, NoGas) {
+  Assessed a;
+  Assess({{13, "0"}}, 'Y', a);
+  ASSERT_EQ(a.end.kind, EndKind::Normal) << a.end.message;
+  ExpectAllZero(a.results[NaGas], "NaGas");
+  ExpectAllZero(a.results[NglNa], "NglNa");
+  ExpectSameRecord(a.results[TotalGas], a.results[AdGas], "TotalGas");
+  ExpectSameRecord(a.results[TotalNgl], a.results[NglAd], "TotalNgl");
+  EXPECT_GT(a.results[AdGas].UncondPlayMean, 0);
+}
+
+TEST(SpecialPlays, OnlyGas) {
+  Assessed a;
+  Assess({{13, "1"}}, 'Y', a);
+  ASSERT_EQ(a.end.kind, EndKind::Normal) << a.end.message;
+  ExpectAllZero(a.results[Oil], "Oil");
+  ExpectAllZero(a.results[AdGas], "AdGas");
+  ExpectAllZero(a.results[NglAd], "NglAd");
+  ExpectSameRecord(a.results[TotalGas], a.results[NaGas], "TotalGas");
+  ExpectSameRecord(a.results[TotalNgl], a.results[NglNa], "TotalNgl");
+  EXPECT_GT(a.results[NaGas].UncondPlayMean, 0);
+}
+
+TEST(SpecialPlays, NoNgl) {
+  Assessed a;
+  Assess({{42, "0"}, {43, "0"}}, 'Y', a);
+  ASSERT_EQ(a.end.kind, EndKind::Normal) << a.end.message;
+  ExpectAllZero(a.results[NglNa], "NglNa");
+  ExpectAllZero(a.results[NglAd], "NglAd");
+  ExpectAllZero(a.results[TotalNgl], "TotalNgl");
+  ExpectSix(a.results[TotalGas].UncondPlayMean, 27.5076, "gas as in the worked example");
+}
+
+TEST(SpecialPlays, NoDissolvedGasAndNoGasStops) {
+  Assessed a;
+  Assess({{41, "0"}, {13, "0"}}, 'Y', a);
+  EXPECT_EQ(a.end.kind, EndKind::Fatal);
+  EXPECT_EQ(a.end.message, "Zero divisor Mean2 in LognormParam");
+  // It stops in the total gas estimate.
+  ASSERT_GE(a.progress.events.size(), 2u);
+  EXPECT_EQ(a.progress.events.back(), "label    TOTAL GAS   ");
+}
+
+TEST(SpecialPlays, NoDissolvedGasWithGas) {
+  Assessed a;
+  Assess({{41, "0"}}, 'Y', a);
+  ASSERT_EQ(a.end.kind, EndKind::Normal) << a.end.message;
+  const CommodityResult& adGas = a.results[AdGas];
+  CommodityResult probabilitiesOnly;
+  probabilitiesOnly.AccumProb = a.results[Oil].AccumProb;
+  probabilitiesOnly.CondPlayProb = a.results[Oil].CondPlayProb;
+  probabilitiesOnly.UncondPlayProb = a.results[Oil].UncondPlayProb;
+  EXPECT_EQ(Fields(adGas), Fields(probabilitiesOnly));
+  ExpectSix(adGas.AccumProb, 0.51, "AdGas AccumProb");
+  // NGL from associated-dissolved gas is skipped as well.
+  EXPECT_EQ(a.results[NglAd].UncondPlayMean, 0);
+  EXPECT_GT(a.results[TotalGas].UncondPlayMean, 0);
+}
+
+TEST(SpecialPlays, EveryAccumulationHoldsOil) {
+  // No gas and the oil cutoff at F100 (1, scaled to 0.5): AccumProb 1.
+  Assessed a;
+  Assess({{13, "0"}, {45, "1"}}, 'Y', a);
+  ASSERT_EQ(a.end.kind, EndKind::Normal) << a.end.message;
+  const CommodityResult& oil = a.results[Oil];
+  EXPECT_EQ(oil.AccumProb, 1);
+  EXPECT_EQ(oil.CondPlayProb, 1);
+  EXPECT_EQ(oil.PlayPotentialCutoff, 1);  // 0.5 x MinAccum 2
+  EXPECT_EQ(oil.NumFractiles, (SevenCounts{2, 4, 6, 8, 10, 12, 14}));
+  EXPECT_NEAR(oil.UncondPlayProb, 0.432, 1e-15);  // 0.72 x 1 x 0.6
+  EXPECT_EQ(a.results[AdGas].PlayPotentialCutoff, 1);
+  EXPECT_EQ(a.results[TotalGas].PlayPotentialCutoff, 1);
+}
+
+TEST(SpecialPlays, LevelDepthRowCompletes) {
+  Assessed a;
+  Assess({{28, "0.3 "}, {29, "0.3 "}, {30, "0.3 "}}, 'N', a);
+  ASSERT_EQ(a.end.kind, EndKind::Normal) << a.end.message;
+  EXPECT_EQ(a.play.OilDepthVar, 0);
+  ExpectSix(a.results[Oil].UncondPlayMean, 11.7126, "depths do not enter the model");
+}
+
+TEST(PlayPotentialCutoffs, RulesByCommodity) {
+  // P0 = 0.5 and P1 = 0.3 with cutoffs 2 and 7, MinAccum 3, G = 2, ratios 10 and 30.
+  PlayInput play;
+  play.OilCutoff = 2, play.GasCutoff = 7, play.MinAccum = 3, play.GasOilRatio = 2;
+  play.NglNaRatio = 10, play.NglAdRatio = 30;
+  CommodityResults r{};
+  r[Oil].AccumProb = 0.5, r[NaGas].AccumProb = 0.3;
+  PlayPotentialCutoffs(play, r);
+  EXPECT_EQ(r[Oil].PlayPotentialCutoff, 2);
+  EXPECT_EQ(r[NaGas].PlayPotentialCutoff, 7);
+  EXPECT_EQ(r[AdGas].PlayPotentialCutoff, 4);
+  EXPECT_EQ(r[TotalGas].PlayPotentialCutoff, 12);  // smaller of 2 x 2 x 3 and 7 x 3
+  EXPECT_NEAR(r[NglNa].PlayPotentialCutoff, 0.07, 1e-15);
+  EXPECT_NEAR(r[NglAd].PlayPotentialCutoff, 0.12, 1e-15);
+  EXPECT_NEAR(r[TotalNgl].PlayPotentialCutoff, 0.21, 1e-11);  // smaller of 0.36 and 0.21, reduced precision
+
+  r[Oil].AccumProb = 0;  // no oil: the gas cutoffs alone
+  PlayPotentialCutoffs(play, r);
+  EXPECT_EQ(r[Oil].PlayPotentialCutoff, 0);
+  EXPECT_EQ(r[AdGas].PlayPotentialCutoff, 0);
+  EXPECT_EQ(r[TotalGas].PlayPotentialCutoff, 7);
+  EXPECT_NEAR(r[TotalNgl].PlayPotentialCutoff, 0.07, 1e-15);
+
+  r[Oil].AccumProb = 0.5, play.NglNaRatio = 0;  // no NGL from nonassociated gas
+  PlayPotentialCutoffs(play, r);
+  EXPECT_EQ(r[NglNa].PlayPotentialCutoff, 0);
+  EXPECT_NEAR(r[TotalNgl].PlayPotentialCutoff, 0.12, 1e-15);
+
+  play.NglAdRatio = 0;
+  PlayPotentialCutoffs(play, r);
+  EXPECT_EQ(r[TotalNgl].PlayPotentialCutoff, 0);
+
+  r[Oil].AccumProb = 0, r[NaGas].AccumProb = 1;  // every accumulation gas: the smallest number's cutoff
+  PlayPotentialCutoffs(play, r);
+  EXPECT_EQ(r[NaGas].PlayPotentialCutoff, 21);
+  EXPECT_EQ(r[TotalGas].PlayPotentialCutoff, 21);
+
+  r[NaGas].AccumProb = 0;
+  PlayPotentialCutoffs(play, r);
+  EXPECT_EQ(r[TotalGas].PlayPotentialCutoff, 0);
+}
+
+}  // namespace
