@@ -23,6 +23,7 @@ class Text {
   char operator[](std::size_t i) const { return s_[i]; }
   bool operator==(const Text&) const = default;
   bool operator==(std::string_view s) const { return s_ == s; }
+  bool operator==(const char* s) const { return s_ == s; }
 
  private:
   std::string s_;
