@@ -1,0 +1,186 @@
+# Shared steps of the end-to-end journeys, sourced by each journey script.
+# A journey is run as: bash script BUILD_DIR SOURCE_DIR
+#
+# e2e_start runs one program in a detached tmux session of its own (a private
+# server socket per script) in a fresh temporary folder, with a fake lp first
+# on PATH that records its calls. The journey then types keys, waits for texts,
+# inspects the screen and waits for the program's end. Everything started here
+# is ended when the script exits.
+
+set -u
+
+E2E_BUILD=$(cd "${1:?build folder}" && pwd)
+E2E_SOURCE=$(cd "${2:?source folder}" && pwd)
+E2E_NAME=$(basename "$0" .sh)
+export LC_ALL=C.UTF-8  # texts are compared by characters, glyphs are UTF-8
+
+if ! command -v tmux > /dev/null 2>&1; then
+  echo "skipped: $E2E_NAME needs tmux, which is not installed"
+  exit 0
+fi
+
+# A short folder name: the programs cut file names at 40 characters.
+E2E_DIR=$(mktemp -d /tmp/zke2e.XXXXXX)
+E2E_WORK=$E2E_DIR/work  # the program's working folder
+E2E_BIN=$E2E_DIR/bin    # the fake lp
+E2E_SOCKET=zk-e2e-$E2E_NAME-$$
+E2E_SESSION=e2e
+mkdir -p "$E2E_WORK" "$E2E_BIN"
+
+# The fake lp appends one line per call: its arguments.
+cat > "$E2E_BIN/lp" <<EOF
+#!/bin/sh
+printf '%s\n' "\$*" >> "$E2E_DIR/lp.log"
+EOF
+chmod +x "$E2E_BIN/lp"
+
+# No status line, so the pane is the whole 80 x 25 window.
+printf 'set -g status off\nset -g remain-on-exit on\n' > "$E2E_DIR/tmux.conf"
+
+e2e_tmux() { tmux -L "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" "$@"; }
+
+e2e_cleanup() {
+  e2e_tmux kill-server > /dev/null 2>&1
+  rm -rf "$E2E_DIR"
+}
+trap e2e_cleanup EXIT
+
+# e2e_start COMMAND [COLS ROWS]: starts the command (a shell command line run
+# in the working folder) in a terminal of COLS x ROWS (80 x 25 unless given).
+# When it ends, its exit code goes to the file rc, the terminal's modes to the
+# file stty, the standard error it wrote is shown, and the marker prompt
+# "E2E-PROMPT$ " is written where a shell prompt would appear.
+e2e_start() {
+  local command=$1 cols=${2:-80} rows=${3:-25}
+  rm -f "$E2E_DIR/rc" "$E2E_DIR/stty" "$E2E_DIR/stderr"
+  cat > "$E2E_DIR/run.sh" <<EOF
+#!/bin/sh
+# Ctrl-C goes to the program; this script carries on after it.
+trap 'true' INT
+cd "$E2E_WORK" || exit 1
+PATH="$E2E_BIN:\$PATH"
+export PATH
+$command 2> "$E2E_DIR/stderr"
+echo \$? > "$E2E_DIR/rc.part"
+stty -a > "$E2E_DIR/stty" 2>&1
+cat "$E2E_DIR/stderr" >&2
+mv "$E2E_DIR/rc.part" "$E2E_DIR/rc"
+printf 'E2E-PROMPT\$ '
+exec sleep 100000
+EOF
+  e2e_tmux kill-server > /dev/null 2>&1
+  e2e_tmux new-session -d -s "$E2E_SESSION" -x "$cols" -y "$rows" "sh '$E2E_DIR/run.sh'" ||
+    e2e_fail "tmux could not start the session"
+}
+
+# e2e_keys KEY...: tmux key names (Enter, Escape, Up, PageDown, C-c, ...).
+e2e_keys() { e2e_tmux send-keys -t "$E2E_SESSION" "$@"; }
+
+# e2e_type TEXT: the characters of TEXT as typed keys.
+e2e_type() { e2e_tmux send-keys -t "$E2E_SESSION" -l "$1"; }
+
+# The screen as text, one line per row, trailing blanks kept; with -e the
+# colours as SGR sequences.
+e2e_screen() { e2e_tmux capture-pane -p -N -t "$E2E_SESSION" "$@"; }
+
+# e2e_row N: the text of screen row N.
+e2e_row() { e2e_screen | sed -n "${1}p"; }
+
+# e2e_text_at COL ROW LENGTH: LENGTH characters of row ROW from column COL.
+e2e_text_at() {
+  local line
+  line=$(e2e_row "$2")
+  line=$(printf '%-200s' "$line")
+  printf '%s' "${line:$(($1 - 1)):$3}"
+}
+
+# e2e_style_at COL ROW: the colours of one cell as "fg=N bg=N blink=0|1", N the
+# SGR code tmux reports (30-37, 90-97, 39 default; 40-47, 49 default). tmux
+# writes only changes of colour, carried from row to row, so the rows above
+# are read as well.
+e2e_style_at() {
+  local want=$1 row=0 line fg=39 bg=49 blink=0 col i ch params code
+  while IFS= read -r line; do
+    row=$((row + 1))
+    col=0 i=0
+    while ((i < ${#line})); do
+      ch=${line:i:1}
+      if [[ $ch == $'\e' && ${line:i+1:1} == "[" ]]; then
+        params=${line:i+2}
+        params=${params%%m*}
+        i=$((i + 3 + ${#params}))
+        for code in ${params//;/ }; do
+          case $code in
+            0) fg=39 bg=49 blink=0 ;;
+            5) blink=1 ;;
+            25) blink=0 ;;
+            3[0-79] | 9[0-7]) fg=$code ;;
+            4[0-79]) bg=$code ;;
+          esac
+        done
+        [[ -z $params ]] && fg=39 bg=49 blink=0
+        continue
+      fi
+      col=$((col + 1))
+      if ((row == $2 && col == want)); then
+        printf 'fg=%s bg=%s blink=%s' "$fg" "$bg" "$blink"
+        return
+      fi
+      i=$((i + 1))
+    done
+    ((row == $2)) && break
+  done < <(e2e_screen -e)
+  printf 'fg=%s bg=%s blink=%s' "$fg" "$bg" "$blink"  # a blank beyond the captured text
+}
+
+# e2e_cursor: the cursor as "COL ROW".
+e2e_cursor() {
+  e2e_tmux display-message -p -t "$E2E_SESSION" '#{cursor_x} #{cursor_y}' | awk '{ print $1 + 1, $2 + 1 }'
+}
+
+# e2e_wait_text TEXT [SECONDS]: waits until TEXT is on the screen.
+e2e_wait_text() {
+  local text=$1 tries=$((${2:-10} * 10))
+  while ((tries-- > 0)); do
+    e2e_screen | grep -qF -- "$text" && return 0
+    sleep 0.1
+  done
+  e2e_fail "\"$text\" did not appear"
+}
+
+# e2e_wait_end [SECONDS]: waits for the program's end and prints its exit code.
+e2e_wait_end() {
+  local tries=$((${1:-10} * 10))
+  while ((tries-- > 0)); do
+    if [[ -f $E2E_DIR/rc ]]; then
+      cat "$E2E_DIR/rc"
+      return 0
+    fi
+    sleep 0.1
+  done
+  e2e_fail "the program did not end"
+}
+
+# e2e_modes: the terminal's modes (stty -a) after the program's end.
+e2e_modes() { cat "$E2E_DIR/stty"; }
+
+# e2e_lp_calls: the recorded lp calls, one line each.
+e2e_lp_calls() { cat "$E2E_DIR/lp.log" 2> /dev/null; }
+
+# e2e_check WHAT EXPECTED ACTUAL
+e2e_check() {
+  if [[ $2 != "$3" ]]; then
+    e2e_fail "$1: expected [$2], got [$3]"
+  fi
+  echo "ok: $1"
+}
+
+e2e_fail() {
+  echo "FAILED ($E2E_NAME): $1" >&2
+  if e2e_tmux has-session -t "$E2E_SESSION" > /dev/null 2>&1; then
+    echo "--- screen ---" >&2
+    e2e_screen >&2
+    echo "--------------" >&2
+  fi
+  exit 1
+}
