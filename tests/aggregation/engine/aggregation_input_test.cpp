@@ -281,6 +281,18 @@ TEST(LoadComponents, ReadOnlyComponentAggregates) {
   EXPECT_EQ(r.dep.ComponentCount, 1);
 }
 
+TEST(LoadComponents, ComponentThatCannotBeOpenedForWritingIsStillRead) {
+  // A running program cannot be opened for writing, not even by the superuser:
+  // named as a component it is read (and refused for its first line), not
+  // reported missing.
+  TempFolder folder;
+  char self[4096] = {};
+  ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  const std::string name = std::string("C:") + self;
+  const LoadResult r = Load(folder, {name});
+  EXPECT_EQ(r.end.message, "Illegal aggregation file \"" + name + "\"");
+}
+
 TEST(LoadComponents, FailedChecksStopTheRunWithTheirMessages) {
   const std::string good = ComponentFileText("1", "GOOD", SevenBlocks(PlayBlock));
   struct Case {
