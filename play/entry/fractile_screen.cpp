@@ -89,8 +89,6 @@ int EditCell(const FractileRow& row, FractileText& cell, int column) {
   return key;
 }
 
-bool RowHolds(int y, const RowCells& fractiles) { return RowAt(y).check(fractiles); }
-
 // The depth cell nearest to a column of the seven-fractile rows.
 int SnapToDepthCell(int column) {
   return FirstColumn + DepthStep * ((column - FirstColumn + DepthStep / 2) / DepthStep);
@@ -160,7 +158,7 @@ void EditSevenRow(int& column, int& row, const RowCells& fractiles, int& key) {
       case KeyReturn:
         if (column < LastColumn) {
           column += SevenStep;
-        } else if (row < NumAccumRow && RowHolds(row, fractiles)) {
+        } else if (row < NumAccumRow && entry.check(fractiles)) {
           column = FirstColumn;
           row += 2;
           key = KeyDown;
@@ -175,10 +173,10 @@ void EditSevenRow(int& column, int& row, const RowCells& fractiles, int& key) {
       case KeyUp:
         if (row == OilSizeRow) break;
         if (row == GasSizeRow) {
-          if (RowHolds(row, fractiles)) row = OilSizeRow;
+          if (entry.check(fractiles)) row = OilSizeRow;
           return;  // a broken gas size row edits the same cell again
         }
-        if (RowHolds(row, fractiles)) {
+        if (entry.check(fractiles)) {
           row -= 2;
           return;
         }
@@ -186,7 +184,7 @@ void EditSevenRow(int& column, int& row, const RowCells& fractiles, int& key) {
         break;
       case KeyDown:
         if (row == NumAccumRow) break;
-        if (RowHolds(row, fractiles)) {
+        if (entry.check(fractiles)) {
           row += 2;
           return;
         }
@@ -194,7 +192,7 @@ void EditSevenRow(int& column, int& row, const RowCells& fractiles, int& key) {
         break;
       case KeyPgUp:
       case KeyPgDn:
-        if (RowHolds(row, fractiles)) return;
+        if (entry.check(fractiles)) return;
         column = FirstColumn;
         break;
       case KeyEsc:
@@ -214,7 +212,7 @@ void EditDepthRow(int& column, int& row, const RowCells& fractiles, int& key) {
       case KeyReturn:
         if (column < LastColumn) {
           column += DepthStep;
-        } else if (RowHolds(row, fractiles)) {
+        } else if (entry.check(fractiles)) {
           column = FirstColumn;
           row += 2;
           key = KeyDown;
@@ -228,7 +226,7 @@ void EditDepthRow(int& column, int& row, const RowCells& fractiles, int& key) {
         break;
       case KeyUp:
       case KeyDown:
-        if (RowHolds(row, fractiles)) {
+        if (entry.check(fractiles)) {
           row += k == KeyUp ? -2 : 2;
           return;
         }
@@ -236,7 +234,7 @@ void EditDepthRow(int& column, int& row, const RowCells& fractiles, int& key) {
         break;
       case KeyPgUp:
       case KeyPgDn:
-        if (RowHolds(row, fractiles)) return;
+        if (entry.check(fractiles)) return;
         column = FirstColumn;
         break;
       case KeyEsc:

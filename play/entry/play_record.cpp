@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "common/console/screen_helpers.h"
+#include "common/fields/fields.h"
 #include "common/numeric/conversion.h"
 #include "common/platform/console/console.h"
 #include "common/platform/console/keys.h"
@@ -15,15 +16,15 @@ RowCells SevenCells(SevenTexts& row) {
   return cells;
 }
 
-}  // namespace
+double RealOrZero(std::string_view text) {
+  double value = 0;
+  return ConvertReal(text, value) ? value : 0;
+}
 
-RowCells OilSizeCells(PlayRecord& record) { return SevenCells(record.OilSize); }
-RowCells GasSizeCells(PlayRecord& record) { return SevenCells(record.GasSize); }
-RowCells NumAccumCells(PlayRecord& record) { return SevenCells(record.NumAccum); }
-RowCells OilDepthCells(PlayRecord& record) { return {&record.OilDepthF100, &record.OilDepthF50, &record.OilDepthF0}; }
-RowCells GasDepthCells(PlayRecord& record) { return {&record.GasDepthF100, &record.GasDepthF50, &record.GasDepthF0}; }
-
-namespace {
+double WholeOrZero(std::string_view text) {
+  std::int16_t value = 0;
+  return ConvertInt(text, value) ? value : 0;
+}
 
 constexpr int MarkerCol = 10;
 constexpr int MarkerRowBase = 16;  // the marker of choice n is on row 16 + n
@@ -51,6 +52,12 @@ void MoveMarker(int& n, int to) {
 
 }  // namespace
 
+RowCells OilSizeCells(PlayRecord& record) { return SevenCells(record.OilSize); }
+RowCells GasSizeCells(PlayRecord& record) { return SevenCells(record.GasSize); }
+RowCells NumAccumCells(PlayRecord& record) { return SevenCells(record.NumAccum); }
+RowCells OilDepthCells(PlayRecord& record) { return {&record.OilDepthF100, &record.OilDepthF50, &record.OilDepthF0}; }
+RowCells GasDepthCells(PlayRecord& record) { return {&record.GasDepthF100, &record.GasDepthF50, &record.GasDepthF0}; }
+
 void SelectUnits(PlayRecord& record) {
   DrawUnitsChoices();
   int n = 1;
@@ -59,7 +66,7 @@ void SelectUnits(PlayRecord& record) {
     WriteChar(16);
     GotoXY(54, 21);
     const int key = ReadKey();
-    if (key == '\r') break;
+    if (key == KeyReturn) break;
     if (key != 0) {
       Beep();
       continue;
@@ -90,20 +97,6 @@ void SetPlayDefaults(PlayRecord& record) {
   record.SubplayPct = "100";
   for (SevenTexts* row : {&record.OilSize, &record.GasSize, &record.NumAccum}) row->fill("0");
 }
-
-namespace {
-
-double RealOrZero(std::string_view text) {
-  double value = 0;
-  return ConvertReal(text, value) ? value : 0;
-}
-
-double WholeOrZero(std::string_view text) {
-  std::int16_t value = 0;
-  return ConvertInt(text, value) ? value : 0;
-}
-
-}  // namespace
 
 std::vector<double> RealValues(const RowCells& row) {
   std::vector<double> values;
