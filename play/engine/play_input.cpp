@@ -1,3 +1,5 @@
+// Reading the play data file for an assessment: every value is converted and
+// checked as soon as its line is read, and the first bad value ends the run.
 #include <cmath>
 #include <string>
 #include <string_view>
