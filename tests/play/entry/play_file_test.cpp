@@ -2,9 +2,12 @@
 // messages in file order, and the round trip between them.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -147,6 +150,28 @@ TEST(PlayFileWriter, AFailedSaveLeavesTheOldFileAsItWas) {
   chmod(folder.Path().c_str(), 0755);
   EXPECT_EQ(end.kind, EndKind::RuntimeError);
   EXPECT_EQ(folder.ReadFile("PLAY.DAT"), "old contents\r\n");
+}
+
+TEST(PlayFileWriter, AWriteThatFailsHalfWayLeavesTheOldFileAndNoTemporaryFile) {
+  TempFolder folder;
+  TestConsole console;
+  folder.WriteFile("PLAY.DAT", "old contents\r\n");
+  // A file size limit of 100 bytes makes writing the new file (about 200 bytes) fail.
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit small = previous;
+  small.rlim_cur = 100;
+  const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  const ProgramEnd end = RunUntilEnd([] { WritePlayFile("PLAY.DAT", ValidPlayRecord()); });
+  setrlimit(RLIMIT_FSIZE, &previous);
+  signal(SIGXFSZ, previousHandler);
+  EXPECT_EQ(end.kind, EndKind::RuntimeError);
+  EXPECT_EQ(end.code, 101);  // disk write error
+  EXPECT_EQ(folder.ReadFile("PLAY.DAT"), "old contents\r\n");
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) files += entry.is_regular_file();
+  EXPECT_EQ(files, 1);
 }
 
 TEST(PlayFileReader, ShowsWhatItIsDoing) {
