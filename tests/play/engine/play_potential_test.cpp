@@ -52,6 +52,14 @@ TEST(VarMomentCutoff, ZeroProbabilityStopsFirst) {
   EXPECT_EQ(cutoff, 0.5);  // stopped before the cutoff was raised
 }
 
+TEST(VarMomentCutoff, NegativeVarianceStops) {
+  // An exceedance probability far below the true 0.85 inflates the squared
+  // mean past the second moment: 860.4 / 0.03 against (24.1 / 0.02)^2.
+  double cutoff = 3, mean = 0, variance = 0, sd = 0;
+  EXPECT_EQ(FatalMessage([&] { VarMomentCutoff(Sizes, cutoff, 0.01, mean, variance, sd); }),
+            "SQRT of negative Variance in VarMomentCutoff");
+}
+
 TEST(ChainSteps, MomentsAndGuards) {
   double mean = 0, var = 0, sd = 0;
   CondBAccumParam(2, 1, 0.5, mean, var, sd);  // 0.5 x 1 + 0.5 x 0.5 x 4
