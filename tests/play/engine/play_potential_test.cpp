@@ -54,7 +54,7 @@ TEST(VarMomentCutoff, ZeroProbabilityStopsFirst) {
 
 TEST(VarMomentCutoff, NegativeVarianceStops) {
   // An exceedance probability far below the true 0.85 inflates the squared
-  // mean past the second moment: 860.4 / 0.03 against (24.1 / 0.02)^2.
+  // mean past the second moment: 860.5 / 0.03 against (24.1 / 0.02)^2.
   double cutoff = 3, mean = 0, variance = 0, sd = 0;
   EXPECT_EQ(FatalMessage([&] { VarMomentCutoff(Sizes, cutoff, 0.01, mean, variance, sd); }),
             "SQRT of negative Variance in VarMomentCutoff");
