@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "aggregation/agg_test_files.h"
+#include "aggregation/entry/aggregation_shell.h"
+#include "common/platform/files/dos_names.h"
 #include "common/platform/console/test_console.h"
 #include "support/test_support.h"
 
@@ -42,6 +44,23 @@ TEST(RunAggregation, TwoPlaysGiveTheGoldenReportAndDataFile) {
   EXPECT_EQ(folder.ReadFile("BASIN.AGG"), FixtureBytes("aggregation/BASIN.AGG"));
   EXPECT_TRUE(console.printJobs.empty());
   EXPECT_EQ(console.KeysLeft(), 0u);
+}
+
+TEST(RunAggregation, FromTheShellMenuWithTwoCopies) {
+  TempFolder folder;
+  WriteBasin(folder);
+  TestConsole console;
+  console.Type("basin.ctl\rA91-7\r2");
+  const ProgramEnd end = RunUntilEnd(RunAggregationShell);
+  EXPECT_EQ(end.kind, EndKind::Normal);
+  EXPECT_EQ(end.code, 0);
+  EXPECT_EQ(console.KeysLeft(), 0u);
+  EXPECT_EQ(console.printJobs, (std::vector<std::string>{folder.HostPath("BASIN.AGL"), folder.HostPath("BASIN.AGL")}));
+  // The shell completes the name, so the report names itself by its full name.
+  std::string golden = FixtureBytes("aggregation/BASIN.AGL");
+  golden.replace(golden.find("BASIN.AGL"), 9, CurrentDosDirectory() + "\\BASIN.AGL");
+  EXPECT_EQ(folder.ReadFile("BASIN.AGL"), golden);
+  EXPECT_EQ(folder.ReadFile("BASIN.AGG"), FixtureBytes("aggregation/BASIN.AGG"));
 }
 
 TEST(RunAggregation, RunScreenAsksForTheRunNumberAfterCreatingTheOutputs) {
