@@ -81,7 +81,7 @@ void ExamineLoadedComponent(ControlFile& control, ComponentEntry& entry) {
 void LoadComponentLines(TextReader& file, ControlFile& control) {
   for (int slot = 1; !file.AtEnd(); ++slot) {
     if (slot > ComponentSlots) {
-      ShowFileMessage("Only 992 component files allowed - the remaining lines were ignored");
+      ShowFileMessage("Only the first 992 component files were loaded");
       return;
     }
     std::optional<ComponentEntry>& entry = Slot(control, slot);

@@ -39,10 +39,11 @@ class BellWatch : public TestConsole {
   std::vector<std::vector<std::string>> screens_;
 };
 
-// Row 24 as a load warning leaves it when the bell sounds: the whole text
-// "  " + message + " - any key to continue ...  " centred on the 80 columns,
-// that is from column 25 - (length of message) div 2.
+// Row 24 as a load warning of fewer than 50 characters leaves it when the
+// bell sounds: the whole text "  " + message + " - any key to continue ...  "
+// centred on the 80 columns, that is from column 25 - (length of message) div 2.
 inline std::string WarningRow(std::string_view message) {
+  if (message.size() >= 50) return "a warning too long to be centred";
   const std::size_t start = 25 - message.size() / 2;
   return Padded(std::string(start - 1, ' ') + "  " + std::string(message) + " - any key to continue ...  ");
 }
