@@ -160,7 +160,7 @@ void SetComponentName(ComponentEntry& entry, const std::string& name) {
   const Text<35> newName = name;
   if (newName == entry.FileName) return;
   entry.FileName = newName;
-  entry.UnitsCode = ' ';
+  entry.UnitsCode = UnknownUnits;
 }
 
 // ---- The exit menu ----

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr char UnknownUnits = ' ';
-
 bool IsUnitsCode(char code) { return code >= '1' && code <= '3'; }
 
 // A load warning: the opening text, the text concerned between double quotes, the closing text.

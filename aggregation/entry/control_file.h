@@ -10,12 +10,14 @@
 
 constexpr int ComponentSlots = 992;
 
-// One filled slot: the component file's name and the units code read from
-// its line 2 when the file was last examined (not a units code while the
-// file named has not been examined).
+// The units code of an entry whose file has not been examined.
+constexpr char UnknownUnits = ' ';
+
+// One filled slot: the component file's name and the first character of the
+// file's line 2, read when the file named was last examined.
 struct ComponentEntry {
   Text<35> FileName;
-  char UnitsCode = ' ';
+  char UnitsCode = UnknownUnits;
 };
 
 struct ControlFile {
