@@ -311,6 +311,18 @@ TEST_F(PlayShellTest, AnUnreadableFileIsNeitherTruncatedNorDeleted) {
   EXPECT_EQ(folder.ReadFile("PLAY1.DAT"), ValidPlayFile);
 }
 
+TEST_F(PlayShellTest, ANameThatExistsButCannotBeOpenedIsKeptAsItIs) {
+  // A link to a missing file cannot be opened, for any user, yet the name is
+  // taken: the probe must neither create the file it points to nor remove it.
+  std::filesystem::create_symlink("MISSING.DAT", folder.HostPath("PLAY1.DAT"));
+  console.Type("play1.dat\r");
+  RunShell();
+  EXPECT_EQ(console.RowText(12), Padded("         is an illegal file name.  RETURN to continue."));
+  EXPECT_EQ(console.beeps, 1);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.HostPath("PLAY1.DAT")));
+  EXPECT_FALSE(std::filesystem::exists(folder.HostPath("MISSING.DAT")));
+}
+
 // ---- File menu ----
 
 class PlayFileMenuTest : public PlayShellTest {
