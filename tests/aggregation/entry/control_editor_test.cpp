@@ -49,10 +49,8 @@ class ControlEditorTest : public ::testing::Test {
     console.Type(keys);
     return RunUntilEnd([] { EditControlFile("BASIN.CTL"); });
   }
-  // The message shown on the edit window's message line (screen row 23) at the bell'th bell.
   std::string MessageAtBell(std::size_t bell, std::string_view message) const {
-    return console.RowAtBell(bell, 23).substr(static_cast<std::size_t>(MessageColumn(message)) - 1,
-                                              message.size() + 4);
+    return MessageLineAtBell(console, bell, message);
   }
   std::pair<int, int> Cursor() const { return {console.CursorCol(), console.CursorRow()}; }
   TempFolder folder;
@@ -211,15 +209,12 @@ TEST_F(ControlEditorTest, BadDependenciesAreRefusedAndEditedAgain) {
       {"1.0000001", "Illegal dependency"},
   };
   for (const Case& c : cases) {
-    TempFolder fresh;
     BellWatch screen;
     screen.Type(Down + Down + c.typed + "\r");
     RunUntilEnd([] { EditControlFile("BASIN.CTL"); });
     const std::string message = c.message;
     ASSERT_EQ(screen.Bells(), 1u) << c.typed;
-    EXPECT_EQ(screen.RowAtBell(0, 23).substr(static_cast<std::size_t>(MessageColumn(message)) - 1, message.size() + 4),
-              "  " + message + "  ")
-        << c.typed;
+    EXPECT_EQ(MessageLineAtBell(screen, 0, message), "  " + message + "  ") << c.typed;
     EXPECT_EQ(screen.AttrAt(MessageColumn(message), 23), Blinking);
     EXPECT_EQ(screen.CursorCol(), 31) << c.typed;  // the same field again
     EXPECT_EQ(screen.CursorRow(), 18) << c.typed;
@@ -439,9 +434,7 @@ TEST_F(ControlEditorTest, ComponentNamesAreRefusedInOrder) {
     RunUntilEnd([] { EditControlFile("BASIN.CTL"); });
     const std::string message = c.message;
     ASSERT_EQ(screen.Bells(), 1u) << c.typed;
-    EXPECT_EQ(screen.RowAtBell(0, 23).substr(static_cast<std::size_t>(MessageColumn(message)) - 1, message.size() + 4),
-              "  " + message + "  ")
-        << c.typed;
+    EXPECT_EQ(MessageLineAtBell(screen, 0, message), "  " + message + "  ") << c.typed;
     EXPECT_EQ(screen.CursorCol(), 16) << c.typed;  // slot 3 again
     EXPECT_EQ(screen.CursorRow(), 11) << c.typed;
     // Left with ESC, the refused name stays in the slot.

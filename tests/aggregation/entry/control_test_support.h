@@ -51,6 +51,14 @@ inline std::string WarningRow(std::string_view message) {
 // The column of a message of the edit window's message line: 38 - length div 2.
 inline int MessageColumn(std::string_view message) { return 38 - static_cast<int>(message.size()) / 2; }
 
+// The cells of the message line (screen row 23) where the message and its two
+// blanks each side stand, as they were at the bell'th bell.
+inline std::string MessageLineAtBell(const BellWatch& console, std::size_t bell, std::string_view message) {
+  const std::string row = console.RowAtBell(bell, 23);
+  if (row.empty()) return "no such bell";
+  return row.substr(static_cast<std::size_t>(MessageColumn(message)) - 1, message.size() + 4);
+}
+
 // The smallest aggregation data file the control file checks look at: the
 // tag, the units line, the name.
 inline std::string AggFileWithUnits(std::string_view units) {
