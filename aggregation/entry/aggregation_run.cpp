@@ -7,6 +7,7 @@
 #include "aggregation/engine/aggregation_report.h"
 #include "aggregation/entry/console_progress.h"
 #include "common/console/screen_helpers.h"
+#include "common/fields/fields.h"
 #include "common/platform/console/console.h"
 #include "common/platform/files/dos_names.h"
 #include "common/platform/program_end.h"
@@ -42,10 +43,10 @@ void ShowOutputName(std::string_view label, std::string_view name) {
   NormalStyle(10);
 }
 
-// Keys until a digit comes; every other key beeps.
+// Keys until a digit comes; every other key, an extended key as a whole, beeps.
 char ReadCopiesDigit() {
   for (;;) {
-    const int key = ReadKey();
+    const int key = ReadSingleKey();
     if (key >= '0' && key <= '9') return static_cast<char>(key);
     Beep();
   }

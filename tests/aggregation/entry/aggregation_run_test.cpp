@@ -125,6 +125,20 @@ TEST(RunAggregation, TwoCopiesQueueTwoPrintJobs) {
   EXPECT_EQ(folder.ReadFile("BASIN.AGL"), FixtureBytes("aggregation/BASIN.AGL"));
 }
 
+TEST(RunAggregation, ExtendedKeyAtThePrintQuestionOnlyBeeps) {
+  // Scan code 50 is the code of "2": the extended key beeps once as a whole,
+  // and its scan code is not taken for a digit.
+  TempFolder folder;
+  WriteBasin(folder);
+  TestConsole console;
+  console.Type("R1\r" + TestConsole::Ext(50) + "0");
+  const ProgramEnd end = RunOn("BASIN.CTL");
+  EXPECT_EQ(end.kind, EndKind::Normal);
+  EXPECT_EQ(console.beeps, 1);
+  EXPECT_TRUE(console.printJobs.empty());
+  EXPECT_EQ(console.KeysLeft(), 0u);
+}
+
 TEST(RunAggregation, AggregateIsAcceptedAsAComponent) {
   TempFolder folder;
   WriteBasin(folder);
