@@ -4,15 +4,9 @@
 #include <array>
 #include <cstdint>
 
+#include "common/commodity.h"
 #include "common/numeric/lognormal.h"
 #include "common/numeric/text.h"
-
-// The seven commodities in the order of computation and reporting.
-enum Commodity { Oil = 0, NaGas = 1, AdGas = 2, TotalGas = 3, NglNa = 4, NglAd = 5, TotalNgl = 6 };
-constexpr int CommodityCount = 7;
-// The order of the commodity blocks in an aggregation data file.
-constexpr std::array<Commodity, CommodityCount> AggFileBlockOrder = {Oil,      NaGas,    AdGas, TotalGas,
-                                                                    TotalNgl, NglNa,    NglAd};
 
 // Slots of a FiveFractiles.
 enum FractileSlot { F95 = 0, F75 = 1, F50 = 2, F25 = 3, F05 = 4 };

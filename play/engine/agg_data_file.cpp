@@ -1,15 +1,11 @@
 #include "play/engine/agg_data_file.h"
 
-#include <array>
 #include <string>
 
 #include "common/constants.h"
 #include "common/numeric/formatting.h"
 
 namespace {
-
-// The file keeps total NGL before its two parts.
-constexpr std::array<Commodity, CommodityCount> FileOrder = {Oil, NaGas, AdGas, TotalGas, TotalNgl, NglNa, NglAd};
 
 // 15 significant digits: the 23-character field of an assessment's file.
 constexpr int AggDigits = 15;
@@ -26,5 +22,5 @@ void WriteAggFile(TextWriter& file, const PlayInput& play, const CommodityResult
   file.WriteLine(AggFileTag);
   file.WriteLine(std::string(1, play.UnitsCode));
   file.WriteLine(play.PlayName);
-  for (Commodity k : FileOrder) WriteAggBlock(file, results[k]);
+  for (Commodity k : AggFileBlockOrder) WriteAggBlock(file, results[k]);
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "common/commodity.h"
 #include "common/numeric/lognormal.h"
 #include "common/numeric/text.h"
 
@@ -35,9 +36,6 @@ struct PlayInput {
   double OilExceedProb = 0, GasExceedProb = 0;
   double CondAccumMean = 0, CondAccumVar = 0, CondAccumSD = 0;
 };
-
-enum Commodity { Oil = 0, NaGas = 1, AdGas = 2, TotalGas = 3, NglNa = 4, NglAd = 5, TotalNgl = 6 };
-constexpr int CommodityCount = 7;
 
 struct CommodityResult {
   double AccumProb = 0, CondPlayProb = 0, UncondPlayProb = 0;

@@ -1,0 +1,12 @@
+#pragma once
+// The seven commodities that an assessment estimates and an aggregation adds up.
+#include <array>
+
+// In the order of computation and reporting.
+enum Commodity { Oil = 0, NaGas = 1, AdGas = 2, TotalGas = 3, NglNa = 4, NglAd = 5, TotalNgl = 6 };
+constexpr int CommodityCount = 7;
+
+// The order of the commodity blocks in an aggregation data file: total NGL
+// comes before its two parts.
+constexpr std::array<Commodity, CommodityCount> AggFileBlockOrder = {Oil,      NaGas, AdGas, TotalGas,
+                                                                    TotalNgl, NglNa, NglAd};
