@@ -16,11 +16,6 @@ RowCells SevenCells(SevenTexts& row) {
   return cells;
 }
 
-double RealOrZero(std::string_view text) {
-  double value = 0;
-  return ConvertReal(text, value) ? value : 0;
-}
-
 double WholeOrZero(std::string_view text) {
   std::int16_t value = 0;
   return ConvertInt(text, value) ? value : 0;
@@ -51,6 +46,11 @@ void MoveMarker(int& n, int to) {
 }
 
 }  // namespace
+
+double RealOrZero(std::string_view text) {
+  double value = 0;
+  return ConvertReal(text, value) ? value : 0;
+}
 
 RowCells OilSizeCells(PlayRecord& record) { return SevenCells(record.OilSize); }
 RowCells GasSizeCells(PlayRecord& record) { return SevenCells(record.GasSize); }

@@ -58,6 +58,8 @@ void SelectUnits(PlayRecord& record);
 // Every field but UnitsCode to its value for a new play.
 void SetPlayDefaults(PlayRecord& record);
 
+// The value of a text read as a real; 0 when it does not convert.
+double RealOrZero(std::string_view text);
 // Row rules of the fractiles. The values of a row, a text that does not
 // convert counting as 0: reals, or whole numbers for the numbers of accumulations.
 std::vector<double> RealValues(const RowCells& row);

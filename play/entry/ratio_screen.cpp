@@ -2,7 +2,6 @@
 
 #include "common/console/screen_helpers.h"
 #include "common/fields/fields.h"
-#include "common/numeric/conversion.h"
 #include "common/platform/console/console.h"
 #include "play/entry/play_fields.h"
 #include "play/entry/play_screens.h"
@@ -48,23 +47,17 @@ constexpr ScreenField RatioFields[] = {
     {55, 18, 10, FieldOf<&PlayRecord::GasCutoff>(), EditRealField, nullptr, 7, 8},
 };
 
-double ValueOf(std::string_view text) {
-  double value = 0;
-  ConvertReal(text, value);
-  return value;
-}
-
 }  // namespace
 
 bool CheckPercent(std::string_view text) {
-  const double value = ValueOf(text);
+  const double value = RealOrZero(text);
   if (value >= 0 && value <= 100) return true;
   ShowFieldError("Illegal percent");
   return false;
 }
 
 bool CheckNonZero(std::string_view text) {
-  if (ValueOf(text) > 0) return true;
+  if (RealOrZero(text) > 0) return true;
   ShowFieldError("Must be non-zero");
   return false;
 }
