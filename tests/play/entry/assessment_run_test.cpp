@@ -207,6 +207,19 @@ TEST(OpenRunFiles, OpeningAndCreatingFailuresEndWithTheRunTimeErrorReport) {
     EXPECT_EQ(end.code, 5);
     EXPECT_TRUE(folder.Exists("PLAY7.LIS"));
   }
+  {
+    // The report's name is taken by a folder: the aggregation data file, created
+    // after the report, is neither created nor emptied.
+    TempFolder folder;
+    folder.WriteFile("PLAY7.DAT", WorkedPlayWith());
+    folder.WriteFile("PLAY7.AGG", "an older aggregation data file");
+    std::filesystem::create_directory(folder.HostPath("PLAY7.LIS"));
+    RunFiles files;
+    ProgramEnd end = RunUntilEnd([&] { OpenRunFiles("PLAY7.DAT", files); });
+    EXPECT_EQ(end.kind, EndKind::RuntimeError);
+    EXPECT_EQ(end.code, 5);
+    EXPECT_EQ(folder.ReadFile("PLAY7.AGG"), "an older aggregation data file");
+  }
 }
 
 // The end screen over an empty run: both names, then the print question.
