@@ -25,6 +25,7 @@ class ControlFileTest : public ::testing::Test {
     folder.WriteFile("X.AGG", AggFileWithUnits("X"));
     folder.WriteFile("NOUNITS.AGG", "ZIRKSUM.918\r\n");
     folder.WriteFile("PLAY.DAT", "ZIRKA90.10\r\n1\r\nEVALUATOR\r\n");
+    folder.WriteFile("NOTE.TXT", "A NOTE\r\n");
   }
   // Starts the record on BASIN.CTL, answering every warning with a key.
   ProgramEnd Start(std::size_t warnings) {
@@ -177,6 +178,8 @@ TEST_F(ControlFileTest, ComponentFindingsAreWarnedAndTheEntriesStay) {
       // A play data file is not an aggregation data file; its line 2 is still read as the units code.
       {{"PLAY.DAT"}, {"Invalid file \"PLAY.DAT\""}},
       {{"A.AGG", "PLAY.DAT", "C.AGG"}, {"Invalid file \"PLAY.DAT\"", "Inconsistent units in \"C.AGG\""}},
+      // A file of one line: invalid, and then its missing line 2 is no units code.
+      {{"NOTE.TXT"}, {"Invalid file \"NOTE.TXT\"", "Bad units code in file \"NOTE.TXT\""}},
       {{"A.AGG", "C.AGG"}, {"Inconsistent units in \"C.AGG\""}},
       {{"C.AGG", "A.AGG", "B.AGG"}, {"Inconsistent units in \"A.AGG\"", "Inconsistent units in \"B.AGG\""}},
       {{"A.AGG", "X.AGG"}, {"Bad units code in file \"X.AGG\""}},
@@ -209,6 +212,27 @@ TEST_F(ControlFileTest, AWarningLongerThan60CharactersIsShownWhole) {
       "  File \"C:\\DIRECTORY\\SUBDIRECTORY\\LPT1.AGG\" is a DOS reserved name - any key to continue ...  ";
   EXPECT_EQ(console.RowAtBell(0, 24), whole.substr(0, 80));
   EXPECT_EQ(console.RowAtBell(0, 25), Padded(whole.substr(80)));
+}
+
+TEST_F(ControlFileTest, AWrappedWarningRunsOnLikeConsoleText) {
+  // The 94 characters of the warning fill row 24 and columns 1 to 14 of row
+  // 25, all blinking; the key is written at column 15, light green. The screen
+  // does not scroll: "Checking control file ..." stays on row 12.
+  const std::string reserved = "C:\\DIRECTORY\\SUBDIRECTORY\\LPT1.AGG";
+  StartOn(ControlFileText("P", "A", "0.5", {reserved}), 1);
+  for (int col = 1; col <= 80; ++col) EXPECT_EQ(console.AttrAt(col, 24), Blinking) << col;
+  for (int col = 1; col <= 14; ++col) EXPECT_EQ(console.AttrAt(col, 25), Blinking) << col;
+  EXPECT_EQ(console.RowText(25), Padded("continue ...  k"));
+  EXPECT_EQ(console.AttrAt(15, 25), Green);
+  EXPECT_EQ(console.RowText(12), Padded(std::string(26, ' ') + "Checking control file ..."));
+
+  // The next warning clears row 24 only, so the end of the first stays on row 25.
+  BellWatch twice;
+  twice.Type("kk");
+  folder.WriteFile("BASIN.CTL", ControlFileText("P", "A", "0.5", {reserved, "NONE.AGG"}));
+  RunUntilEnd([&] { StartControlFile("BASIN.CTL", control); });
+  EXPECT_EQ(twice.RowAtBell(1, 24), WarningRow("No file \"NONE.AGG\""));
+  EXPECT_EQ(twice.RowAtBell(1, 25), Padded("continue ...  k"));
 }
 
 TEST_F(ControlFileTest, ComponentNamesAreCutTo35Characters) {
