@@ -14,14 +14,7 @@ black_on_cyan="fg=30 bg=46 blink=0"
 black_on_green="fg=30 bg=42 blink=0"
 light_green="fg=92 bg=40 blink=0"
 
-# The next program in a fresh session, once the previous tmux server is gone
-# (a server still shutting down refuses the new session).
-start_zirksum_again() {
-  e2e_tmux kill-server > /dev/null 2>&1
-  local tries=50
-  while ((tries-- > 0)) && [[ -S ${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$E2E_SOCKET ]]; do sleep 0.1; done
-  e2e_start "'$E2E_BUILD/zirksum'"
-}
+start_zirksum_again() { e2e_start "'$E2E_BUILD/zirksum'"; }
 
 start_zirksum_again
 e2e_wait_text "Name of aggregation control file"

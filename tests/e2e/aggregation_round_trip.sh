@@ -8,17 +8,9 @@ cp "$fixtures/WORKED.DAT" "$E2E_WORK/PLAY7"
 cp "$fixtures/aggregation/NORTH.AGG" "$fixtures/aggregation/SOUTH.AGG" "$E2E_WORK/"
 control() { printf 'ZIRKSUMSCR.911\r\n%s\r\n%s\r\n%s\r\n' "$1" "$2" "$3"; shift 3; printf '%s\r\n' "$@"; }
 
-# A new session once the previous tmux server is gone.
-start_again() {
-  e2e_tmux kill-server > /dev/null 2>&1
-  local tries=50
-  while ((tries-- > 0)) && [[ -S ${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$E2E_SOCKET ]]; do sleep 0.1; done
-  e2e_start "$1"
-}
-
 # aggregate CONTROL: runs zirksum on a saved control file, run number R, no copies.
 aggregate() {
-  start_again "'$E2E_BUILD/zirksum'"
+  e2e_start "'$E2E_BUILD/zirksum'"
   e2e_wait_text "Name of aggregation control file"
   e2e_type "$1"
   e2e_keys Enter

@@ -2,12 +2,10 @@
 # with X: the file on disk is byte for byte the hand-checked one.
 . "$(dirname "$0")/lib.sh"
 
-# wait_cursor "COL ROW": waits until the cursor is there (the keys typed ahead
-# may still be on their way), then checks it.
+# wait_cursor WHAT "COL ROW": waits until the cursor is there, then reports it.
 wait_cursor() {
-  local tries=50
-  while ((tries-- > 0)) && [[ $(e2e_cursor) != "$2" ]]; do sleep 0.1; done
-  e2e_check "$1" "$2" "$(e2e_cursor)"
+  e2e_wait_cursor "$2"
+  echo "ok: $1"
 }
 
 e2e_start "'$E2E_BUILD/zirka'"

@@ -2,10 +2,10 @@
 # A journey is run as: bash script BUILD_DIR SOURCE_DIR
 #
 # e2e_start runs one program in a detached tmux session of its own (a private
-# server socket per script) in a fresh temporary folder, with a fake lp first
-# on PATH that records its calls. The journey then types keys, waits for texts,
-# inspects the screen and waits for the program's end. Everything started here
-# is ended when the script exits.
+# tmux server, with a socket of its own for every start) in a fresh temporary
+# folder, with a fake lp first on PATH that records its calls. The journey
+# then types keys, waits for texts, inspects the screen and waits for the
+# program's end. Everything started here is ended when the script exits.
 
 set -u
 
@@ -24,8 +24,9 @@ fi
 E2E_DIR=$(mktemp -d /tmp/zke2e.XXXXXX)
 E2E_WORK=$E2E_DIR/work  # the program's working folder
 E2E_BIN=$E2E_DIR/bin    # the fake lp
-E2E_SOCKET=zk-e2e-$E2E_NAME-$$
 E2E_SESSION=e2e
+E2E_STARTS=0            # programs started so far; each gets a tmux server and socket of its own
+E2E_SOCKET=$E2E_DIR/tmux-0
 mkdir -p "$E2E_WORK" "$E2E_BIN"
 
 # The fake lp appends one line per call: its arguments.
@@ -38,7 +39,7 @@ chmod +x "$E2E_BIN/lp"
 # No status line, so the pane is the whole 80 x 25 window.
 printf 'set -g status off\nset -g remain-on-exit on\n' > "$E2E_DIR/tmux.conf"
 
-e2e_tmux() { tmux -L "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" "$@"; }
+e2e_tmux() { tmux -S "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" "$@"; }
 
 e2e_cleanup() {
   e2e_tmux kill-server > /dev/null 2>&1
@@ -48,12 +49,18 @@ trap e2e_cleanup EXIT
 
 # e2e_start COMMAND [COLS ROWS]: starts the command (a shell command line run
 # in the working folder) in a terminal of COLS x ROWS (80 x 25 unless given).
-# When it ends, its exit code goes to the file rc, the terminal's modes to the
-# file stty, the standard error it wrote is shown, and the marker prompt
-# "E2E-PROMPT$ " is written where a shell prompt would appear.
+# The terminal's modes before the start go to the file stty.before, and the
+# process id of the command's first program to the file pid (it keeps the id
+# of the shell that starts it). When it ends, its exit code goes to the file
+# rc, the terminal's modes to the file stty, the standard error it wrote is
+# shown, and the marker prompt "E2E-PROMPT$ " is written where a shell prompt
+# would appear. The previous program's tmux server is ended first; the new one
+# listens on a socket of its own, so that a server still shutting down never
+# meets the new session.
 e2e_start() {
   local command=$1 cols=${2:-80} rows=${3:-25}
-  rm -f "$E2E_DIR/rc" "$E2E_DIR/stty" "$E2E_DIR/stderr"
+  rm -f "$E2E_DIR/rc" "$E2E_DIR/stty" "$E2E_DIR/stty.before" "$E2E_DIR/stderr" "$E2E_DIR/pid"
+  printf 'echo $$ > "%s/pid"\nexec %s\n' "$E2E_DIR" "$command" > "$E2E_DIR/command.sh"
   cat > "$E2E_DIR/run.sh" <<EOF
 #!/bin/sh
 # Ctrl-C goes to the program; this script carries on after it.
@@ -61,7 +68,8 @@ trap 'true' INT
 cd "$E2E_WORK" || exit 1
 PATH="$E2E_BIN:\$PATH"
 export PATH
-$command 2> "$E2E_DIR/stderr"
+stty -a > "$E2E_DIR/stty.before" 2>&1
+sh "$E2E_DIR/command.sh" 2> "$E2E_DIR/stderr"
 echo \$? > "$E2E_DIR/rc.part"
 stty -a > "$E2E_DIR/stty" 2>&1
 cat "$E2E_DIR/stderr" >&2
@@ -70,15 +78,47 @@ printf 'E2E-PROMPT\$ '
 exec sleep 100000
 EOF
   e2e_tmux kill-server > /dev/null 2>&1
+  E2E_STARTS=$((E2E_STARTS + 1))
+  E2E_SOCKET=$E2E_DIR/tmux-$E2E_STARTS
   e2e_tmux new-session -d -s "$E2E_SESSION" -x "$cols" -y "$rows" "sh '$E2E_DIR/run.sh'" ||
     e2e_fail "tmux could not start the session"
 }
+
+# e2e_pid: the process id of the program started last (waits until it is known).
+e2e_pid() {
+  local tries=50
+  while ((tries-- > 0)) && [[ ! -s $E2E_DIR/pid ]]; do sleep 0.1; done
+  cat "$E2E_DIR/pid"
+}
+
+# e2e_running: whether the program started last is still running.
+e2e_running() { kill -0 "$(e2e_pid)" 2> /dev/null; }
+
+# e2e_signal NAME: sends the signal (TERM, HUP, ...) to the program started last.
+e2e_signal() { kill -s "$1" "$(e2e_pid)"; }
+
+# e2e_resize COLS ROWS: the terminal takes a new size (the program learns it by SIGWINCH).
+e2e_resize() { e2e_tmux resize-window -t "$E2E_SESSION" -x "$1" -y "$2"; }
 
 # e2e_keys KEY...: tmux key names (Enter, Escape, Up, PageDown, C-c, ...).
 e2e_keys() { e2e_tmux send-keys -t "$E2E_SESSION" "$@"; }
 
 # e2e_type TEXT: the characters of TEXT as typed keys.
 e2e_type() { e2e_tmux send-keys -t "$E2E_SESSION" -l "$1"; }
+
+# e2e_paste TEXT: TEXT arrives at once, as pasted into the terminal; its line
+# ends arrive as Return.
+e2e_paste() {
+  e2e_tmux set-buffer -b e2e -- "$1"
+  e2e_tmux paste-buffer -d -b e2e -t "$E2E_SESSION"
+}
+
+# e2e_write_terminal BYTES: bytes written to the terminal from outside the
+# program, as a stray writer would; they stay on the screen until the program
+# draws over them.
+e2e_write_terminal() {
+  printf '%s' "$1" > "$(e2e_tmux display-message -p -t "$E2E_SESSION" '#{pane_tty}')"
+}
 
 # The screen as text, one line per row, trailing blanks kept; with -e the
 # colours as SGR sequences.
@@ -149,6 +189,18 @@ e2e_wait_text() {
   e2e_fail "\"$text\" did not appear"
 }
 
+# e2e_wait_cursor "COL ROW" [SECONDS]: waits until the cursor is there (keys
+# typed ahead may still be on their way, and the program puts the cursor when
+# it waits for the next key).
+e2e_wait_cursor() {
+  local tries=$((${2:-10} * 10))
+  while ((tries-- > 0)); do
+    [[ $(e2e_cursor) == "$1" ]] && return 0
+    sleep 0.1
+  done
+  e2e_fail "the cursor did not reach $1 (it is at $(e2e_cursor))"
+}
+
 # e2e_wait_end [SECONDS]: waits for the program's end and prints its exit code.
 e2e_wait_end() {
   local tries=$((${1:-10} * 10))
@@ -164,6 +216,19 @@ e2e_wait_end() {
 
 # e2e_modes: the terminal's modes (stty -a) after the program's end.
 e2e_modes() { cat "$E2E_DIR/stty"; }
+
+# e2e_modes_before: the terminal's modes (stty -a) before the program's start.
+e2e_modes_before() { cat "$E2E_DIR/stty.before"; }
+
+# e2e_mask_clock: standard input to standard output with the date ( 5-Mar-2026)
+# and the time ( 9:05:07) of the report header on line 1 masked, so that the
+# reports of different runs compare.
+e2e_mask_clock() {
+  sed -E '1s/[ 0-9][0-9]-[A-Z][a-z]{2}-[0-9]{4}/DD-MMM-YYYY/; 1s/[ 0-9][0-9]:[0-5][0-9]:[0-5][0-9]/HH:MM:SS/'
+}
+
+# e2e_dos_name HOSTPATH: the DOS name the programs show for a host path.
+e2e_dos_name() { printf 'C:%s' "$1" | tr '/a-z' '\\A-Z'; }
 
 # e2e_lp_calls: the recorded lp calls, one line each.
 e2e_lp_calls() { cat "$E2E_DIR/lp.log" 2> /dev/null; }

@@ -9,25 +9,7 @@ cp "$fixtures/NORTH.AGG" "$fixtures/SOUTH.AGG" "$E2E_WORK/"
 dos_dir="C:$(printf '%s' "$E2E_WORK" | tr '/a-z' '\\A-Z')"
 black_on_green="fg=30 bg=42 blink=0"
 
-# The next program in a fresh session, once the previous tmux server is gone
-# (a server still shutting down refuses the new session).
-start_zirksum() {
-  e2e_tmux kill-server > /dev/null 2>&1
-  local tries=50
-  while ((tries-- > 0)) && [[ -S ${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$E2E_SOCKET ]]; do sleep 0.1; done
-  e2e_start "'$E2E_BUILD/zirksum'"
-}
-
-# wait_cursor "COL ROW": waits (bounded) until the cursor is there, as the
-# program puts it only when it waits for the next key.
-wait_cursor() {
-  local tries=50
-  while ((tries-- > 0)); do
-    [[ $(e2e_cursor) == "$1" ]] && return 0
-    sleep 0.1
-  done
-  e2e_fail "the cursor did not reach $1 (it is at $(e2e_cursor))"
-}
+start_zirksum() { e2e_start "'$E2E_BUILD/zirksum'"; }
 
 # ---- A new control file ----
 
@@ -49,7 +31,7 @@ e2e_wait_text "Degree of dependency"
 e2e_check "edit frame" "  Editing file :  ██   $name" "$(e2e_text_at 1 1 $((23 + ${#name})))"
 e2e_check "project name label" "    Project name  " "$(e2e_text_at 1 6 18)"
 e2e_check "new dependency" "0.0" "$(e2e_text_at 31 18 3)"
-wait_cursor "20 6"
+e2e_wait_cursor "20 6"
 echo "ok: cursor in the project name"
 e2e_type "Basin study"
 e2e_keys Enter
@@ -63,7 +45,7 @@ e2e_wait_text "COMPONENTS OF THE AGGREGATION"
 e2e_check "slot 1 number" "  1 " "$(e2e_text_at 11 7 4)"
 e2e_check "slot 8 number" "  8 " "$(e2e_text_at 11 21 4)"
 e2e_check "slot bar" "$black_on_green" "$(e2e_style_at 15 7)"
-wait_cursor "16 7"
+e2e_wait_cursor "16 7"
 echo "ok: cursor in slot 1"
 e2e_type north.agg
 e2e_keys Enter
@@ -74,14 +56,14 @@ e2e_type none.agg
 e2e_keys Enter
 e2e_wait_text "No such file"
 e2e_check "refusal on the message line" "  No such file  " "$(e2e_text_at 32 23 16)"
-wait_cursor "16 11"
+e2e_wait_cursor "16 11"
 echo "ok: cursor back in slot 3"
 e2e_keys Space Enter  # one blank empties the slot again
 e2e_keys Escape
 
 e2e_wait_text "X = Exit and save file (no aggregation)"
 e2e_check "exit menu title" "Do what with this file ?" "$(e2e_text_at 20 7 24)"
-wait_cursor "33 19"
+e2e_wait_cursor "33 19"
 echo "ok: cursor after Select one"
 e2e_type x
 e2e_check "exit code after X" 0 "$(e2e_wait_end)"
