@@ -97,8 +97,18 @@ e2e_running() { kill -0 "$(e2e_pid)" 2> /dev/null; }
 # e2e_signal NAME: sends the signal (TERM, HUP, ...) to the program started last.
 e2e_signal() { kill -s "$1" "$(e2e_pid)"; }
 
-# e2e_resize COLS ROWS: the terminal takes a new size (the program learns it by SIGWINCH).
-e2e_resize() { e2e_tmux resize-window -t "$E2E_SESSION" -x "$1" -y "$2"; }
+# e2e_pane_tty: the terminal device of the program's pane.
+e2e_pane_tty() { e2e_tmux display-message -p -t "$E2E_SESSION" '#{pane_tty}'; }
+
+# e2e_resize COLS ROWS: the terminal takes a new size; waits until the
+# terminal device has it (tmux passes it on a little later), which is when
+# the program is sent SIGWINCH.
+e2e_resize() {
+  local tty tries=50
+  tty=$(e2e_pane_tty)
+  e2e_tmux resize-window -t "$E2E_SESSION" -x "$1" -y "$2"
+  while ((tries-- > 0)) && [[ $(stty -F "$tty" size 2> /dev/null) != "$2 $1" ]]; do sleep 0.1; done
+}
 
 # e2e_keys KEY...: tmux key names (Enter, Escape, Up, PageDown, C-c, ...).
 e2e_keys() { e2e_tmux send-keys -t "$E2E_SESSION" "$@"; }
@@ -116,9 +126,7 @@ e2e_paste() {
 # e2e_write_terminal BYTES: bytes written to the terminal from outside the
 # program, as a stray writer would; they stay on the screen until the program
 # draws over them.
-e2e_write_terminal() {
-  printf '%s' "$1" > "$(e2e_tmux display-message -p -t "$E2E_SESSION" '#{pane_tty}')"
-}
+e2e_write_terminal() { printf '%s' "$1" > "$(e2e_pane_tty)"; }
 
 # The screen as text, one line per row, trailing blanks kept; with -e the
 # colours as SGR sequences.

@@ -96,33 +96,41 @@ e2e_wait_cursor "59 4"
 e2e_screen > "$E2E_DIR/shown.txt"
 e2e_screen -e > "$E2E_DIR/shown.sgr"
 
-# Stray bytes on the terminal: only a whole redraw takes them away again.
-e2e_write_terminal $'\e[7;3HSTRAY\e[41m\e[12;1HXXXX'
-e2e_wait_text "STRAY"
-e2e_wait_text "XXXX"
+# stray TEXT: bytes written to the terminal from outside the program, on row
+# 7 and, red, on row 12: only a redraw of the whole screen takes them away.
+stray() {
+  e2e_write_terminal $'\e[7;3H'"$1"$'\e[41m\e[12;1HXXXX\e[0m'
+  e2e_wait_text "$1"
+}
+
+# wait_gone TEXT: waits (bounded) until TEXT is no longer on the screen.
+wait_gone() {
+  local tries=50
+  while ((tries-- > 0)) && e2e_screen | grep -qF -- "$1"; do sleep 0.1; done
+}
 
 # Smaller than the screen: what fits is drawn again, nothing breaks.
+stray STRAY-ONE
 e2e_resize 60 20
-tries=50
-while ((tries-- > 0)) && e2e_screen | grep -qF "STRAY"; do sleep 0.1; done
+wait_gone STRAY-ONE
 e2e_check "60 x 20: rows 1 to 20 redrawn as far as they fit" "$(sed -n 1,20p "$E2E_DIR/shown.txt" | columns 1 60)" \
   "$(e2e_screen | sed -n 1,20p)"
 e2e_running || e2e_fail "the program ended on the resize"
 
 # Larger: the whole screen at the top left, the rest of the terminal empty.
+stray STRAY-TWO
 e2e_resize 100 30
-tries=50
-while ((tries-- > 0)) && [[ $(e2e_text_at 66 6 6) != "CF/BBL" ]]; do sleep 0.1; done
+wait_gone STRAY-TWO
 e2e_check "100 x 30: the 80 x 24 screen redrawn" "$(sed -n 1,24p "$E2E_DIR/shown.txt")" \
   "$(e2e_screen | sed -n 1,24p | columns 1 80)"
 e2e_check "100 x 30: right of the screen empty" "" "$(e2e_screen | columns 81 100 | tr -d ' \n')"
 e2e_check "100 x 30: below the screen empty" "" "$(e2e_screen | sed -n 25,30p | tr -d ' \n')"
 e2e_wait_cursor "59 4"
 
-# Back to 80 x 25: every cell and colour as before the stray bytes and the resizes.
+# Back to 80 x 25: every cell and colour as before.
+stray STRAY-THREE
 e2e_resize 80 25
-tries=50
-while ((tries-- > 0)) && [[ $(e2e_screen -e) != "$(cat "$E2E_DIR/shown.sgr")" ]]; do sleep 0.1; done
+wait_gone STRAY-THREE
 e2e_check "80 x 25: cells and colours as shown before" "$(cat "$E2E_DIR/shown.sgr")" "$(e2e_screen -e)"
 e2e_wait_cursor "59 4"
 
