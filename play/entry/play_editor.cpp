@@ -10,9 +10,24 @@
 #include "play/entry/play_screens.h"
 #include "play/entry/screen_labels.h"
 
+namespace {
+
+// Opens the play data file to load it; false for a new play. A name taken by
+// something that cannot be read (a file without read permission, a folder)
+// ends the program with the report of the failed open: a new play saved
+// under that name would destroy what is there.
+bool OpenExistingPlay(const std::string& fileName, TextReader& file) {
+  if (file.TryOpen(fileName)) return true;
+  if (CreationProbe(fileName) == ProbeResult::Creatable) return false;
+  file.Open(fileName);
+  return true;
+}
+
+}  // namespace
+
 void OpenPlayForEdit(const std::string& fileName, PlayRecord& record) {
   TextReader file;
-  if (file.TryOpen(fileName)) {
+  if (OpenExistingPlay(fileName, file)) {
     LoadPlayFile(file, record);
     file.Close();
   } else {

@@ -236,4 +236,105 @@ TEST_F(PlayFaultTest, ThePlaysFolderWentAwayBeforeTheRunOpenedIt) {
   EXPECT_EQ(Entries(folder.HostPath("MOVED")), std::set<std::string>{"PLAY1"});
 }
 
+// ---------------------------------------------------------------- play data files that cannot be read
+
+// How a play data file that exists can fail to be read, and the report each gives.
+struct Unreadable {
+  const char* title;
+  bool needsPermissions;  // made by permission bits, which must bind this process
+  void (*make)(const TempFolder& folder);
+  int code;
+  const char* operation;
+};
+
+const Unreadable UnreadableFiles[] = {
+    {"no permission at all", true, [](const TempFolder& f) { chmod(f.HostPath("PLAY1").c_str(), 0); }, 5, "open"},
+    {"write permission only", true, [](const TempFolder& f) { chmod(f.HostPath("PLAY1").c_str(), 0200); }, 5, "open"},
+    {"a folder in its place", false,
+     [](const TempFolder& f) {
+       fs::rename(f.HostPath("PLAY1"), f.HostPath("KEPT"));
+       fs::create_directory(f.HostPath("PLAY1"));
+     },
+     5, "open"},
+    // The process's own memory read from address 0, which is never mapped, fails with EIO.
+    {"a read that fails", false,
+     [](const TempFolder& f) {
+       fs::rename(f.HostPath("PLAY1"), f.HostPath("KEPT"));
+       fs::create_symlink("/proc/self/mem", f.HostPath("PLAY1"));
+     },
+     100, "read"},
+};
+
+// The bytes of the play as the fault left it (moved aside or behind its permissions).
+std::string KeptPlay(const TempFolder& folder) {
+  if (folder.Exists("KEPT")) return folder.ReadFile("KEPT");
+  chmod(folder.HostPath("PLAY1").c_str(), 0644);
+  return folder.ReadFile("PLAY1");
+}
+
+TEST_F(PlayFaultTest, AnUnreadablePlayAtTheShellIsAnIllegalName) {
+  PermissionBitsBind bound;
+  if (!PermissionsHold()) GTEST_SKIP() << "permission bits cannot be made to bind this process";
+  folder.WriteFile("PLAY1", worked);
+  chmod(folder.HostPath("PLAY1").c_str(), 0);
+  console.Type("play1\r\r\r");  // the name, RETURN to continue, an empty name to end
+  const ProgramEnd end = RunAsProgram(ProgramKind::Play, RunPlayShell);
+  EXPECT_EQ(end.kind, EndKind::Normal);
+  EXPECT_EQ(console.RowAtBell(0, 12), ReportRow("         is an illegal file name.  RETURN to continue."));
+  struct stat info;
+  ASSERT_EQ(stat(folder.HostPath("PLAY1").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0u);
+  EXPECT_EQ(KeptPlay(folder), worked);
+}
+
+TEST_F(PlayFaultTest, AReadErrorAtTheShellsTagTest) {
+  if (!FileReadable("C:\\PROC\\SELF\\MEM")) GTEST_SKIP() << "no readable /proc/self/mem";
+  fs::create_symlink("/proc/self/mem", folder.HostPath("PLAY1"));
+  console.Type("play1\r");
+  ExpectReport(RunAsProgram(ProgramKind::Play, RunPlayShell), 100, "read " + InFolder("PLAY1"));
+}
+
+// The play passed the shell's checks, then became unreadable while the file
+// menu waited for its key: editing it must not start a new play that would
+// replace it, and assessing it must not create any output.
+TEST_F(PlayFaultTest, APlayThatBecameUnreadableAfterTheShellsChecks) {
+  PermissionBitsBind bound;
+  const bool permissionsHold = PermissionsHold();
+  for (const char* choice : {"e", "a"}) {
+    for (const Unreadable& fault : UnreadableFiles) {
+      SCOPED_TRACE(std::string(choice) + ": " + fault.title);
+      if (fault.needsPermissions && !permissionsHold) continue;
+      if (fault.code == 100 && !FileReadable("C:\\PROC\\SELF\\MEM")) continue;
+      TempFolder fresh;
+      FaultConsole screen;
+      fresh.WriteFile("PLAY1", worked);
+      screen.Type("play1\r");
+      screen.BeforeKey(screen.TypeCounted(choice), [&] { fault.make(fresh); });
+      screen.Type("n\r");  // the assessment's questions
+      const ProgramEnd end = RunAsProgram(ProgramKind::Play, RunPlayShell);
+      ExpectReportOn(screen, end, fault.code, std::string(fault.operation) + " " + InFolder("PLAY1"));
+      EXPECT_EQ(KeptPlay(fresh), worked);
+      std::set<std::string> left = Entries(fresh.Path());
+      left.erase("KEPT");
+      // A run that could open the play created its outputs empty before reading it.
+      if (*choice == 'a' && fault.code == 100) {
+        EXPECT_EQ(left, (std::set<std::string>{"PLAY1", "PLAY1.AGG", "PLAY1.LIS"}));
+        EXPECT_EQ(fresh.ReadFile("PLAY1.LIS"), "");
+      } else {
+        EXPECT_EQ(left, std::set<std::string>{"PLAY1"});
+      }
+    }
+  }
+}
+
+// The folder of a new play went away while the creation question waited: the
+// editor reports it at once, before any typing is lost.
+TEST_F(PlayFaultTest, ANewPlaysFolderWentAwayBeforeTheEditorOpened) {
+  fs::create_directory(folder.HostPath("SUB"));
+  console.Type("sub\\play1\r");
+  console.BeforeKey(console.TypeCounted("y"), [&] { fs::rename(folder.HostPath("SUB"), folder.HostPath("MOVED")); });
+  ExpectReport(RunAsProgram(ProgramKind::Play, RunPlayShell), 3, "open " + InFolder("SUB/PLAY1"));
+  EXPECT_TRUE(Entries(folder.HostPath("MOVED")).empty());
+}
+
 }  // namespace
