@@ -91,8 +91,24 @@ e2e_pid() {
   cat "$E2E_DIR/pid"
 }
 
-# e2e_running: whether the program started last is still running.
-e2e_running() { kill -0 "$(e2e_pid)" 2> /dev/null; }
+# e2e_running: whether the program started last is still running (a process
+# that has ended but is not yet reaped counts as ended).
+e2e_running() {
+  local state
+  state=$(ps -o stat= -p "$(e2e_pid)" 2> /dev/null)
+  [[ -n $state && $state != Z* ]]
+}
+
+# e2e_wait_gone [SECONDS]: waits until the program started last has ended,
+# also when nothing is left to record its exit code.
+e2e_wait_gone() {
+  local tries=$((${1:-10} * 10))
+  while ((tries-- > 0)); do
+    e2e_running || return 0
+    sleep 0.1
+  done
+  e2e_fail "the program is still running"
+}
 
 # e2e_signal NAME: sends the signal (TERM, HUP, ...) to the program started last.
 e2e_signal() { kill -s "$1" "$(e2e_pid)"; }
