@@ -168,4 +168,44 @@ inline std::vector<HostileFile> GeneratedHostileFiles(const std::string& leading
   return files;
 }
 
+// Copies of a valid CR LF text with one to three of its lines (from line
+// firstLine on) replaced by hostile texts: the numbers that readers stumble
+// on, random digits and signs, random bytes, a very long line, or nothing,
+// drawn from a fixed seed. Each title names the lines changed.
+inline std::vector<HostileFile> MutatedFiles(const std::string& validBytes, std::size_t firstLine, int count) {
+  static const char* const numbers[] = {"1e400", "-1e400", "1e-400", "-0", "nan", "inf", "-inf", "99999999999",
+                                        "32768", "-32769", "0x10", "1,5", "1.2.3", "+", "-", ".", "e5", "5e",
+                                        " 7 ", "0", "1", "-1", "1e308", "-1e308", "4.9e-324", "1e-300"};
+  std::mt19937 engine(19910901);
+  const std::vector<std::string> lines = SplitCrLf(validBytes);
+  std::vector<HostileFile> files;
+  for (int n = 0; n < count; ++n) {
+    std::vector<std::string> changed = lines;
+    std::string title = "lines";
+    const int changes = 1 + static_cast<int>(engine() % 3);
+    for (int c = 0; c < changes; ++c) {
+      const std::size_t line = firstLine + engine() % (lines.size() - firstLine + 1);
+      std::string text;
+      switch (engine() % 5) {
+        case 0:
+        case 1: text = numbers[engine() % (sizeof numbers / sizeof numbers[0])]; break;
+        case 2:
+          for (std::size_t i = 0, length = 1 + engine() % 14; i < length; ++i) text.push_back("0123456789+-.eE"[engine() % 15]);
+          break;
+        case 3:
+          for (std::size_t i = 0, length = engine() % 40; i < length; ++i) {
+            const char byte = static_cast<char>(engine() & 0xFF);
+            if (byte != '\r' && byte != '\n' && byte != '\x1A') text.push_back(byte);
+          }
+          break;
+        default: text = engine() % 2 ? std::string(100000, '9') : std::string(); break;
+      }
+      changed.at(line - 1) = text;
+      title += " " + std::to_string(line);
+    }
+    files.push_back({title, CrLfLines(changed)});
+  }
+  return files;
+}
+
 }  // namespace fault_test
