@@ -17,6 +17,7 @@
 #include "common/platform/console/keys.h"
 #include "common/platform/files/dos_names.h"
 #include "common/platform/files/text_files.h"
+#include "play/engine/assessment.h"
 #include "play/entry/assessment_run.h"
 #include "play/entry/play_editor.h"
 #include "play/entry/play_file.h"
@@ -335,6 +336,285 @@ TEST_F(PlayFaultTest, ANewPlaysFolderWentAwayBeforeTheEditorOpened) {
   console.BeforeKey(console.TypeCounted("y"), [&] { fs::rename(folder.HostPath("SUB"), folder.HostPath("MOVED")); });
   ExpectReport(RunAsProgram(ProgramKind::Play, RunPlayShell), 3, "open " + InFolder("SUB/PLAY1"));
   EXPECT_TRUE(Entries(folder.HostPath("MOVED")).empty());
+}
+
+// ---------------------------------------------------------------- hostile play data files
+
+const std::string TagAndUnits = "ZIRKA90.10\r\n1\r\n";
+
+// The file message shown at the bell'th bell: the text between the two
+// leading blanks and " - any key to continue ...  ", centred on row 24 from
+// column 25 - (length div 2); "not a file message" for any other row.
+std::string FileMessageAt(const FaultConsole& screen, std::size_t bell) {
+  const std::string row = screen.RowAtBell(bell, 24);
+  const std::string tail = " - any key to continue ...  ";
+  const std::size_t first = row.find_first_not_of(' ');
+  const std::size_t end = row.rfind(tail);
+  if (first == std::string::npos || end == std::string::npos || end < first) return "not a file message";
+  const std::string message = row.substr(first, end - first);
+  const std::string expected = std::string(24 - message.size() / 2, ' ') + "  " + message + tail;
+  return row == ReportRow(expected) ? message : "not a file message";
+}
+
+std::vector<std::string> FileMessages(const FaultConsole& screen) {
+  std::vector<std::string> messages;
+  for (std::size_t bell = 0; bell < screen.Bells(); ++bell) messages.push_back(FileMessageAt(screen, bell));
+  return messages;
+}
+
+// What loading a play for editing did: its messages, whether it got to the
+// end of the file (a corrupt units code ends the program), and its record.
+struct EditLoad {
+  ProgramEnd end;
+  bool completed = false;
+  std::size_t keysUsed = 0;
+  std::vector<std::string> messages;
+  PlayRecord record;
+};
+
+// Loads the bytes as the editor does, with a key ready for every message.
+EditLoad LoadForEditing(const std::string& bytes) {
+  TempFolder folder;
+  FaultConsole screen;
+  folder.WriteFile("PLAY1", bytes);
+  const std::size_t keys = 200;
+  screen.Type(std::string(keys, '.'));
+  EditLoad load;
+  TextReader file;
+  file.Open("PLAY1");
+  load.end = RunUntilEnd([&] {
+    LoadPlayFile(file, load.record);
+    load.completed = true;
+  });
+  load.keysUsed = keys - screen.KeysLeft();
+  load.messages = FileMessages(screen);
+  EXPECT_EQ(folder.ReadFile("PLAY1"), bytes);  // loading never writes
+  return load;
+}
+
+std::vector<std::string> WorkedLines() { return SplitCrLf(FixtureBytes("WORKED.DAT")); }
+
+std::string WorkedWith(int line, const std::string& text) {
+  std::vector<std::string> lines = WorkedLines();
+  lines.at(static_cast<std::size_t>(line - 1)) = text;
+  return CrLfLines(lines);
+}
+
+TEST_F(PlayFaultTest, HostileNumbersLoadedForEditing) {
+  struct Case {
+    int line;
+    std::string text;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {8, "1e400", {"Illegal parameter \"1e400\"", "Illegal hydrocarbon source prob. \"1e400\""}},
+      {9, "-0", {}},  // zero, a probability
+      {10, "nan", {"Illegal parameter \"nan\"", "Illegal migration prob. \"nan\""}},
+      {11, "inf", {"Illegal parameter \"inf\"", "Illegal facies prob. \"inf\""}},
+      // Cut to its first 10 characters, still beyond 16 bits; counted as 0 after 12.
+      {40, "99999999999 ",
+       {"Illegal number of accum. fractile \"9999999999\"", "Number of accum. fractiles not monotone"}},
+      {34, "32768 ", {"Illegal number of accum. fractile \"32768\""}},  // as 0, below F95 = 4
+      // 100,000 digits cut to 1111111111, above F95 = 2.
+      {14, std::string(100000, '1'), {"Accum. size fractiles not increasing"}},
+      {44, "-0", {"Illegal subplay percent \"-0\""}},  // not below 0, but not above it
+      {45, "1e400", {"Illegal parameter \"1e400\""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const EditLoad load = LoadForEditing(WorkedWith(c.line, c.text));
+    EXPECT_EQ(load.end.kind, EndKind::Normal);
+    EXPECT_TRUE(load.completed);
+    EXPECT_EQ(load.messages, c.messages);
+    EXPECT_EQ(load.keysUsed, c.messages.size());
+  }
+}
+
+TEST_F(PlayFaultTest, APlayCutShortByCtrlZLoadsForEditingWithAMessagePerMissingValue) {
+  const std::string whole = FixtureBytes("WORKED.DAT");
+  std::size_t line20 = 0;
+  for (int i = 0; i < 19; ++i) line20 = whole.find("\r\n", line20) + 2;
+  const EditLoad load = LoadForEditing(whole.substr(0, line20) + "\x1A" + whole.substr(line20));
+  // Lines 20 to 46 read as empty texts: each fails its conversion, counted as 0
+  // in the row rules (the oil row then falls from 32 to 0; the others are all 0).
+  std::vector<std::string> expected = {"Illegal accum. size fractile \"\"", "Accum. size fractiles not increasing"};
+  expected.insert(expected.end(), 7, "Illegal accum. size fractile \"\"");
+  expected.insert(expected.end(), 6, "Illegal depth fractile \"\"");
+  expected.insert(expected.end(), 7, "Illegal number of accum. fractile \"\"");
+  expected.insert(expected.end(), 4, "Illegal parameter \"\"");
+  expected.push_back("Illegal subplay percent \"\"");
+  expected.insert(expected.end(), 2, "Illegal parameter \"\"");
+  EXPECT_TRUE(load.completed);
+  EXPECT_EQ(load.messages, expected);
+  EXPECT_EQ(load.record.OilSize[5], "32");
+  EXPECT_EQ(load.record.OilSize[6], "");
+}
+
+TEST_F(PlayFaultTest, APlayOfOneLineHasACorruptUnitsCode) {
+  const EditLoad load = LoadForEditing("ZIRKA90.10\r\n");
+  EXPECT_EQ(load.end.kind, EndKind::Normal);
+  EXPECT_EQ(load.end.code, 0);
+  EXPECT_FALSE(load.completed);
+  EXPECT_EQ(load.messages, std::vector<std::string>{"Units code is corrupt - file unusable"});
+  EXPECT_EQ(load.keysUsed, 1u);
+}
+
+TEST_F(PlayFaultTest, OtherLineEndsLoadForEditingAsCrLf) {
+  const EditLoad expected = LoadForEditing(FixtureBytes("WORKED.DAT"));
+  ASSERT_TRUE(expected.messages.empty());
+  for (const char* lineEnd : {"\r", "\n"}) {
+    const EditLoad load = LoadForEditing(WithLineEnds(FixtureBytes("WORKED.DAT"), lineEnd));
+    EXPECT_TRUE(load.completed);
+    EXPECT_TRUE(load.messages.empty());
+    EXPECT_TRUE(load.record == expected.record);
+  }
+}
+
+// The messages that loading for editing gives: the openings of the quoted ones
+// and the row rules.
+const char* const EditQuotedOpenings[] = {
+    "Illegal parameter ",        "Illegal hydrocarbon source prob. ", "Illegal timing prob. ",
+    "Illegal migration prob. ",  "Illegal facies prob. ",             "Illegal hydrocarbon accum. prob. ",
+    "Illegal gas type prob. ",   "Illegal accum. size fractile ",     "Illegal depth fractile ",
+    "Illegal number of accum. fractile ", "Illegal subplay percent ",
+};
+const char* const EditRowMessages[] = {"Accum. size fractiles not increasing", "Illegal depth fractiles",
+                                       "Number of accum. fractiles not monotone",
+                                       "Units code is corrupt - file unusable"};
+
+bool IsEditLoadMessage(const std::string& message) {
+  for (const char* row : EditRowMessages)
+    if (message == row) return true;
+  for (const char* opening : EditQuotedOpenings) {
+    const std::string start = std::string(opening) + "\"";
+    if (message.size() > start.size() && message.compare(0, start.size(), start) == 0 && message.back() == '"')
+      return true;
+  }
+  return false;
+}
+
+// A bell or backspace byte in a file is acted on when its text is shown, as on
+// the PC console, so such files are checked for their end only.
+bool HasConsoleControls(const std::string& bytes) {
+  return bytes.find('\x07') != std::string::npos || bytes.find('\x08') != std::string::npos;
+}
+
+// Random, binary and mutated files loaded for editing: every message is one of
+// the loader's, each waits for its key, loading ends normally (or at a corrupt
+// units code), and the editor then shows all three screens of what was loaded.
+TEST_F(PlayFaultTest, HostileFilesLoadForEditingAndShowOnTheScreens) {
+  std::vector<HostileFile> files = GeneratedHostileFiles(TagAndUnits);
+  for (const HostileFile& file : MutatedFiles(FixtureBytes("WORKED.DAT"), 2, 120)) files.push_back(file);
+  for (const HostileFile& file : files) {
+    SCOPED_TRACE(file.title);
+    const bool tagged = file.bytes.compare(0, 12, TagAndUnits, 0, 12) == 0;
+    if (!tagged) continue;  // refused by the shell's tag test (next test)
+    const EditLoad load = LoadForEditing(file.bytes);
+    ASSERT_EQ(load.end.kind, EndKind::Normal) << load.end.message;
+    EXPECT_EQ(load.end.code, 0);
+    EXPECT_LT(load.keysUsed, 200u);
+    if (!HasConsoleControls(file.bytes)) {
+      EXPECT_EQ(load.keysUsed, load.messages.size());
+      for (const std::string& message : load.messages) EXPECT_TRUE(IsEditLoadMessage(message)) << message;
+    }
+    if (!load.completed) continue;
+    // The whole editor: the same keys for the messages, then the three screens and Q.
+    TempFolder again;
+    FaultConsole screen;
+    again.WriteFile("PLAY1", file.bytes);
+    screen.Type(std::string(load.keysUsed, '.') + PgDn + PgDn + Esc + "q");
+    const std::string name = InFolder("PLAY1");
+    const ProgramEnd end = RunAsProgram(ProgramKind::Play, [&] { EditPlayFile(name); });
+    EXPECT_EQ(end.kind, EndKind::Normal) << end.message;
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    EXPECT_EQ(again.ReadFile("PLAY1"), file.bytes);
+  }
+}
+
+// At the shell, a file without the tag gets the incompatibility message and the
+// title screen again; one with the tag gets the file menu.
+TEST_F(PlayFaultTest, HostileFilesAtTheShell) {
+  for (const HostileFile& file : GeneratedHostileFiles(TagAndUnits)) {
+    SCOPED_TRACE(file.title);
+    TempFolder fresh;
+    FaultConsole screen;
+    fresh.WriteFile("PLAY1", file.bytes);
+    const bool tagged = file.bytes.compare(0, 12, TagAndUnits, 0, 12) == 0;
+    screen.Type(tagged ? "play1\rq" : "play1\r\r\r");
+    const ProgramEnd end = RunAsProgram(ProgramKind::Play, RunPlayShell);
+    EXPECT_EQ(end.kind, EndKind::Normal);
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    if (tagged) {
+      EXPECT_EQ(screen.Bells(), 0u);
+    } else {
+      EXPECT_EQ(screen.RowAtBell(0, 12), ReportRow("This file exists, but is not a valid ZIRKA data file; or its version"));
+    }
+    EXPECT_EQ(fresh.ReadFile("PLAY1"), file.bytes);
+  }
+}
+
+// Plays that pass every check of the reader with numbers at the edges of a
+// double, and the worked example with hostile texts that the reader happens
+// to accept: the run goes to its end (both outputs written whole) or stops at
+// a failed computation with its message, never crashes.
+TEST_F(PlayFaultTest, ExtremePlaysThatPassTheChecksAreAssessedOrRefused) {
+  using Changes = std::vector<std::pair<int, std::string>>;
+  struct Case {
+    const char* title;
+    Changes changes;
+    char counts;  // the answer to the count question
+  };
+  auto row = [](int first, std::vector<std::string> values) {
+    Changes changes;
+    for (std::size_t i = 0; i < values.size(); ++i) changes.emplace_back(first + static_cast<int>(i), values[i] + " ");
+    return changes;
+  };
+  std::vector<Case> cases = {
+      {"huge sizes", row(14, {"1e300", "2e300", "4e300", "8e300", "1.6e301", "3.2e301", "6.4e301"}), 'y'},
+      {"tiny sizes", row(21, {"1e-300", "2e-300", "4e-300", "8e-300", "1.6e-299", "3.2e-299", "6.4e-299"}), 'y'},
+      {"largest cutoffs", {{45, "1.7976931348623157e308"}, {46, "1e308"}}, 'y'},
+      {"most negative cutoffs", {{45, "-1e308"}, {46, "-1.7976931348623157e308"}}, 'y'},
+      {"huge ratios", {{41, "1e308"}, {42, "1e308"}, {43, "1e308"}}, 'y'},
+      {"huge depths", row(28, {"0", "1e308", "1.7e308", "1e-308", "1e-307", "1e308"}), 'y'},
+      {"smallest subplay", {{44, "4.9e-324"}}, 'y'},
+      {"no chance at all", {{8, "0"}, {12, "0"}}, 'y'},
+      {"the most accumulations", row(34, {"32767", "32767", "32767", "32767", "32767", "32767", "32767"}), 'n'},
+      {"a wide count row", row(34, {"1", "2", "4", "8", "512", "8192", "32767"}), 'n'},
+      {"negative counts", row(34, {"-32768", "-9", "-7", "-5", "-3", "-2", "-1"}), 'y'},
+  };
+  for (const HostileFile& file : MutatedFiles(FixtureBytes("WORKED.DAT"), 8, 300)) {
+    // Only those the reader accepts are kept (the others stop at their line).
+    PlayInput play;
+    TempFolder probe;
+    probe.WriteFile("P", file.bytes);
+    TextReader reader;
+    reader.Open("P");
+    if (RunUntilEnd([&] { ReadPlayInput(reader, play); }).kind != EndKind::Normal) continue;
+    Changes changes;
+    const std::vector<std::string> lines = SplitCrLf(file.bytes);
+    for (int line = 8; line <= 46; ++line) changes.emplace_back(line, lines[static_cast<std::size_t>(line - 1)]);
+    cases.push_back({"an accepted mutation", changes, 'y'});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    TempFolder fresh;
+    FaultConsole screen;
+    std::vector<std::string> lines = WorkedLines();
+    for (const auto& [line, text] : c.changes) lines.at(static_cast<std::size_t>(line - 1)) = text;
+    fresh.WriteFile("PLAY1", CrLfLines(lines));
+    screen.Type(std::string(1, c.counts) + "\r0");
+    const std::string name = InFolder("PLAY1");
+    const ProgramEnd end = RunAsProgram(ProgramKind::Play, [&] { RunAssessment(name); });
+    if (end.kind == EndKind::Fatal) {
+      EXPECT_FALSE(end.message.empty());
+      EXPECT_EQ(end.code, 0);
+      continue;
+    }
+    EXPECT_EQ(end.kind, EndKind::Normal) << end.message;
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    EXPECT_EQ(SplitCrLf(fresh.ReadFile("PLAY1.AGG")).size(), 66u);
+    EXPECT_FALSE(fresh.ReadFile("PLAY1.LIS").empty());
+  }
 }
 
 }  // namespace
