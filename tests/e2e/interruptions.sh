@@ -115,6 +115,23 @@ for how in Ctrl-C TERM HUP; do
   rm "$E2E_WORK/BIG.AGG" "$E2E_WORK/BIG.LIS"
 done
 
+# A resize in the middle of the count fractiles: the next step of the counter
+# redraws the whole screen.
+count_fractiles
+e2e_stray STRAY
+e2e_resize 100 30
+e2e_wait_gone_text STRAY
+e2e_check "resized during the count fractiles: progress title" "Assessing  $(e2e_dos_name "$E2E_WORK")\\BIG.DAT  ..." \
+  "$(e2e_row 1 | sed 's/ *$//')"
+e2e_row 3 | grep -qE '^   OIL +[0-9]+ *$' || e2e_fail "the counter is not on row 3 after the resize"
+# The screen was cleared in the light green on black of the run's questions.
+e2e_check "resized during the count fractiles: no red left" "fg=92 bg=40 blink=0" "$(e2e_style_at 1 12)"
+e2e_running || e2e_fail "the count fractiles ended on the resize"
+echo "ok: the count fractiles go on after the resize"
+interrupt TERM
+expect_interrupted "TERM after the resize"
+rm "$E2E_WORK/BIG.AGG" "$E2E_WORK/BIG.LIS"
+
 # The terminal goes away (its tmux server ends): the program ends too, and
 # nothing on disk changes.
 edit_play

@@ -144,6 +144,13 @@ e2e_paste() {
 # draws over them.
 e2e_write_terminal() { printf '%s' "$1" > "$(e2e_pane_tty)"; }
 
+# e2e_stray TEXT: stray bytes on the terminal, TEXT on row 7 and a red XXXX on
+# row 12, that only a redraw of the whole screen takes away; waits until they show.
+e2e_stray() {
+  e2e_write_terminal $'\e[7;3H'"$1"$'\e[41m\e[12;1HXXXX\e[0m'
+  e2e_wait_text "$1"
+}
+
 # The screen as text, one line per row, trailing blanks kept; with -e the
 # colours as SGR sequences.
 e2e_screen() { e2e_tmux capture-pane -p -N -t "$E2E_SESSION" "$@"; }
@@ -225,6 +232,16 @@ e2e_wait_cursor() {
   e2e_fail "the cursor did not reach $1 (it is at $(e2e_cursor))"
 }
 
+# e2e_wait_gone_text TEXT [SECONDS]: waits until TEXT is no longer on the screen.
+e2e_wait_gone_text() {
+  local tries=$((${2:-10} * 10))
+  while ((tries-- > 0)); do
+    e2e_screen | grep -qF -- "$1" || return 0
+    sleep 0.1
+  done
+  e2e_fail "\"$1\" is still on the screen"
+}
+
 # e2e_wait_end [SECONDS]: waits for the program's end and prints its exit code.
 e2e_wait_end() {
   local tries=$((${1:-10} * 10))
@@ -238,11 +255,12 @@ e2e_wait_end() {
   e2e_fail "the program did not end"
 }
 
-# e2e_modes: the terminal's modes (stty -a) after the program's end.
-e2e_modes() { cat "$E2E_DIR/stty"; }
+# e2e_modes: the terminal's modes (stty -a, without the size, which is no
+# mode) after the program's end.
+e2e_modes() { sed 's/ rows [0-9]*; columns [0-9]*;//' "$E2E_DIR/stty"; }
 
-# e2e_modes_before: the terminal's modes (stty -a) before the program's start.
-e2e_modes_before() { cat "$E2E_DIR/stty.before"; }
+# e2e_modes_before: the same before the program's start.
+e2e_modes_before() { sed 's/ rows [0-9]*; columns [0-9]*;//' "$E2E_DIR/stty.before"; }
 
 # e2e_mask_clock: standard input to standard output with the date ( 5-Mar-2026)
 # and the time ( 9:05:07) of the report header on line 1 masked, so that the

@@ -96,31 +96,18 @@ e2e_wait_cursor "59 4"
 e2e_screen > "$E2E_DIR/shown.txt"
 e2e_screen -e > "$E2E_DIR/shown.sgr"
 
-# stray TEXT: bytes written to the terminal from outside the program, on row
-# 7 and, red, on row 12: only a redraw of the whole screen takes them away.
-stray() {
-  e2e_write_terminal $'\e[7;3H'"$1"$'\e[41m\e[12;1HXXXX\e[0m'
-  e2e_wait_text "$1"
-}
-
-# wait_gone TEXT: waits (bounded) until TEXT is no longer on the screen.
-wait_gone() {
-  local tries=50
-  while ((tries-- > 0)) && e2e_screen | grep -qF -- "$1"; do sleep 0.1; done
-}
-
 # Smaller than the screen: what fits is drawn again, nothing breaks.
-stray STRAY-ONE
+e2e_stray STRAY-ONE
 e2e_resize 60 20
-wait_gone STRAY-ONE
+e2e_wait_gone_text STRAY-ONE
 e2e_check "60 x 20: rows 1 to 20 redrawn as far as they fit" "$(sed -n 1,20p "$E2E_DIR/shown.txt" | columns 1 60)" \
   "$(e2e_screen | sed -n 1,20p)"
 e2e_running || e2e_fail "the program ended on the resize"
 
 # Larger: the whole screen at the top left, the rest of the terminal empty.
-stray STRAY-TWO
+e2e_stray STRAY-TWO
 e2e_resize 100 30
-wait_gone STRAY-TWO
+e2e_wait_gone_text STRAY-TWO
 e2e_check "100 x 30: the 80 x 24 screen redrawn" "$(sed -n 1,24p "$E2E_DIR/shown.txt")" \
   "$(e2e_screen | sed -n 1,24p | columns 1 80)"
 e2e_check "100 x 30: right of the screen empty" "" "$(e2e_screen | columns 81 100 | tr -d ' \n')"
@@ -128,9 +115,9 @@ e2e_check "100 x 30: below the screen empty" "" "$(e2e_screen | sed -n 25,30p | 
 e2e_wait_cursor "59 4"
 
 # Back to 80 x 25: every cell and colour as before.
-stray STRAY-THREE
+e2e_stray STRAY-THREE
 e2e_resize 80 25
-wait_gone STRAY-THREE
+e2e_wait_gone_text STRAY-THREE
 e2e_check "80 x 25: cells and colours as shown before" "$(cat "$E2E_DIR/shown.sgr")" "$(e2e_screen -e)"
 e2e_wait_cursor "59 4"
 
@@ -175,3 +162,38 @@ e2e_type x
 e2e_check "exit code after pasting" 0 "$(e2e_wait_end)"
 cmp "$E2E_WORK/PLAY.DAT" "$E2E_SOURCE/tests/fixtures/WORKED.DAT" || e2e_fail "the pasted play differs from the sample play"
 echo "ok: the pasted play is byte for byte the sample play"
+
+# ---- Control keys are editing keys ----
+
+# Ctrl-Z is PgDn and Ctrl-Q PgUp (no suspend, no flow control), Ctrl-S is
+# Left and Ctrl-X Down, Ctrl-\ is a refused key (no quit): the program goes on.
+e2e_start "'$zirka'"
+e2e_wait_text "Z I R K A"
+e2e_type play.dat
+e2e_keys Enter
+e2e_wait_text "Select one :"
+e2e_type e
+e2e_wait_text "Play attribute probabilities for"
+e2e_wait_cursor "19 4"
+e2e_keys C-z
+e2e_wait_text "Gas/oil ratio"
+echo "ok: Ctrl-Z is PgDn"
+e2e_keys 'C-\'
+e2e_keys C-q
+e2e_wait_text "Play attribute probabilities for"
+echo "ok: Ctrl-\\ did not end the program, Ctrl-Q is PgUp"
+e2e_wait_cursor "19 4"
+e2e_keys C-s
+e2e_type N
+e2e_wait_cursor "20 4"
+e2e_check "typing shown after Ctrl-S" "N          " "$(e2e_text_at 19 4 11)"
+e2e_keys C-x
+e2e_wait_cursor "19 6"
+echo "ok: Ctrl-X is Down"
+e2e_keys Escape
+e2e_wait_text "Q = Quit without saving"
+e2e_type q
+e2e_check "exit code after the control keys" 0 "$(e2e_wait_end)"
+expect_restored "after the control keys"
+cmp "$E2E_WORK/PLAY.DAT" "$E2E_SOURCE/tests/fixtures/WORKED.DAT" || e2e_fail "PLAY.DAT changed without saving"
+echo "ok: PLAY.DAT as it was"
