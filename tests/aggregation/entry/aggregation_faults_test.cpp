@@ -1,0 +1,253 @@
+// Faults of the aggregation program as its user meets them: saving a control
+// file and writing the run's outputs onto a full disk, into a read-only folder
+// or into a folder that went away; control files and components that cannot
+// be read; and hostile control files and components given to the shell, to
+// the editor and to the run. Each ends with its message on the screen and its
+// exit code, and leaves the control file and the components as they were.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "aggregation/entry/aggregation_run.h"
+#include "aggregation/entry/aggregation_shell.h"
+#include "aggregation/entry/control_editor.h"
+#include "aggregation/entry/control_file.h"
+#include "common/fields/program_handler.h"
+#include "common/platform/console/keys.h"
+#include "common/platform/files/dos_names.h"
+#include "common/platform/files/text_files.h"
+#include "support/fault_console.h"
+#include "support/fault_support.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+using namespace fault_test;
+
+namespace {
+
+const std::string Esc = "\x1B";
+const std::string PgDn = TestConsole::Ext(ScanPgDn);
+
+const std::string BasinControl = CrLfLines(
+    {"ZIRKSUMSCR.911", "BASIN STUDY 1991", "NORTH AND SOUTH PLAYS", "0.5", "NORTH.AGG", "SOUTH.AGG"});
+const std::set<std::string> BasinFiles = {"BASIN.CTL", "NORTH.AGG", "SOUTH.AGG"};
+
+// The report "Runtime error N at <place>." as the end, on row 24 and as the exit code.
+void ExpectReportOn(const TestConsole& screen, const ProgramEnd& end, int code, const std::string& place) {
+  const std::string report = "Runtime error " + std::to_string(code) + " at " + place + ".";
+  EXPECT_EQ(end.kind, EndKind::RuntimeError);
+  EXPECT_EQ(end.code, code);
+  EXPECT_EQ(end.message, report);
+  EXPECT_EQ(screen.RowText(24), ReportRow(report));
+}
+
+// The two plays of the fixtures and a control file that aggregates them, in a
+// folder (relative to the working folder; "" for the working folder itself).
+void WriteBasin(const TempFolder& folder, const std::string& sub = "") {
+  const std::string prefix = sub.empty() ? "" : sub + "/";
+  if (!sub.empty()) fs::create_directory(folder.HostPath(sub));
+  folder.WriteFile(prefix + "NORTH.AGG", FixtureBytes("aggregation/NORTH.AGG"));
+  folder.WriteFile(prefix + "SOUTH.AGG", FixtureBytes("aggregation/SOUTH.AGG"));
+  folder.WriteFile(prefix + "BASIN.CTL", BasinControl);
+}
+
+// The inputs of the basin as they were written.
+void ExpectBasinUnchanged(const TempFolder& folder, const std::string& sub = "") {
+  const std::string prefix = sub.empty() ? "" : sub + "/";
+  EXPECT_EQ(folder.ReadFile(prefix + "BASIN.CTL"), BasinControl);
+  EXPECT_EQ(folder.ReadFile(prefix + "NORTH.AGG"), FixtureBytes("aggregation/NORTH.AGG"));
+  EXPECT_EQ(folder.ReadFile(prefix + "SOUTH.AGG"), FixtureBytes("aggregation/SOUTH.AGG"));
+}
+
+class AggregationFaultTest : public testing::Test {
+ protected:
+  void SetUp() override { SetProgramKind(ProgramKind::Aggregation); }
+  std::string InFolder(const std::string& relative) const {
+    std::string name = CurrentDosDirectory();
+    for (char c : "\\" + relative) name += c == '/' ? '\\' : c;
+    return name;
+  }
+  void ExpectReport(const ProgramEnd& end, int code, const std::string& place) const {
+    ExpectReportOn(console, end, code, place);
+  }
+  bool PermissionsHold() const { return PermissionBitsBind::Hold(folder.Path()); }
+
+  TempFolder folder;
+  FaultConsole console;
+};
+
+// ---------------------------------------------------------------- saving the control file
+
+// The exit menu's two saving choices: "X" saves and ends, "A" saves and aggregates.
+const char* const SavingChoices[] = {"x", "a"};
+
+TEST_F(AggregationFaultTest, ASaveOntoAFullDiskKeepsTheOldControlFile) {
+  for (const char* choice : SavingChoices) {
+    SCOPED_TRACE(choice);
+    FaultConsole fresh;
+    WriteBasin(folder);
+    const std::string name = InFolder("BASIN.CTL");
+    fresh.Type("Changed project" + Esc + choice);
+    ProgramEnd end;
+    {
+      FileSizeLimit full(40);  // the control file takes about 90 bytes
+      end = RunAsProgram(ProgramKind::Aggregation, [&] { EditControlFile(name); });
+    }
+    ExpectReportOn(fresh, end, 101, "save " + name);
+    ExpectBasinUnchanged(folder);
+    EXPECT_EQ(Entries(folder.Path()), BasinFiles);  // no temporary file, no outputs
+  }
+}
+
+TEST_F(AggregationFaultTest, ANewControlFileSavedOntoAFullDiskLeavesNoFile) {
+  const std::string name = InFolder("NEW.CTL");
+  console.Type("New project" + Esc + "x");
+  ProgramEnd end;
+  {
+    FileSizeLimit full(10);
+    end = RunAsProgram(ProgramKind::Aggregation, [&] { EditControlFile(name); });
+  }
+  ExpectReport(end, 101, "save " + name);
+  EXPECT_TRUE(Entries(folder.Path()).empty());
+}
+
+TEST_F(AggregationFaultTest, ASaveIntoAReadOnlyFolderKeepsTheOldControlFile) {
+  PermissionBitsBind bound;
+  if (!PermissionsHold()) GTEST_SKIP() << "permission bits cannot be made to bind this process";
+  for (const char* choice : SavingChoices) {
+    SCOPED_TRACE(choice);
+    FaultConsole fresh;
+    WriteBasin(folder, "RO");
+    chmod(folder.HostPath("RO").c_str(), 0555);
+    const std::string name = InFolder("RO/BASIN.CTL");
+    fresh.Type("Changed project" + Esc + choice);
+    const ProgramEnd end = RunAsProgram(ProgramKind::Aggregation, [&] { EditControlFile(name); });
+    ExpectReportOn(fresh, end, 5, "save " + name);
+    ExpectBasinUnchanged(folder, "RO");
+    EXPECT_EQ(Entries(folder.HostPath("RO")), BasinFiles);
+    chmod(folder.HostPath("RO").c_str(), 0755);
+    fs::remove_all(folder.HostPath("RO"));
+  }
+}
+
+TEST_F(AggregationFaultTest, ASaveOverAReadOnlyControlFileKeepsIt) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser may replace a read-only file";
+  WriteBasin(folder);
+  chmod(folder.HostPath("BASIN.CTL").c_str(), 0444);
+  const std::string name = InFolder("BASIN.CTL");
+  console.Type("Changed project" + Esc + "x");
+  ExpectReport(RunAsProgram(ProgramKind::Aggregation, [&] { EditControlFile(name); }), 5, "save " + name);
+  ExpectBasinUnchanged(folder);
+}
+
+TEST_F(AggregationFaultTest, ASaveIntoAFolderThatWentAwayWhileEditing) {
+  for (const char* choice : SavingChoices) {
+    SCOPED_TRACE(choice);
+    FaultConsole fresh;
+    WriteBasin(folder, "SUB");
+    const std::string name = InFolder("SUB/BASIN.CTL");
+    fresh.Type("Changed project" + Esc);
+    // The folder is moved away while the exit menu waits for its key.
+    fresh.BeforeKey(fresh.TypeCounted(choice), [&] { fs::rename(folder.HostPath("SUB"), folder.HostPath("MOVED")); });
+    const ProgramEnd end = RunAsProgram(ProgramKind::Aggregation, [&] { EditControlFile(name); });
+    ExpectReportOn(fresh, end, 3, "save " + name);
+    EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{"MOVED"});
+    ExpectBasinUnchanged(folder, "MOVED");
+    EXPECT_EQ(Entries(folder.HostPath("MOVED")), BasinFiles);
+    fs::remove_all(folder.HostPath("MOVED"));
+  }
+}
+
+// ---------------------------------------------------------------- the run's outputs
+
+// The run from the shell's file menu: run number 91-7, no copies should the
+// run get as far as the print question.
+const std::string RunKeys = "91-7\r0";
+
+TEST_F(AggregationFaultTest, AReportOnAFullDevice) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  WriteBasin(folder);
+  fs::create_symlink("/dev/full", folder.HostPath("BASIN.AGL"));
+  const std::string name = InFolder("BASIN.CTL");
+  console.Type(RunKeys);
+  ExpectReport(RunAsProgram(ProgramKind::Aggregation, [&] { RunAggregation(name); }), 101,
+               "write " + InFolder("BASIN.AGL"));
+  ExpectBasinUnchanged(folder);
+  EXPECT_EQ(folder.ReadFile("BASIN.AGG"), "");  // created empty before the report's first line
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+TEST_F(AggregationFaultTest, AnAggregationDataFileOnAFullDeviceAfterACompleteReport) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  WriteBasin(folder);
+  fs::create_symlink("/dev/full", folder.HostPath("BASIN.AGG"));
+  const std::string name = InFolder("BASIN.CTL");
+  console.Type(RunKeys);
+  ExpectReport(RunAsProgram(ProgramKind::Aggregation, [&] { RunAggregation(name); }), 101,
+               "write " + InFolder("BASIN.AGG"));
+  ExpectBasinUnchanged(folder);
+  // The report was complete: the golden report of the basin, under the full name.
+  std::string golden = FixtureBytes("aggregation/BASIN.AGL");
+  golden.replace(golden.find("BASIN.AGL"), 9, InFolder("BASIN.AGL"));
+  EXPECT_EQ(folder.ReadFile("BASIN.AGL"), golden);
+}
+
+TEST_F(AggregationFaultTest, AReportThatFillsTheDisk) {
+  WriteBasin(folder);
+  const std::string name = InFolder("BASIN.CTL");
+  console.Type(RunKeys);
+  ProgramEnd end;
+  {
+    FileSizeLimit full(700);  // the report takes several thousand bytes
+    end = RunAsProgram(ProgramKind::Aggregation, [&] { RunAggregation(name); });
+  }
+  ExpectReport(end, 101, "write " + InFolder("BASIN.AGL"));
+  ExpectBasinUnchanged(folder);
+  EXPECT_EQ(folder.ReadFile("BASIN.AGL").size(), 700u);  // what fitted stays on disk
+  EXPECT_EQ(folder.ReadFile("BASIN.AGG"), "");
+}
+
+TEST_F(AggregationFaultTest, OutputsIntoAReadOnlyFolder) {
+  PermissionBitsBind bound;
+  if (!PermissionsHold()) GTEST_SKIP() << "permission bits cannot be made to bind this process";
+  WriteBasin(folder, "RO");
+  chmod(folder.HostPath("RO").c_str(), 0555);
+  const std::string name = InFolder("RO/BASIN.CTL");
+  console.Type(RunKeys);
+  ExpectReport(RunAsProgram(ProgramKind::Aggregation, [&] { RunAggregation(name); }), 5,
+               "create " + InFolder("RO/BASIN.AGL"));
+  EXPECT_EQ(Entries(folder.HostPath("RO")), BasinFiles);
+  ExpectBasinUnchanged(folder, "RO");
+}
+
+TEST_F(AggregationFaultTest, AReadOnlyAggregationDataFileIsNotReplaced) {
+  PermissionBitsBind bound;
+  if (!PermissionsHold()) GTEST_SKIP() << "permission bits cannot be made to bind this process";
+  WriteBasin(folder);
+  folder.WriteFile("BASIN.AGG", "EARLIER AGGREGATE\r\n");
+  chmod(folder.HostPath("BASIN.AGG").c_str(), 0444);
+  const std::string name = InFolder("BASIN.CTL");
+  console.Type(RunKeys);
+  ExpectReport(RunAsProgram(ProgramKind::Aggregation, [&] { RunAggregation(name); }), 5,
+               "create " + InFolder("BASIN.AGG"));
+  EXPECT_EQ(folder.ReadFile("BASIN.AGL"), "");  // created before, as the run goes
+  EXPECT_EQ(folder.ReadFile("BASIN.AGG"), "EARLIER AGGREGATE\r\n");
+  ExpectBasinUnchanged(folder);
+}
+
+TEST_F(AggregationFaultTest, TheControlFilesFolderWentAwayBeforeTheRunOpenedIt) {
+  WriteBasin(folder, "SUB");
+  console.Type("sub\\basin.ctl\r");
+  // Moved away while the file menu waits for its key.
+  console.BeforeKey(console.TypeCounted("a"), [&] { fs::rename(folder.HostPath("SUB"), folder.HostPath("MOVED")); });
+  ExpectReport(RunAsProgram(ProgramKind::Aggregation, RunAggregationShell), 3, "open " + InFolder("SUB/BASIN.CTL"));
+  EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{"MOVED"});
+  EXPECT_EQ(Entries(folder.HostPath("MOVED")), BasinFiles);
+}
+
+}  // namespace
