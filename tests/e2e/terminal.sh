@@ -1,6 +1,6 @@
 # The terminal back end through the real programs: the start checks (size,
-# standard input and output), Ctrl-C, a resize while a screen is shown, and
-# pasted text.
+# standard input and output), Ctrl-C, a resize while a screen is shown, pasted
+# text, and the control keys that are editing keys.
 . "$(dirname "$0")/lib.sh"
 
 zirka=$E2E_BUILD/zirka
