@@ -88,6 +88,17 @@ void LoadComponentLines(TextReader& file, ControlFile& control) {
   }
 }
 
+// A name taken by something that cannot be read (a file without read
+// permission, a folder) or in a folder that went away ends the program with
+// the report of the failed open: a new control file saved under that name
+// would destroy what is there. A file that can be read but not written is a
+// new control file, which its save will refuse.
+void RefuseUnreadableName(const std::string& fileName) {
+  if (CreationProbe(fileName) == ProbeResult::Creatable) return;
+  TextReader file;
+  file.Open(fileName);
+}
+
 // The refusal of a name typed into a slot, on the message line.
 bool Refuse(std::string_view message) {
   ShowFieldError(message);
@@ -109,6 +120,7 @@ void StartControlFile(const std::string& fileName, ControlFile& control) {
     LoadControlFile(fileName, control);
     return;
   }
+  RefuseUnreadableName(fileName);
   control.ProjectName = "";
   control.AggregationName = "";
   control.DependencyText = "0.0";

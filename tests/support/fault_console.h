@@ -59,9 +59,32 @@ inline ProgramEnd RunAsProgram(ProgramKind kind, std::function<void()> body) {
   return RunProgram(kind, [] { current(); });
 }
 
-// Row 24 as the run-time error report leaves it.
-inline std::string ReportRow(const std::string& report) {
+// The text as a whole screen row of 80 columns.
+inline std::string ScreenRow(const std::string& report) {
   return report.size() >= 80 ? report.substr(0, 80) : report + std::string(80 - report.size(), ' ');
+}
+
+// The file message shown at the bell'th bell: the text between the two
+// leading blanks and " - any key to continue ...  ", centred on row 24 from
+// column 25 - (length div 2), or from column 1 (running on into row 25) when
+// it is too long for that; "not a file message" for anything else.
+inline std::string FileMessageAt(const FaultConsole& screen, std::size_t bell) {
+  const std::string rows = screen.RowAtBell(bell, 24) + screen.RowAtBell(bell, 25);
+  const std::string tail = " - any key to continue ...  ";
+  const std::size_t first = rows.find_first_not_of(' ');
+  const std::size_t end = rows.rfind(tail);
+  if (first == std::string::npos || end == std::string::npos || end < first) return "not a file message";
+  const std::string message = rows.substr(first, end - first);
+  const std::size_t column = message.size() / 2 < 24 ? 25 - message.size() / 2 : 1;
+  std::string expected = std::string(column - 1, ' ') + "  " + message + tail;
+  expected.resize(rows.size(), ' ');
+  return rows == expected ? message : "not a file message";
+}
+
+inline std::vector<std::string> FileMessages(const FaultConsole& screen) {
+  std::vector<std::string> messages;
+  for (std::size_t bell = 0; bell < screen.Bells(); ++bell) messages.push_back(FileMessageAt(screen, bell));
+  return messages;
 }
 
 }  // namespace fault_test

@@ -43,7 +43,7 @@ void ExpectReportOn(const TestConsole& screen, const ProgramEnd& end, int code, 
   EXPECT_EQ(end.kind, EndKind::RuntimeError);
   EXPECT_EQ(end.code, code);
   EXPECT_EQ(end.message, report);
-  EXPECT_EQ(screen.RowText(24), ReportRow(report));
+  EXPECT_EQ(screen.RowText(24), ScreenRow(report));
 }
 
 // The two plays of the fixtures and a control file that aggregates them, in a
@@ -248,6 +248,169 @@ TEST_F(AggregationFaultTest, TheControlFilesFolderWentAwayBeforeTheRunOpenedIt) 
   ExpectReport(RunAsProgram(ProgramKind::Aggregation, RunAggregationShell), 3, "open " + InFolder("SUB/BASIN.CTL"));
   EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{"MOVED"});
   EXPECT_EQ(Entries(folder.HostPath("MOVED")), BasinFiles);
+}
+
+// ---------------------------------------------------------------- files that cannot be read
+
+// How a file that exists can fail to be read.
+struct Unreadable {
+  const char* title;
+  bool needsPermissions;  // made by permission bits, which must bind this process
+  void (*make)(const TempFolder& folder, const std::string& name);
+};
+
+void MoveAside(const TempFolder& folder, const std::string& name) {
+  fs::rename(folder.HostPath(name), folder.HostPath(name + ".KEPT"));
+}
+
+const Unreadable NoPermission = {"no permission at all", true, [](const TempFolder& f, const std::string& name) {
+                                   chmod(f.HostPath(name).c_str(), 0);
+                                 }};
+const Unreadable WriteOnly = {"write permission only", true, [](const TempFolder& f, const std::string& name) {
+                                chmod(f.HostPath(name).c_str(), 0200);
+                              }};
+const Unreadable FolderInItsPlace = {"a folder in its place", false,
+                                     [](const TempFolder& f, const std::string& name) {
+                                       MoveAside(f, name);
+                                       fs::create_directory(f.HostPath(name));
+                                     }};
+// The process's own memory read from address 0, which is never mapped, fails with EIO.
+const Unreadable FailingRead = {"a read that fails", false, [](const TempFolder& f, const std::string& name) {
+                                  MoveAside(f, name);
+                                  fs::create_symlink("/proc/self/mem", f.HostPath(name));
+                                }};
+
+bool CanMake(const Unreadable& fault, bool permissionsHold) {
+  if (fault.needsPermissions) return permissionsHold;
+  return &fault != &FailingRead || FileReadable("C:\\PROC\\SELF\\MEM");
+}
+
+// The bytes of the file as the fault left it (moved aside or behind its permissions).
+std::string KeptFile(const TempFolder& folder, const std::string& name) {
+  if (folder.Exists(name + ".KEPT")) return folder.ReadFile(name + ".KEPT");
+  chmod(folder.HostPath(name).c_str(), 0644);
+  return folder.ReadFile(name);
+}
+
+TEST_F(AggregationFaultTest, AnUnreadableControlFileAtTheShellIsAnIllegalName) {
+  PermissionBitsBind bound;
+  if (!PermissionsHold()) GTEST_SKIP() << "permission bits cannot be made to bind this process";
+  WriteBasin(folder);
+  chmod(folder.HostPath("BASIN.CTL").c_str(), 0);
+  console.Type("basin.ctl\r\r\r");  // the name, RETURN to continue, an empty name to end
+  const ProgramEnd end = RunAsProgram(ProgramKind::Aggregation, RunAggregationShell);
+  EXPECT_EQ(end.kind, EndKind::Normal);
+  EXPECT_EQ(console.RowAtBell(0, 12), ScreenRow("         is an illegal file name.  RETURN to continue."));
+  struct stat info;
+  ASSERT_EQ(stat(folder.HostPath("BASIN.CTL").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0u);
+  EXPECT_EQ(KeptFile(folder, "BASIN.CTL"), BasinControl);
+}
+
+TEST_F(AggregationFaultTest, AReadErrorAtTheShellsTagTest) {
+  if (!CanMake(FailingRead, false)) GTEST_SKIP() << "no readable /proc/self/mem";
+  fs::create_symlink("/proc/self/mem", folder.HostPath("BASIN.CTL"));
+  console.Type("basin.ctl\r");
+  ExpectReport(RunAsProgram(ProgramKind::Aggregation, RunAggregationShell), 100, "read " + InFolder("BASIN.CTL"));
+}
+
+// The control file passed the shell's checks, then became unreadable while the
+// file menu waited for its key: editing it must not start a new control file
+// that would replace it, and the run must not create any output.
+TEST_F(AggregationFaultTest, AControlFileThatBecameUnreadableAfterTheShellsChecks) {
+  PermissionBitsBind bound;
+  const bool permissionsHold = PermissionsHold();
+  struct Case {
+    const Unreadable& fault;
+    int code;
+    const char* operation;
+  };
+  const Case cases[] = {{NoPermission, 5, "open"}, {WriteOnly, 5, "open"}, {FolderInItsPlace, 5, "open"},
+                        {FailingRead, 100, "read"}};
+  for (const char* choice : {"e", "a"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(choice) + ": " + c.fault.title);
+      if (!CanMake(c.fault, permissionsHold)) continue;
+      TempFolder fresh;
+      FaultConsole screen;
+      WriteBasin(fresh);
+      screen.Type("basin.ctl\r");
+      screen.BeforeKey(screen.TypeCounted(choice), [&] { c.fault.make(fresh, "BASIN.CTL"); });
+      screen.Type("91-7\r");
+      const ProgramEnd end = RunAsProgram(ProgramKind::Aggregation, RunAggregationShell);
+      ExpectReportOn(screen, end, c.code, std::string(c.operation) + " " + InFolder("BASIN.CTL"));
+      EXPECT_EQ(KeptFile(fresh, "BASIN.CTL"), BasinControl);
+      std::set<std::string> left = Entries(fresh.Path());
+      left.erase("BASIN.CTL.KEPT");
+      EXPECT_EQ(left, BasinFiles);
+    }
+  }
+}
+
+// A component that cannot be read: missing to the editor's checks and to the
+// run, unless it opens and then fails to read, which is the read error report.
+TEST_F(AggregationFaultTest, UnreadableComponents) {
+  PermissionBitsBind bound;
+  const bool permissionsHold = PermissionsHold();
+  for (const Unreadable* fault : {&NoPermission, &FolderInItsPlace, &FailingRead}) {
+    SCOPED_TRACE(fault->title);
+    if (!CanMake(*fault, permissionsHold)) continue;
+    const bool readError = fault == &FailingRead;
+    TempFolder fresh;
+    WriteBasin(fresh);
+    fault->make(fresh, "NORTH.AGG");
+    {
+      SCOPED_TRACE("loading the control file for editing");
+      FaultConsole screen;
+      screen.Type("." + Esc + "q");
+      const ProgramEnd end = RunAsProgram(ProgramKind::Aggregation, [&] { EditControlFile(InFolder("BASIN.CTL")); });
+      if (readError) {
+        ExpectReportOn(screen, end, 100, "read NORTH.AGG");
+      } else {
+        EXPECT_EQ(end.kind, EndKind::Normal);
+        EXPECT_EQ(FileMessages(screen), std::vector<std::string>{"No file \"NORTH.AGG\""});
+      }
+    }
+    {
+      SCOPED_TRACE("typed into a slot of the editor");
+      FaultConsole screen;
+      screen.Type(PgDn + "NORTH.AGG\r" + Esc + "q");
+      const ProgramEnd end = RunAsProgram(ProgramKind::Aggregation, [&] { EditControlFile(InFolder("NEW.CTL")); });
+      if (readError) {
+        ExpectReportOn(screen, end, 100, "read NORTH.AGG");
+      } else {
+        EXPECT_EQ(end.kind, EndKind::Normal);
+        ASSERT_EQ(screen.Bells(), 1u);
+        // On the message line from column 38 - 12 div 2 = 32.
+        EXPECT_EQ(screen.RowAtBell(0, 23), ScreenRow(std::string(31, ' ') + "  No such file  "));
+      }
+    }
+    {
+      SCOPED_TRACE("aggregated");
+      FaultConsole screen;
+      screen.Type(RunKeys);
+      const ProgramEnd end = RunAsProgram(ProgramKind::Aggregation, [&] { RunAggregation(InFolder("BASIN.CTL")); });
+      if (readError) {
+        ExpectReportOn(screen, end, 100, "read NORTH.AGG");
+      } else {
+        EXPECT_EQ(end.kind, EndKind::Fatal);
+        EXPECT_EQ(end.code, 0);
+        EXPECT_EQ(end.message, "Aggregation input file : \"NORTH.AGG\" does not exist");
+      }
+    }
+    EXPECT_EQ(KeptFile(fresh, "NORTH.AGG"), FixtureBytes("aggregation/NORTH.AGG"));
+    EXPECT_EQ(fresh.ReadFile("BASIN.CTL"), BasinControl);
+  }
+}
+
+// The folder of a new control file went away while the creation question
+// waited: the editor reports it at once, before any typing is lost.
+TEST_F(AggregationFaultTest, ANewControlFilesFolderWentAwayBeforeTheEditorOpened) {
+  fs::create_directory(folder.HostPath("SUB"));
+  console.Type("sub\\new.ctl\r");
+  console.BeforeKey(console.TypeCounted("y"), [&] { fs::rename(folder.HostPath("SUB"), folder.HostPath("MOVED")); });
+  ExpectReport(RunAsProgram(ProgramKind::Aggregation, RunAggregationShell), 3, "open " + InFolder("SUB/NEW.CTL"));
+  EXPECT_TRUE(Entries(folder.HostPath("MOVED")).empty());
 }
 
 }  // namespace

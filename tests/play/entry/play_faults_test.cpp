@@ -40,7 +40,7 @@ void ExpectReportOn(const TestConsole& screen, const ProgramEnd& end, int code, 
   EXPECT_EQ(end.kind, EndKind::RuntimeError);
   EXPECT_EQ(end.code, code);
   EXPECT_EQ(end.message, report);
-  EXPECT_EQ(screen.RowText(24), ReportRow(report));
+  EXPECT_EQ(screen.RowText(24), ScreenRow(report));
 }
 
 class PlayFaultTest : public testing::Test {
@@ -281,7 +281,7 @@ TEST_F(PlayFaultTest, AnUnreadablePlayAtTheShellIsAnIllegalName) {
   console.Type("play1\r\r\r");  // the name, RETURN to continue, an empty name to end
   const ProgramEnd end = RunAsProgram(ProgramKind::Play, RunPlayShell);
   EXPECT_EQ(end.kind, EndKind::Normal);
-  EXPECT_EQ(console.RowAtBell(0, 12), ReportRow("         is an illegal file name.  RETURN to continue."));
+  EXPECT_EQ(console.RowAtBell(0, 12), ScreenRow("         is an illegal file name.  RETURN to continue."));
   struct stat info;
   ASSERT_EQ(stat(folder.HostPath("PLAY1").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0u);
@@ -341,26 +341,6 @@ TEST_F(PlayFaultTest, ANewPlaysFolderWentAwayBeforeTheEditorOpened) {
 // ---------------------------------------------------------------- hostile play data files
 
 const std::string TagAndUnits = "ZIRKA90.10\r\n1\r\n";
-
-// The file message shown at the bell'th bell: the text between the two
-// leading blanks and " - any key to continue ...  ", centred on row 24 from
-// column 25 - (length div 2); "not a file message" for any other row.
-std::string FileMessageAt(const FaultConsole& screen, std::size_t bell) {
-  const std::string row = screen.RowAtBell(bell, 24);
-  const std::string tail = " - any key to continue ...  ";
-  const std::size_t first = row.find_first_not_of(' ');
-  const std::size_t end = row.rfind(tail);
-  if (first == std::string::npos || end == std::string::npos || end < first) return "not a file message";
-  const std::string message = row.substr(first, end - first);
-  const std::string expected = std::string(24 - message.size() / 2, ' ') + "  " + message + tail;
-  return row == ReportRow(expected) ? message : "not a file message";
-}
-
-std::vector<std::string> FileMessages(const FaultConsole& screen) {
-  std::vector<std::string> messages;
-  for (std::size_t bell = 0; bell < screen.Bells(); ++bell) messages.push_back(FileMessageAt(screen, bell));
-  return messages;
-}
 
 // What loading a play for editing did: its messages, whether it got to the
 // end of the file (a corrupt units code ends the program), and its record.
@@ -547,7 +527,7 @@ TEST_F(PlayFaultTest, HostileFilesAtTheShell) {
     if (tagged) {
       EXPECT_EQ(screen.Bells(), 0u);
     } else {
-      EXPECT_EQ(screen.RowAtBell(0, 12), ReportRow("This file exists, but is not a valid ZIRKA data file; or its version"));
+      EXPECT_EQ(screen.RowAtBell(0, 12), ScreenRow("This file exists, but is not a valid ZIRKA data file; or its version"));
     }
     EXPECT_EQ(fresh.ReadFile("PLAY1"), file.bytes);
   }
