@@ -413,4 +413,206 @@ TEST_F(AggregationFaultTest, ANewControlFilesFolderWentAwayBeforeTheEditorOpened
   EXPECT_TRUE(Entries(folder.HostPath("MOVED")).empty());
 }
 
+// ---------------------------------------------------------------- hostile control files and components
+
+const std::string ControlTag = "ZIRKSUMSCR.911\r\n";
+
+std::vector<std::string> Lines(const std::string& bytes) { return SplitCrLf(bytes); }
+
+// The text with line n (from 1) replaced.
+std::string WithLine(const std::string& bytes, int line, const std::string& text) {
+  std::vector<std::string> lines = Lines(bytes);
+  lines.at(static_cast<std::size_t>(line - 1)) = text;
+  return CrLfLines(lines);
+}
+
+bool StartsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
+
+// A bell or backspace byte in a file is acted on when its text is shown, as on
+// the PC console, so such files are checked for their end only.
+bool HasConsoleControls(const std::string& bytes) {
+  return bytes.find('\x07') != std::string::npos || bytes.find('\x08') != std::string::npos;
+}
+
+// What loading a control file for editing did: its warnings and its record.
+struct EditLoad {
+  ProgramEnd end;
+  bool completed = false;
+  std::size_t keysUsed = 0;
+  std::vector<std::string> warnings;
+  ControlFile control;
+};
+
+// Loads BASIN.CTL of the working folder as the editor does, with a key ready for every warning.
+EditLoad LoadBasinForEditing() {
+  FaultConsole screen;
+  const std::size_t keys = 3000;  // a warning for each of the 992 slots and more
+  screen.Type(std::string(keys, '.'));
+  EditLoad load;
+  load.end = RunUntilEnd([&] {
+    StartControlFile("BASIN.CTL", load.control);
+    load.completed = true;
+  });
+  load.keysUsed = keys - screen.KeysLeft();
+  load.warnings = FileMessages(screen);
+  return load;
+}
+
+EditLoad LoadForEditing(const std::string& control, const std::string& north = FixtureBytes("aggregation/NORTH.AGG")) {
+  TempFolder folder;
+  WriteBasin(folder);
+  folder.WriteFile("BASIN.CTL", control);
+  folder.WriteFile("NORTH.AGG", north);
+  EditLoad load = LoadBasinForEditing();
+  EXPECT_EQ(folder.ReadFile("BASIN.CTL"), control);  // loading never writes
+  EXPECT_EQ(folder.ReadFile("NORTH.AGG"), north);
+  return load;
+}
+
+TEST_F(AggregationFaultTest, HostileControlFilesLoadedForEditing) {
+  struct Case {
+    const char* title;
+    std::string control;
+    std::string north;
+    std::vector<std::string> warnings;
+  };
+  const std::string north = FixtureBytes("aggregation/NORTH.AGG");
+  const Case cases[] = {
+      // A dependency that does not convert counts as 0, which is in range.
+      {"dependency 1e400", WithLine(BasinControl, 4, "1e400"), north, {"Illegal dependency \"1e400\""}},
+      {"dependency -0", WithLine(BasinControl, 4, "-0"), north, {}},
+      {"dependency nan", WithLine(BasinControl, 4, "nan"), north, {"Illegal dependency \"nan\""}},
+      {"dependency -inf", WithLine(BasinControl, 4, "-inf"), north, {"Illegal dependency \"-inf\""}},
+      // Cut to its first 10 characters, which convert.
+      {"dependency 99999999999", WithLine(BasinControl, 4, "99999999999"), north,
+       {"Dependency \"9999999999\" out of range"}},
+      {"a dependency of 100,000 zeros", WithLine(BasinControl, 4, std::string(100000, '0')), north, {}},
+      {"a project name of 100,000 characters", WithLine(BasinControl, 2, std::string(100000, 'P')), north, {}},
+      {"only the tag", ControlTag, north, {"Illegal dependency \"\""}},
+      {"Ctrl-Z before the components", CrLfLines({"ZIRKSUMSCR.911", "BASIN", "NORTH", "0.5"}) + "\x1A" "NORTH.AGG\r\n",
+       north, {}},
+      {"a component of NUL bytes", BasinControl, std::string(10000, '\0'),
+       {"Invalid file \"NORTH.AGG\"", "Bad units code in file \"NORTH.AGG\""}},
+      {"a component of CR only", BasinControl, std::string(5000, '\r'),
+       {"Invalid file \"NORTH.AGG\"", "Bad units code in file \"NORTH.AGG\""}},
+      {"a component with units code 9", BasinControl, WithLine(north, 2, "9"),
+       {"Bad units code in file \"NORTH.AGG\""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    const EditLoad load = LoadForEditing(c.control, c.north);
+    EXPECT_EQ(load.end.kind, EndKind::Normal);
+    EXPECT_TRUE(load.completed);
+    EXPECT_EQ(load.warnings, c.warnings);
+    EXPECT_EQ(load.keysUsed, c.warnings.size());
+  }
+  EditLoad load = LoadForEditing(WithLine(BasinControl, 2, std::string(100000, 'P')));
+  EXPECT_EQ(load.control.ProjectName.str(), std::string(60, 'P'));
+  EXPECT_EQ(Slot(load.control, 2)->FileName, "SOUTH.AGG");
+  load = LoadForEditing(CrLfLines({"ZIRKSUMSCR.911", "BASIN", "NORTH", "0.5"}) + "\x1A" "NORTH.AGG\r\n");
+  EXPECT_FALSE(Slot(load.control, 1).has_value());
+}
+
+TEST_F(AggregationFaultTest, OtherLineEndsLoadForEditingAsCrLf) {
+  const EditLoad expected = LoadForEditing(BasinControl);
+  ASSERT_TRUE(expected.warnings.empty());
+  for (const char* lineEnd : {"\r", "\n"}) {
+    SCOPED_TRACE(lineEnd[0] == '\r' ? "CR" : "LF");
+    const std::string north = WithLineEnds(FixtureBytes("aggregation/NORTH.AGG"), lineEnd);
+    const EditLoad load = LoadForEditing(WithLineEnds(BasinControl, lineEnd), north);
+    EXPECT_TRUE(load.warnings.empty());
+    EXPECT_EQ(load.control.ProjectName, expected.control.ProjectName);
+    EXPECT_EQ(load.control.AggregationName, expected.control.AggregationName);
+    EXPECT_EQ(load.control.DependencyText, expected.control.DependencyText);
+    for (int slot = 1; slot <= 3; ++slot) {
+      ASSERT_EQ(Slot(load.control, slot).has_value(), Slot(expected.control, slot).has_value());
+      if (Slot(load.control, slot)) {
+        EXPECT_EQ(Slot(load.control, slot)->FileName, Slot(expected.control, slot)->FileName);
+        EXPECT_EQ(Slot(load.control, slot)->UnitsCode, Slot(expected.control, slot)->UnitsCode);
+      }
+    }
+  }
+}
+
+// The warnings of loading for editing: opening text, the quoted text, closing text.
+bool IsLoadWarning(const std::string& warning) {
+  struct Form {
+    const char* opening;
+    const char* closing;
+  };
+  const Form forms[] = {{"Illegal dependency \"", "\""},       {"Dependency \"", "\" out of range"},
+                        {"File \"", "\" is a DOS reserved name"}, {"No file \"", "\""},
+                        {"Invalid file \"", "\""},              {"Bad units code in file \"", "\""},
+                        {"Inconsistent units in \"", "\""}};
+  if (warning == "Only the first 992 component files were loaded") return true;
+  for (const Form& form : forms) {
+    const std::string opening = form.opening, closing = form.closing;
+    if (warning.size() >= opening.size() + closing.size() && StartsWith(warning, opening) &&
+        warning.compare(warning.size() - closing.size(), closing.size(), closing) == 0)
+      return true;
+  }
+  return false;
+}
+
+// Random, binary and mutated control files and components loaded for editing:
+// every warning is one of the loader's, each waits for its key, loading ends
+// normally, and the editor then shows its pages of what was loaded.
+TEST_F(AggregationFaultTest, HostileFilesLoadForEditingAndShowOnThePages) {
+  struct Input {
+    std::string title, control, north;
+  };
+  std::vector<Input> inputs;
+  const std::string north = FixtureBytes("aggregation/NORTH.AGG");
+  for (const HostileFile& file : GeneratedHostileFiles(ControlTag))
+    if (StartsWith(file.bytes, ControlTag)) inputs.push_back({"control file: " + file.title, file.bytes, north});
+  for (const HostileFile& file : MutatedFiles(BasinControl, 2, 60))
+    inputs.push_back({"control file: " + file.title, file.bytes, north});
+  for (const HostileFile& file : GeneratedHostileFiles("ZIRKSUM.918\r\n"))
+    inputs.push_back({"component: " + file.title, BasinControl, file.bytes});
+  for (const Input& input : inputs) {
+    SCOPED_TRACE(input.title);
+    const EditLoad load = LoadForEditing(input.control, input.north);
+    ASSERT_EQ(load.end.kind, EndKind::Normal) << load.end.message;
+    EXPECT_TRUE(load.completed);
+    if (!HasConsoleControls(input.control)) {
+      EXPECT_EQ(load.keysUsed, load.warnings.size());
+      for (const std::string& warning : load.warnings) EXPECT_TRUE(IsLoadWarning(warning)) << warning;
+    }
+    // The whole editor: the same keys for the warnings, then both pages and Q.
+    TempFolder again;
+    FaultConsole screen;
+    WriteBasin(again);
+    again.WriteFile("BASIN.CTL", input.control);
+    again.WriteFile("NORTH.AGG", input.north);
+    screen.Type(std::string(load.keysUsed, '.') + PgDn + Esc + "q");
+    const ProgramEnd end = RunAsProgram(ProgramKind::Aggregation, [&] { EditControlFile(InFolder("BASIN.CTL")); });
+    EXPECT_EQ(end.kind, EndKind::Normal) << end.message;
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    EXPECT_EQ(again.ReadFile("BASIN.CTL"), input.control);
+  }
+}
+
+// At the shell, a file without the tag gets the incompatibility message and the
+// title screen again; one with the tag gets the file menu.
+TEST_F(AggregationFaultTest, HostileFilesAtTheShell) {
+  for (const HostileFile& file : GeneratedHostileFiles(ControlTag)) {
+    SCOPED_TRACE(file.title);
+    TempFolder fresh;
+    FaultConsole screen;
+    fresh.WriteFile("BASIN.CTL", file.bytes);
+    const bool tagged = StartsWith(file.bytes, ControlTag);
+    screen.Type(tagged ? "basin.ctl\rq" : "basin.ctl\r\r\r");
+    const ProgramEnd end = RunAsProgram(ProgramKind::Aggregation, RunAggregationShell);
+    EXPECT_EQ(end.kind, EndKind::Normal);
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    if (tagged) {
+      EXPECT_EQ(screen.Bells(), 0u);
+    } else {
+      EXPECT_EQ(screen.RowAtBell(0, 12),
+                ScreenRow("This file exists, but is not a valid ZIRKSUM control file; or its version"));
+    }
+    EXPECT_EQ(fresh.ReadFile("BASIN.CTL"), file.bytes);
+  }
+}
+
 }  // namespace
