@@ -43,15 +43,6 @@ void ShowOutputName(std::string_view label, std::string_view name) {
   NormalStyle(10);
 }
 
-// Keys until a digit comes; every other key, an extended key as a whole, beeps.
-char ReadCopiesDigit() {
-  for (;;) {
-    const int key = ReadSingleKey();
-    if (key >= '0' && key <= '9') return static_cast<char>(key);
-    Beep();
-  }
-}
-
 }  // namespace
 
 void RunAggregation(const std::string& controlFileName) {
@@ -61,7 +52,8 @@ void RunAggregation(const std::string& controlFileName) {
   ReadComponentList(run.ControlFile, run.ComponentNames);
   CreateRunFiles(run);
   ShowRunScreen(run);
-  WriteReportHeader(run.Report, run.ReportName, DateText(), TimeText(), run.RunNumber);
+  const ClockReading now = ClockNow();
+  WriteReportHeader(run.Report, run.ReportName, DateText(now), TimeText(now), run.RunNumber);
   ConsoleComponentCounter counter;
   LoadComponents(run.ComponentNames, run.Report, run.DepAggregate, run.Sums, counter);
   ComputeAggregate(run.Sums, run.DepAggregate, run.IndepAggregate);
@@ -106,7 +98,5 @@ void FinishAggregationRun(AggregationRun& run) {
   run.ControlFile.Close();
   run.Report.Close();
   run.DataFile.Close();
-  WriteText("Print how many copies of output summary file (0..9) ? ");
-  const char digit = ReadCopiesDigit();
-  if (digit != '0') PrintCopies(run.ReportName, digit);
+  OfferPrintCopies(run.ReportName);
 }

@@ -5,6 +5,7 @@
 
 #include "aggregation/entry/aggregation_run.h"
 #include "common/console/screen_helpers.h"
+#include "common/fields/exit_menu.h"
 #include "common/fields/fields.h"
 #include "common/numeric/conversion.h"
 #include "common/numeric/formatting.h"
@@ -205,22 +206,6 @@ constexpr ExitChoice ExitChoices[] = {
     {'X', 12, "X = Exit and save file (no aggregation)", SaveAndExit},
     {'Q', 14, "Q = Quit without saving", QuitWithoutSaving},
 };
-constexpr int ChoiceColumn = 24;
-
-void DrawExitMenu() {
-  NormalStyle(10);
-  ClrScr();
-  GotoXY(20, 5);
-  WriteText("Do what with this file ?");
-  for (const ExitChoice& choice : ExitChoices) {
-    GotoXY(ChoiceColumn, choice.y);
-    WriteText(choice.text);
-  }
-  GotoXY(ChoiceColumn, 16);
-  WriteChar(24);  // the up arrow below the choice letters
-  GotoXY(20, 17);
-  WriteText("Select one : ");
-}
 
 // Reads keys until one of the choices and returns it; any other key is named
 // on the message line.
@@ -253,7 +238,7 @@ void EditControlFile(const std::string& fileName) {
   DrawEditFrame(fileName);
   for (;;) {
     EditPages(control);
-    DrawExitMenu();
+    DrawExitMenu(ExitChoices);
     SelectExitChoice().action(control);
   }
 }

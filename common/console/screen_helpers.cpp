@@ -14,15 +14,16 @@ void BlinkBarStyle(int colour) { SetTextAttr(static_cast<unsigned char>(128 + (c
 
 void Beep() { SoundBell(); }
 
-std::string TimeText() {
-  const ClockReading now = ClockNow();
+std::string TimeText() { return TimeText(ClockNow()); }
+std::string DateText() { return DateText(ClockNow()); }
+
+std::string TimeText(const ClockReading& now) {
   char text[16];
   std::snprintf(text, sizeof text, "%2d:%02d:%02d", now.hour, now.minute, now.second);
   return text;
 }
 
-std::string DateText() {
-  const ClockReading now = ClockNow();
+std::string DateText(const ClockReading& now) {
   // The clock gives months 1 to 12; entry 0 stands for anything else.
   const int month = now.month >= 1 && now.month <= 12 ? now.month : 0;
   char text[24];

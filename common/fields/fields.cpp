@@ -90,6 +90,18 @@ int ReadSingleKey() {
 
 int UpperKey(int code) { return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code; }
 
+void OfferPrintCopies(std::string_view reportName) {
+  WriteText("Print how many copies of output summary file (0..9) ? ");
+  for (;;) {
+    const int key = ReadSingleKey();
+    if (key >= '0' && key <= '9') {
+      if (key != '0') PrintCopies(reportName, static_cast<char>(key));
+      return;
+    }
+    Beep();
+  }
+}
+
 void EditField(int x, int y, int width, std::string& text, int& key) {
   GotoXY(x, y);
   int k = ReadKeyCode();

@@ -22,6 +22,10 @@ int ReadKeyCode();
 int ReadSingleKey();
 // The key code with a lower-case letter turned to its capital.
 int UpperKey(int code);
+// The end of both runs: "Print how many copies of output summary file
+// (0..9) ? " at the cursor, then keys until a digit (every other key, an
+// extended key as a whole, beeps); 1 to 9 queue that many copies of the report.
+void OfferPrintCopies(std::string_view reportName);
 // Edits text at column x, row y of the current window, at most width
 // characters; key gets the code that ended the edit.
 void EditField(int x, int y, int width, std::string& text, int& key);

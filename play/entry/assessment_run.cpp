@@ -58,15 +58,6 @@ char AskNumAccumChoice() {
   }
 }
 
-// The digit typed at the print question: keys other than 0 to 9 beep.
-char AskCopies() {
-  for (;;) {
-    int key = ReadSingleKey();
-    if (key >= '0' && key <= '9') return static_cast<char>(key);
-    Beep();
-  }
-}
-
 }  // namespace
 
 void AskRunOptions(const std::string& fileName, char& numAccumChoice, Text<10>& runNumber) {
@@ -107,9 +98,7 @@ void FinishRun(RunFiles& files) {
   files.SummaryFile.Close();
   files.AggFile.Close();
   GotoXY(1, 23);
-  WriteText("Print how many copies of output summary file (0..9) ? ");
-  char copies = AskCopies();
-  if (copies != '0') PrintCopies(files.SummaryName, copies);
+  OfferPrintCopies(files.SummaryName);
 }
 
 void RunAssessment(const std::string& fileName) {
@@ -120,9 +109,8 @@ void RunAssessment(const std::string& fileName) {
   OpenRunFiles(fileName, files);
   PlayInput play;
   ReadPlayInput(files.PlayFile, play);
-  const std::string dateText = DateText();
-  const std::string timeText = TimeText();
-  WriteInputSummary(files.SummaryFile, files.SummaryName, play, runNumber, dateText, timeText);
+  const ClockReading now = ClockNow();
+  WriteInputSummary(files.SummaryFile, files.SummaryName, play, runNumber, DateText(now), TimeText(now));
   CommodityResults results;
   CommoditySetup(play, results);
   ConsoleProgress progress;

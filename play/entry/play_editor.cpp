@@ -1,6 +1,7 @@
 #include "play/entry/play_editor.h"
 
 #include "common/console/screen_helpers.h"
+#include "common/fields/exit_menu.h"
 #include "common/fields/fields.h"
 #include "common/platform/console/console.h"
 #include "common/platform/files/text_files.h"
@@ -98,22 +99,6 @@ constexpr ExitChoice ExitChoices[] = {
     {'X', 12, "X = Exit and save file (no assessment)", SaveAndExit},
     {'Q', 14, "Q = Quit without saving", QuitWithoutSaving},
 };
-constexpr int ChoiceColumn = 24;
-
-void DrawExitMenu() {
-  NormalStyle(10);
-  ClrScr();
-  GotoXY(20, 5);
-  WriteText("Do what with this file ?");
-  for (const ExitChoice& choice : ExitChoices) {
-    GotoXY(ChoiceColumn, choice.y);
-    WriteText(choice.text);
-  }
-  GotoXY(ChoiceColumn, 16);
-  WriteChar(24);  // the up arrow below the choice letters
-  GotoXY(20, 17);
-  WriteText("Select one : ");
-}
 
 // Reads keys until one of the choices and returns it.
 const ExitChoice& SelectExitChoice() {
@@ -135,7 +120,7 @@ void EditPlayFile(const std::string& fileName) {
   OpenPlayForEdit(fileName, record);
   for (;;) {
     EditScreens(record);
-    DrawExitMenu();
+    DrawExitMenu(ExitChoices);
     SelectExitChoice().action(fileName, record);
   }
 }

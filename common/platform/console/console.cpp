@@ -131,8 +131,6 @@ int ReadKey() {
   return Backend().NextKey();
 }
 
-bool KeyPressed() { return Backend().KeyWaiting(); }
-
 std::string ReadLine() {
   std::string line;
   for (;;) {
@@ -154,11 +152,6 @@ std::string ReadLine() {
       WriteChar(static_cast<unsigned char>(key));
     }
   }
-}
-
-void Delay(int milliseconds) {
-  PresentScreen();
-  Backend().Pause(milliseconds);
 }
 
 void SoundBell() {

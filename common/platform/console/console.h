@@ -28,11 +28,9 @@ class ConsoleBackend {
   // The next code of the PC key stream: an ordinary key is one code, an
   // extended key a 0 followed by its scan code. Blocks until a key comes.
   virtual int NextKey() = 0;
-  virtual bool KeyWaiting() = 0;
   // Shows the cells and the cursor (screen column and row, from 1).
   virtual void Present(const ScreenCells& cells, int cursorCol, int cursorRow) = 0;
   virtual void Bell() = 0;  // the bell, then a 300 ms pause
-  virtual void Pause(int milliseconds) = 0;
   virtual void Print(const std::string& hostPath) = 0;  // one print job, not waited for
   virtual ClockReading Now() = 0;
   virtual unsigned char StartAttr() = 0;
@@ -69,13 +67,11 @@ const ScreenCells& Screen();
 
 // Keyboard.
 int ReadKey();      // shows the screen, then the next code of the key stream
-bool KeyPressed();  // a key is waiting
 // Line input with echo: printable characters echoed in the current attribute,
 // BackSpace erases, Return ends (nothing is written for it). The caller cuts
 // the line to its field.
 std::string ReadLine();
 
-void Delay(int milliseconds);  // shows the screen, then pauses
 void SoundBell();              // shows the screen, then the back end's bell
 void UpdateScreen();           // shows the screen at most 20 times a second (progress counters)
 void PresentScreen();          // shows the screen now

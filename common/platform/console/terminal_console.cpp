@@ -191,12 +191,6 @@ int TerminalConsole::NextKey() {
   return key;
 }
 
-bool TerminalConsole::KeyWaiting() {
-  if (!keys_.empty() || !pending_.empty()) return true;
-  struct pollfd input {STDIN_FILENO, POLLIN, 0};
-  return poll(&input, 1, 0) > 0;
-}
-
 // Waits for bytes from the terminal; an unfinished escape sequence waits only
 // until its bytes can no longer belong together. A resize redraws the screen.
 void TerminalConsole::WaitForInput() {
@@ -239,8 +233,6 @@ void TerminalConsole::Bell() {
   WriteAll("\a");
   Sleep(BellMilliseconds);
 }
-
-void TerminalConsole::Pause(int milliseconds) { Sleep(milliseconds); }
 
 // One print job: lp runs in a session of its own, its standard files on
 // /dev/null. The intermediate child ends at once, so lp belongs to init and no

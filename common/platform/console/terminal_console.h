@@ -26,10 +26,8 @@ class TerminalConsole : public ConsoleBackend {
   void Finish();
 
   int NextKey() override;
-  bool KeyWaiting() override;
   void Present(const ScreenCells& cells, int cursorCol, int cursorRow) override;
   void Bell() override;
-  void Pause(int milliseconds) override;
   void Print(const std::string& hostPath) override;
   ClockReading Now() override;
   unsigned char StartAttr() override;

@@ -34,12 +34,10 @@ int TestConsole::NextKey() {
   return key;
 }
 
-bool TestConsole::KeyWaiting() { return !keys_.empty(); }
 
 void TestConsole::Present(const ScreenCells&, int, int) {}
 
 void TestConsole::Bell() { ++beeps; }
-void TestConsole::Pause(int) {}
 void TestConsole::Print(const std::string& hostPath) { printJobs.push_back(hostPath); }
 ClockReading TestConsole::Now() { return clock; }
 unsigned char TestConsole::StartAttr() { return startAttr; }

@@ -35,10 +35,8 @@ class TestConsole : public ConsoleBackend {
   unsigned char startAttr = 0x07;
 
   int NextKey() override;
-  bool KeyWaiting() override;
   void Present(const ScreenCells& cells, int cursorCol, int cursorRow) override;
   void Bell() override;
-  void Pause(int milliseconds) override;
   void Print(const std::string& hostPath) override;
   ClockReading Now() override;
   unsigned char StartAttr() override;

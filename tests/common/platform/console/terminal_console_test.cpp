@@ -268,24 +268,6 @@ TEST(TerminalKeys, DecodedFromTheTerminalsBytes) {
   EXPECT_EQ(child.ReportText(), "0 72 120 19 17 26 28 22 13 27 0 59 113");
 }
 
-TEST(TerminalKeys, KeyWaitingSeesTypedBytes) {
-  PtyChild child(80, 25, [] {
-    TerminalConsole console;
-    std::string why;
-    if (!console.Start(&why)) return 1;
-    std::string report = KeyPressed() ? "early" : "none";
-    PresentScreen();
-    for (int i = 0; i < 500 && !KeyPressed(); ++i) usleep(10000);
-    report += KeyPressed() ? " waiting " : " nothing ";
-    Report(report + std::to_string(ReadKey()));
-    return 0;
-  });
-  ASSERT_TRUE(child.WaitFor("\x1b[?25h"));
-  child.Send("k");
-  EXPECT_EQ(child.Wait(), 0);
-  EXPECT_EQ(child.ReportText(), "none waiting 107");
-}
-
 TEST(TerminalKeys, ResizeRedrawsTheWholeScreenDuringAKeyWait) {
   PtyChild child(80, 25, [] {
     TerminalConsole console;
