@@ -615,4 +615,151 @@ TEST_F(AggregationFaultTest, HostileFilesAtTheShell) {
   }
 }
 
+// The run on a control file and a NORTH.AGG as given (SOUTH.AGG as in the fixtures).
+ProgramEnd Aggregate(const std::string& control, const std::string& north, std::string* report = nullptr,
+                     std::string* data = nullptr) {
+  TempFolder folder;
+  FaultConsole screen;
+  WriteBasin(folder);
+  folder.WriteFile("BASIN.CTL", control);
+  folder.WriteFile("NORTH.AGG", north);
+  screen.Type(RunKeys);
+  const ProgramEnd end = RunUntilEnd([] { RunAggregation("BASIN.CTL"); });
+  EXPECT_EQ(folder.ReadFile("BASIN.CTL"), control);  // the run never writes its inputs
+  EXPECT_EQ(folder.ReadFile("NORTH.AGG"), north);
+  if (report) *report = folder.ReadFile("BASIN.AGL");
+  if (data) *data = folder.ReadFile("BASIN.AGG");
+  return end;
+}
+
+TEST_F(AggregationFaultTest, HostileControlFilesAndComponentsAggregated) {
+  struct Case {
+    const char* title;
+    std::string control;
+    std::string north;
+    std::string message;  // empty: the run goes to its end
+  };
+  const std::string north = FixtureBytes("aggregation/NORTH.AGG");
+  const std::string corrupt = "Input file \"NORTH.AGG\" is corrupt";
+  std::string cutShort = north.substr(0, north.find("\r\n", 200));  // inside its third block
+  const Case cases[] = {
+      {"dependency 1e400", WithLine(BasinControl, 4, "1e400"), north, "Illegal dependency input: \"1e400\""},
+      {"dependency nan", WithLine(BasinControl, 4, "nan"), north, "Illegal dependency input: \"nan\""},
+      {"dependency -0", WithLine(BasinControl, 4, "-0"), north, ""},
+      // Its first 20 characters convert to 1.1E19; the run does not compare it
+      // with 0 and 1. The blend then gives a probability far below 0 (the
+      // largest probability is below the independent one) and an enormous
+      // variance: variance / probability is negative.
+      {"dependency of 100,000 digits", WithLine(BasinControl, 4, std::string(100000, '1')), north,
+       "SQRT of negative conditional variance in CondAggParams"},
+      {"only the header", CrLfLines({"ZIRKSUMSCR.911", "BASIN", "NORTH", "0.5"}), north, "No aggregation"},
+      {"Ctrl-Z before the components", CrLfLines({"ZIRKSUMSCR.911", "BASIN", "NORTH", "0.5"}) + "\x1A" "NORTH.AGG\r\n",
+       north, "No aggregation"},
+      // A component name is its line's first 40 characters.
+      {"a component name of 100,000 characters", WithLine(BasinControl, 5, std::string(100000, 'N')), north,
+       "Aggregation input file : \"" + std::string(40, 'N') + "\" does not exist"},
+      {"a component of NUL bytes", BasinControl, std::string(10000, '\0'), "Illegal aggregation file \"NORTH.AGG\""},
+      {"a component of one line", BasinControl, "ZIRKSUM.918\r\n", "Illegal units code in file \"NORTH.AGG\""},
+      {"a component cut short", BasinControl, cutShort, corrupt},
+      {"Ctrl-Z inside a component", BasinControl, WithLine(north, 30, "1\x1A" "2"), corrupt},
+      {"a mean of 1e400", BasinControl, WithLine(north, 4, "1e400"), corrupt},
+      {"a deviation of nan", BasinControl, WithLine(north, 5, "nan"), corrupt},
+      {"a fractile of inf", BasinControl, WithLine(north, 12, "inf"), corrupt},
+      {"a fractile of -0", BasinControl, WithLine(north, 8, "-0"), ""},  // a zero F95 before F75
+      // A mean of 1E11 with deviations of about 20: the conditional variance
+      // variance / p - (1 - p) (mean / p)^2 is negative.
+      {"a mean of 99999999999", BasinControl, WithLine(north, 4, "99999999999"),
+       "SQRT of negative conditional variance in CondAggParams"},
+
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::string data;
+    const ProgramEnd end = Aggregate(c.control, c.north, nullptr, &data);
+    if (c.message.empty()) {
+      EXPECT_EQ(end.kind, EndKind::Normal) << end.message;
+      EXPECT_EQ(Lines(data).size(), 66u);
+    } else {
+      EXPECT_EQ(end.kind, EndKind::Fatal);
+      EXPECT_EQ(end.code, 0);
+      EXPECT_EQ(end.message, c.message);
+    }
+  }
+}
+
+TEST_F(AggregationFaultTest, OtherLineEndsAggregateAsCrLf) {
+  for (const char* lineEnd : {"\r", "\n"}) {
+    SCOPED_TRACE(lineEnd[0] == '\r' ? "CR" : "LF");
+    std::string report, data;
+    const ProgramEnd end = Aggregate(WithLineEnds(BasinControl, lineEnd),
+                                     WithLineEnds(FixtureBytes("aggregation/NORTH.AGG"), lineEnd), &report, &data);
+    EXPECT_EQ(end.kind, EndKind::Normal) << end.message;
+    EXPECT_EQ(report, FixtureBytes("aggregation/BASIN.AGL"));
+    EXPECT_EQ(data, FixtureBytes("aggregation/BASIN.AGG"));
+  }
+}
+
+// Every message the run may stop with: opening text, quoted text, closing text
+// (the quoted part empty for the messages that quote nothing).
+bool IsRunMessage(const std::string& message) {
+  struct Form {
+    const char* opening;
+    const char* closing;
+  };
+  const Form forms[] = {{"Illegal dependency input: \"", "\""},
+                        {"Bad aggregation file \"", "\" - DOS reserved name"},
+                        {"Aggregation input file : \"", "\" does not exist"},
+                        {"Illegal aggregation file \"", "\""},
+                        {"Illegal units code in file \"", "\""},
+                        {"Units in \"", "\" inconsistent with other files"},
+                        {"Input file \"", "\" is corrupt"}};
+  const char* const plain[] = {"No aggregation",
+                               "Zero divisor (marginal probability) in CondAggParams",
+                               "SQRT of negative conditional variance in CondAggParams",
+                               "Zero divisor Mean2 in LognormParam",
+                               "Log of non-positive ARG in LognormParam",
+                               "SQRT of negative ARG in LognormParam",
+                               "Log of non-positive Mean2 in LognormParam"};
+  for (const char* text : plain)
+    if (message == text) return true;
+  for (const Form& form : forms) {
+    const std::string opening = form.opening, closing = form.closing;
+    if (message.size() >= opening.size() + closing.size() && StartsWith(message, opening) &&
+        message.compare(message.size() - closing.size(), closing.size(), closing) == 0)
+      return true;
+  }
+  return false;
+}
+
+// Random, binary and mutated control files and components aggregated: the run
+// stops with one of its messages or goes to its end with a whole aggregation
+// data file, and never writes over its inputs.
+TEST_F(AggregationFaultTest, HostileFilesAggregatedEndWithTheRunsMessages) {
+  struct Input {
+    std::string title, control, north;
+  };
+  std::vector<Input> inputs;
+  const std::string north = FixtureBytes("aggregation/NORTH.AGG");
+  for (const HostileFile& file : GeneratedHostileFiles(CrLfLines({"ZIRKSUMSCR.911", "BASIN", "NORTH", "0.5"})))
+    inputs.push_back({"control file: " + file.title, file.bytes, north});
+  for (const HostileFile& file : MutatedFiles(BasinControl, 4, 60))
+    inputs.push_back({"control file: " + file.title, file.bytes, north});
+  for (const HostileFile& file : GeneratedHostileFiles("ZIRKSUM.918\r\n1\r\nA PLAY\r\n"))
+    inputs.push_back({"component: " + file.title, BasinControl, file.bytes});
+  for (const HostileFile& file : MutatedFiles(north, 2, 200))
+    inputs.push_back({"component: " + file.title, BasinControl, file.bytes});
+  for (const Input& input : inputs) {
+    SCOPED_TRACE(input.title);
+    std::string data;
+    const ProgramEnd end = Aggregate(input.control, input.north, nullptr, &data);
+    if (end.kind == EndKind::Normal) {
+      EXPECT_EQ(Lines(data).size(), 66u);
+      continue;
+    }
+    ASSERT_EQ(end.kind, EndKind::Fatal) << end.message;
+    EXPECT_EQ(end.code, 0);
+    EXPECT_TRUE(IsRunMessage(end.message)) << end.message;
+  }
+}
+
 }  // namespace
