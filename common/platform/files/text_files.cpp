@@ -63,13 +63,22 @@ int PcErrorCode(int error, int otherFailure, const std::string& hostPath) {
   RuntimeError(PcErrorCode(error, otherFailure, hostPath), Place(operation, dosName));
 }
 
+// The errno of a file that is no file to read: a directory (EISDIR), or a
+// device (ENODEV), which may never come to an end (a zero device gives NUL
+// bytes for ever); 0 for a file or a pipe.
+int NotAFileToRead(mode_t mode) {
+  if (S_ISDIR(mode)) return EISDIR;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return ENODEV;
+  return 0;
+}
+
 // Opens a file for reading without waiting on a pipe that has no writer;
-// a directory is refused (EISDIR). -1 with errno set on failure.
+// a directory or a device is refused. -1 with errno set on failure.
 int OpenForReading(const std::string& hostPath) {
   int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return -1;
   struct stat info;
-  int error = fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+  int error = fstat(fd, &info) != 0 ? errno : NotAFileToRead(info.st_mode);
   if (error != 0) {
     close(fd);
     errno = error;

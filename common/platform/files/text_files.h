@@ -17,7 +17,7 @@ class TextReader {
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
-  bool TryOpen(std::string_view dosName);   // false when it cannot be opened for reading (a directory too)
+  bool TryOpen(std::string_view dosName);   // false when it cannot be opened for reading (a directory or a device too)
   void Open(std::string_view dosName);      // the run-time error report when it cannot
   // The next line cut to maxLength characters (the rest of the line is
   // skipped); an empty text at the end of the file.
@@ -57,7 +57,7 @@ class TextWriter {
 
 // True when the file can be opened for reading and writing (closed again at once).
 bool FileExists(std::string_view dosName);
-// True when the file can be opened for reading (not a directory).
+// True when the file can be opened for reading (not a directory or a device).
 bool FileReadable(std::string_view dosName);
 
 // Tells a name that does not exist yet from a name that cannot be used: the

@@ -762,4 +762,21 @@ TEST_F(AggregationFaultTest, HostileFilesAggregatedEndWithTheRunsMessages) {
   }
 }
 
+// A device named as the control file or as a component: the zero device
+// never ends its first line, so it is no file to read.
+TEST_F(AggregationFaultTest, ADeviceIsNoFileToRead) {
+  if (!fs::is_character_file("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+  console.Type("\\dev\\zero\r");
+  // A name that begins with "\\" is used as typed, upper-cased.
+  ExpectReport(RunAsProgram(ProgramKind::Aggregation, RunAggregationShell), 5, "open \\DEV\\ZERO");
+
+  const std::string control = WithLine(BasinControl, 5, "\\DEV\\ZERO");
+  const EditLoad load = LoadForEditing(control);
+  EXPECT_EQ(load.warnings, std::vector<std::string>{"No file \"\\DEV\\ZERO\""});
+  const ProgramEnd end = Aggregate(control, FixtureBytes("aggregation/NORTH.AGG"));
+  EXPECT_EQ(end.kind, EndKind::Fatal);
+  EXPECT_EQ(end.message, "Aggregation input file : \"\\DEV\\ZERO\" does not exist");
+  EXPECT_TRUE(fs::is_character_file("/dev/zero"));
+}
+
 }  // namespace

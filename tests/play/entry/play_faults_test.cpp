@@ -597,4 +597,15 @@ TEST_F(PlayFaultTest, ExtremePlaysThatPassTheChecksAreAssessedOrRefused) {
   }
 }
 
+// A device named as the play data file: the zero device never ends its first
+// line, so it is no file to read, and the name cannot be used.
+TEST_F(PlayFaultTest, ADeviceAtTheShellIsAnIllegalName) {
+  if (!fs::is_character_file("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+  console.Type("\\dev\\zero\r\r\r");
+  const ProgramEnd end = RunAsProgram(ProgramKind::Play, RunPlayShell);
+  EXPECT_EQ(end.kind, EndKind::Normal);
+  EXPECT_EQ(console.RowAtBell(0, 12), ScreenRow("         is an illegal file name.  RETURN to continue."));
+  EXPECT_TRUE(fs::is_character_file("/dev/zero"));
+}
+
 }  // namespace
