@@ -779,4 +779,56 @@ TEST_F(AggregationFaultTest, ADeviceIsNoFileToRead) {
   EXPECT_TRUE(fs::is_character_file("/dev/zero"));
 }
 
+// A hostile component typed into slot 1 of a new control file: refused with
+// one of the checks' messages on the message line, or accepted.
+TEST_F(AggregationFaultTest, HostileComponentsTypedIntoASlot) {
+  struct Case {
+    const char* title;
+    std::string bytes;
+    std::string refusal;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"NUL bytes", std::string(10000, '\0'), "Wrong file type"},
+      {"the tag alone", "ZIRKSUM.918\r\n", "Bad units code in file"},
+      {"units code 9", "ZIRKSUM.918\r\n9\r\n", "Bad units code in file"},
+      {"a units line of 100,000 characters", "ZIRKSUM.918\r\n" + std::string(100000, '1') + "\r\n", ""},
+      {"CR only", std::string(5000, '\r'), "Wrong file type"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    TempFolder fresh;
+    FaultConsole screen;
+    fresh.WriteFile("NORTH.AGG", c.bytes);
+    screen.Type(PgDn + "NORTH.AGG\r" + Esc + "q");
+    const ProgramEnd end = RunAsProgram(ProgramKind::Aggregation, [&] { EditControlFile(InFolder("NEW.CTL")); });
+    EXPECT_EQ(end.kind, EndKind::Normal);
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    if (c.refusal.empty()) {
+      EXPECT_EQ(screen.Bells(), 0u);
+    } else {
+      ASSERT_EQ(screen.Bells(), 1u);
+      // On the message line from column 38 - (length div 2).
+      const std::size_t column = 38 - c.refusal.size() / 2;
+      EXPECT_EQ(screen.RowAtBell(0, 23), ScreenRow(std::string(column - 1, ' ') + "  " + c.refusal + "  "));
+    }
+    EXPECT_EQ(fresh.ReadFile("NORTH.AGG"), c.bytes);
+  }
+  // Generated files: refused with a message of the checks, or accepted.
+  for (const HostileFile& file : GeneratedHostileFiles("ZIRKSUM.918\r\n")) {
+    SCOPED_TRACE(file.title);
+    TempFolder fresh;
+    FaultConsole screen;
+    fresh.WriteFile("NORTH.AGG", file.bytes);
+    screen.Type(PgDn + "NORTH.AGG\r" + Esc + "q");
+    const ProgramEnd end = RunAsProgram(ProgramKind::Aggregation, [&] { EditControlFile(InFolder("NEW.CTL")); });
+    EXPECT_EQ(end.kind, EndKind::Normal);
+    EXPECT_EQ(screen.KeysLeft(), 0u);
+    if (screen.Bells() == 0) continue;
+    std::string message = screen.RowAtBell(0, 23);
+    message.erase(message.find_last_not_of(' ') + 1);
+    message.erase(0, message.find_first_not_of(' '));
+    EXPECT_TRUE(message == "Wrong file type" || message == "Bad units code in file") << message;
+  }
+}
+
 }  // namespace
