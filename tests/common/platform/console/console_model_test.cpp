@@ -3,6 +3,8 @@
 // input with echo.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "common/platform/console/console.h"
 #include "common/platform/console/test_console.h"
 
@@ -185,6 +187,53 @@ TEST(ConsoleReadLine, EmptyLine) {
   console.Type("\r");
   EXPECT_EQ(ReadLine(), "");
   EXPECT_EQ(console.CursorCol(), 1);
+}
+
+// Counts the times the cells are handed to the back end to be shown.
+class PresentCount : public TestConsole {
+ public:
+  void Present(const ScreenCells& cells, int cursorCol, int cursorRow) override {
+    ++presents;
+    TestConsole::Present(cells, cursorCol, cursorRow);
+  }
+  int presents = 0;
+};
+
+TEST(ConsoleShowing, OnlyAKeyWaitABellOrARequestShowsTheScreen) {
+  PresentCount console;
+  WriteText("abc\r\nde");
+  Window(2, 2, 10, 10);
+  SetTextAttr(0x1F);
+  GotoXY(3, 3);
+  ClrEol();
+  ClrScr();
+  WriteLine("fg");
+  EXPECT_EQ(console.presents, 0);
+  console.Type("xab\r");
+  ReadKey();
+  EXPECT_EQ(console.presents, 1);
+  SoundBell();
+  EXPECT_EQ(console.presents, 2);
+  PresentScreen();
+  EXPECT_EQ(console.presents, 3);
+  ReadLine();  // three keys read, each after the screen was shown
+  EXPECT_EQ(console.presents, 6);
+}
+
+// Progress counters ask for updates as often as they change; the screen is
+// shown at most once in 50 ms: over t ms at most t / 50 + 1 times.
+TEST(ConsoleShowing, UpdatesAtMostTwentyTimesASecond) {
+  using namespace std::chrono;
+  PresentCount console;
+  const auto start = steady_clock::now();
+  int requests = 0;
+  while ((steady_clock::now() - start < 200ms || console.presents < 2) && steady_clock::now() - start < 5s) {
+    UpdateScreen();
+    ++requests;
+  }
+  const auto elapsed = duration_cast<milliseconds>(steady_clock::now() - start).count();
+  EXPECT_GE(console.presents, 2);  // the first request shows the screen, and so does one 50 ms later
+  EXPECT_LE(console.presents, elapsed / 50 + 1) << requests << " requests in " << elapsed << " ms";
 }
 
 }  // namespace

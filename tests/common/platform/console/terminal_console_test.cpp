@@ -390,6 +390,25 @@ TEST_F(PrintJobs, EachJobRunsLpDetachedWithItsFilesOnDevNull) {
   EXPECT_EQ(folder_.ReadFile("lp.log"), expected);
 }
 
+// The fake lp waits up to 5 s for a file that the test makes only after
+// Print has returned: had Print waited for lp, the file would come too late.
+TEST_F(PrintJobs, TheProgramGoesOnWhileLpRuns) {
+  const std::string bin = folder_.HostPath("bin"), go = folder_.HostPath("GO"), log = folder_.HostPath("lp.log");
+  ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
+  folder_.WriteFile("bin/lp", "#!/bin/sh\ni=0\nwhile [ ! -e " + go + " ] && [ $i -lt 500 ]; do sleep 0.01; i=$((i+1)); done\n"
+                              "if [ -e " + go + " ]; then echo 'went on' >> " + log + "; else echo 'waited' >> " + log +
+                              "; fi\n");
+  ASSERT_EQ(chmod((bin + "/lp").c_str(), 0755), 0);
+  setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
+  TerminalConsole console;
+  console.Print("/tmp/REPORT.LIS");
+  folder_.WriteFile("GO", "");
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (folder_.ReadFile("lp.log").empty() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(folder_.ReadFile("lp.log"), "went on\n");
+}
+
 TEST_F(PrintJobs, NothingHappensWithoutLp) {
   setenv("PATH", folder_.Path().c_str(), 1);
   TerminalConsole console;
