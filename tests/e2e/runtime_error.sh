@@ -1,0 +1,63 @@
+# A run-time error report in the real programs: the report's name is taken by
+# a folder, so creating it fails with access denied. The report stays
+# readable on the screen after the program has ended, the same line is
+# written to standard error, the exit code is the error's number 5, the
+# terminal is restored and the inputs are untouched.
+. "$(dirname "$0")/lib.sh"
+
+fixtures=$E2E_SOURCE/tests/fixtures
+dos_work=$(e2e_dos_name "$E2E_WORK")
+start_attr="fg=37 bg=40 blink=0"
+
+# expect_report_after_end WHAT REPORT: after the end, standard error holds the
+# report as one line; the terminal wrote that line below the last screen, so
+# the screen moved up one row: the report of row 24 now stands on row 23, in
+# the start attribute, the copy from standard error on row 24, the prompt on 25.
+expect_report_after_end() {
+  e2e_check "$1: exit code" 5 "$(e2e_wait_end)"
+  e2e_check "$1: standard error" "$2" "$(cat "$E2E_DIR/stderr")"
+  e2e_check "$1: one line on standard error" 1 "$(wc -l < "$E2E_DIR/stderr")"
+  e2e_check "$1: report readable after the end" "$2" "$(e2e_text_at 1 23 ${#2})"
+  e2e_check "$1: rest of its row blank" "" "$(e2e_row 23 | cut -c $((${#2} + 1))- | tr -d ' ')"
+  e2e_check "$1: report colours" "$start_attr" "$(e2e_style_at 1 23)"
+  e2e_check "$1: standard error's copy below it" "$2" "$(e2e_text_at 1 24 ${#2})"
+  e2e_check "$1: prompt below" "E2E-PROMPT\$" "$(e2e_text_at 1 25 11)"
+  e2e_check "$1: terminal modes restored" "$(e2e_modes_before)" "$(e2e_modes)"
+}
+
+# zirka: the play's report name PLAY.LIS is a folder.
+cp "$fixtures/WORKED.DAT" "$E2E_WORK/PLAY.DAT"
+mkdir "$E2E_WORK/PLAY.LIS"
+e2e_start "'$E2E_BUILD/zirka'"
+e2e_wait_text "Z I R K A"
+e2e_type play.dat
+e2e_keys Enter
+e2e_wait_text "Select one :"
+e2e_type a
+e2e_wait_text "Include number-of-accumulations computation? (Y/N) "
+e2e_type n
+e2e_wait_text "This is run number : "
+e2e_type R-5
+e2e_keys Enter
+expect_report_after_end "zirka" "Runtime error 5 at create $dos_work\\PLAY.LIS."
+e2e_check "zirka: the run screen above kept" "COMPUTATION OF ESTIMATES" "$(e2e_text_at 27 12 24)"
+cmp "$E2E_WORK/PLAY.DAT" "$fixtures/WORKED.DAT" || e2e_fail "PLAY.DAT was changed"
+echo "ok: PLAY.DAT untouched"
+e2e_check "zirka: files in the folder" "PLAY.DAT PLAY.LIS" "$(cd "$E2E_WORK" && echo *)"
+
+# zirksum: the control file's report name BASIN.AGL is a folder.
+cp "$fixtures/aggregation/NORTH.AGG" "$E2E_WORK/"
+printf 'ZIRKSUMSCR.911\r\nBASIN STUDY 1991\r\nNORTH PLAYS\r\n0.5\r\nNORTH.AGG\r\n' > "$E2E_WORK/BASIN.CTL"
+cp "$E2E_WORK/BASIN.CTL" "$E2E_DIR/BASIN.CTL.before"
+mkdir "$E2E_WORK/BASIN.AGL"
+e2e_start "'$E2E_BUILD/zirksum'"
+e2e_wait_text "Name of aggregation control file"
+e2e_type basin.ctl
+e2e_keys Enter
+e2e_wait_text "Do what with this file ?"
+e2e_type a
+expect_report_after_end "zirksum" "Runtime error 5 at create $dos_work\\BASIN.AGL."
+cmp "$E2E_WORK/BASIN.CTL" "$E2E_DIR/BASIN.CTL.before" || e2e_fail "BASIN.CTL was changed"
+cmp "$E2E_WORK/NORTH.AGG" "$fixtures/aggregation/NORTH.AGG" || e2e_fail "NORTH.AGG was changed"
+echo "ok: the control file and its component untouched"
+e2e_check "zirksum: no aggregation data file" "" "$(cd "$E2E_WORK" && ls BASIN.AGG 2> /dev/null)"
