@@ -6,6 +6,7 @@
 
 #include "common/fields/program_handler.h"
 #include "common/platform/console/console.h"
+#include "common/platform/console/key_decoder.h"
 #include "common/platform/console/keys.h"
 #include "common/platform/console/test_console.h"
 #include "support/test_support.h"
@@ -40,8 +41,10 @@ TEST(ReadKeyCodeTest, FoldsTheEditingKeys) {
 }
 
 TEST(ReadKeyCodeTest, RefusedKeysBeepAndAreIgnored) {
+  // ScanUnknown is the scan code the key decoder gives an escape sequence that
+  // is no PC key; bytes above 126 come from the decoder as they are.
   const std::string refused[] = {Ext(ScanF1), Ext(ScanHome), Ext(ScanDel), Ext(ScanEnd), Ext(ScanIns),
-                                 Ext(ScanF12), "\x01", "\x7F", "\x80", "\x0A"};
+                                 Ext(ScanF12), Ext(ScanUnknown), "\x01", "\x7F", "\x80", "\xE9", "\xFF", "\x0A"};
   for (const std::string& key : refused) {
     TestConsole console;
     console.Type(key + "x");
