@@ -30,11 +30,15 @@ std::string Place(std::string_view operation, std::string_view dosName) {
   return std::string(operation) + " " + std::string(dosName);
 }
 
-bool ParentIsDirectory(const std::string& hostPath) {
+// The folder a host path lies in.
+std::string FolderOf(const std::string& hostPath) {
   std::size_t slash = hostPath.rfind('/');
-  std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+bool ParentIsDirectory(const std::string& hostPath) {
   struct stat info;
-  return stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return stat(FolderOf(hostPath).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // The PC's number for a failure of the host: the path, handle and access
@@ -159,9 +163,7 @@ std::string LinesWithEnds(const std::vector<std::string>& lines) {
 
 // Makes the rename itself durable; a folder that cannot be synced changes nothing.
 void SyncFolderOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   fsync(fd);
   close(fd);
