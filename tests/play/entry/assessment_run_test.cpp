@@ -186,6 +186,28 @@ TEST(OpenRunFiles, TheClashIsFoundByHostFileNotBySpelling) {
   }
 }
 
+// The refusal names the file by its last component; "/" separates as "\\" does.
+TEST(OpenRunFiles, TheRefusalNamesTheFileWithoutItsFolder) {
+  const std::string play = WorkedPlayWith();
+  struct Case {
+    const char* playName;
+    const char* named;
+  } cases[] = {
+      {"SUB\\PLAY7.LIS", "PLAY7.LIS"},
+      {"SUB/PLAY7.LIS", "PLAY7.LIS"},
+      {"C:SUB/PLAY7.AGG", "PLAY7.AGG"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.HostPath("SUB"));
+    folder.WriteFile(std::string("SUB/") + c.named, play);
+    RunFiles files;
+    ProgramEnd end = RunUntilEnd([&] { OpenRunFiles(c.playName, files); });
+    EXPECT_EQ(end.kind, EndKind::Fatal) << c.playName;
+    EXPECT_EQ(end.message, std::string("Output file is the play data file : \"") + c.named + "\"") << c.playName;
+  }
+}
+
 TEST(OpenRunFiles, OpeningAndCreatingFailuresEndWithTheRunTimeErrorReport) {
   {
     TempFolder folder;
