@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "aggregation/agg_test_files.h"
 #include "aggregation/entry/aggregation_shell.h"
 #include "common/platform/files/dos_names.h"
@@ -237,6 +239,29 @@ TEST(RunAggregation, NoComponentStopsAfterTheInputSummary) {
   EXPECT_EQ(folder.ReadFile("EMPTY.AGG"), "");
   EXPECT_EQ(console.RowText(18).substr(24, 24), "Components aggregated = ");
   EXPECT_EQ(console.TextAt(49, 18, 1), " ");
+}
+
+// A control file name of 40 characters without an extension: the output
+// names are it and their extensions, 44 characters, never cut back to the
+// control file's own name.
+TEST(CreateRunFiles, OutputNamesOfAFortyCharacterNameAreNeverCut) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.HostPath("CTLS"));
+  const std::string name = "CTLS\\ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678";
+  ASSERT_EQ(name.size(), 40u);
+  const std::string control = ControlFileText("P", "A", "0.5", {"NORTH.AGG"});
+  folder.WriteFile("CTLS/ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678", control);
+  AggregationRun run;
+  run.ControlFileName = name;
+  run.ComponentNames = {"NORTH.AGG"};
+  CreateRunFiles(run);
+  EXPECT_EQ(run.ReportName, name + ".AGL");
+  EXPECT_EQ(run.DataFileName, name + ".AGG");
+  run.Report.Close();
+  run.DataFile.Close();
+  EXPECT_EQ(folder.ReadFile("CTLS/ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678"), control);
+  EXPECT_TRUE(folder.Exists("CTLS/ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678.AGL"));
+  EXPECT_TRUE(folder.Exists("CTLS/ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678.AGG"));
 }
 
 TEST(RunAggregation, OutputThatIsAnInputIsRefusedBeforeAnythingIsCreated) {
