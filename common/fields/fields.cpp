@@ -148,7 +148,9 @@ void ShowFieldError(std::string_view message) {
   GotoXY(38 - static_cast<int>(shown.size()) / 2, 21);
   BlinkBarStyle(15);
   WriteText("  ");
-  WriteText(shown);
+  // A key quoted in the message (Return, BackSpace) shows as its picture
+  // rather than moving the cursor.
+  for (char c : shown) WriteGlyph(static_cast<unsigned char>(c));
   WriteText("  ");
   Beep();
 }

@@ -87,8 +87,12 @@ void WriteChar(unsigned char ch) {
       if (s.col > s.winLeft) --s.col;
       return;
     case 7: SoundBell(); return;
-    default: break;
+    default: WriteGlyph(ch); return;
   }
+}
+
+void WriteGlyph(unsigned char ch) {
+  ConsoleState& s = State();
   s.cells[s.row - 1][s.col - 1] = Cell{ch, s.attr};
   if (++s.col > s.winRight) {
     s.col = s.winLeft;

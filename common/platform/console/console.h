@@ -59,6 +59,9 @@ unsigned char StartAttr();
 // cursor wraps at the window's right edge.
 void WriteText(std::string_view text);
 void WriteChar(unsigned char ch);
+// Writes the character's picture at the cursor, also for CR, LF, BackSpace and
+// BEL (a key shown in a message), and moves on as for any other character.
+void WriteGlyph(unsigned char ch);
 void WriteLine(std::string_view text = {});  // text, CR, LF
 void ClrScr();  // the window blank in the current attribute, cursor at 1, 1
 void ClrEol();  // from the cursor to the window's right edge

@@ -192,6 +192,23 @@ TEST_F(EditorTest, ABadKeyIsNamedOnTheMessageLine) {
   EXPECT_EQ(console.CursorRow(), Row(17));
 }
 
+// Return and BackSpace are named by their pictures (codes 13 and 8) between
+// the double quotes: the cursor does not jump, so nothing lands elsewhere on
+// the message line and the closing quote is not written over the opening one.
+TEST_F(EditorTest, AControlKeyInTheMenuIsNamedByItsPicture) {
+  for (const std::string& key : {std::string("\r"), std::string("\b")}) {
+    SCOPED_TRACE(static_cast<int>(key[0]));
+    TestConsole fresh;
+    fresh.Type(Ret + Esc + key);
+    RunUntilEnd([&] { EditPlayFile(name); });
+    EXPECT_EQ(fresh.TextAt(33, Row(21), 15), "  Bad key \"" + key + "\"  ");
+    EXPECT_EQ(fresh.TextAt(1, Row(21), 32), std::string(32, ' '));
+    EXPECT_EQ(fresh.AttrAt(1, Row(21)), 0x0A);  // the line as the exit menu cleared it
+    EXPECT_EQ(fresh.TextAt(48, Row(21), 33), std::string(33, ' '));
+    EXPECT_EQ(fresh.beeps, 1);
+  }
+}
+
 TEST_F(EditorTest, AnExtendedKeyInTheMenuIsOneBadKey) {
   Edit(Ret + Esc + Down);
   EXPECT_EQ(console.beeps, 1);

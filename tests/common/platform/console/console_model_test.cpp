@@ -151,6 +151,18 @@ TEST(ConsoleModel, BellCharacterSoundsTheBellAndWritesNothing) {
   EXPECT_EQ(console.TextAt(1, 1, 3), "ab ");
 }
 
+TEST(ConsoleModel, AGlyphIsWrittenAsAPictureEvenForAControlCode) {
+  TestConsole console;
+  Window(1, 1, 4, 2);
+  SetTextAttr(0x1E);
+  for (unsigned char ch : {'\r', '\n', '\b', '\a'}) WriteGlyph(ch);
+  EXPECT_EQ(console.beeps, 0);
+  EXPECT_EQ(console.TextAt(1, 1, 4), "\r\n\b\a");
+  EXPECT_EQ(console.AttrAt(4, 1), 0x1E);
+  EXPECT_EQ(console.CursorCol(), 1);  // wrapped at the window's edge like any character
+  EXPECT_EQ(console.CursorRow(), 2);
+}
+
 TEST(ConsoleReadLine, EchoesInTheCurrentAttributeAndBackSpaceErases) {
   TestConsole console;
   GotoXY(5, 2);
