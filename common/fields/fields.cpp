@@ -65,6 +65,13 @@ std::size_t FieldTextLimit() { return CurrentProgramKind() == ProgramKind::Play 
 // program, 255 in the aggregation program.
 std::size_t FileMessageLimit() { return CurrentProgramKind() == ProgramKind::Play ? 60 : 255; }
 
+// A message shows every character it names as its picture: a key quoted in
+// it (Return, BackSpace) or a control byte of a file's line does not move the
+// cursor or sound the bell.
+void WriteMessageText(std::string_view text) {
+  for (char c : text) WriteGlyph(static_cast<unsigned char>(c));
+}
+
 void ClearMessageLine() {
   GotoXY(1, 21);
   NormalStyle(10);
@@ -148,9 +155,7 @@ void ShowFieldError(std::string_view message) {
   GotoXY(38 - static_cast<int>(shown.size()) / 2, 21);
   BlinkBarStyle(15);
   WriteText("  ");
-  // A key quoted in the message (Return, BackSpace) shows as its picture
-  // rather than moving the cursor.
-  for (char c : shown) WriteGlyph(static_cast<unsigned char>(c));
+  WriteMessageText(shown);
   WriteText("  ");
   Beep();
 }
@@ -162,7 +167,7 @@ void ShowFileMessage(std::string_view message) {
   BlinkBarStyle(15);
   GotoXY(25 - static_cast<int>(shown.size()) / 2, 24);
   WriteText("  ");
-  WriteText(shown);
+  WriteMessageText(shown);
   WriteText(" - any key to continue ...  ");
   Beep();
   NormalStyle(10);

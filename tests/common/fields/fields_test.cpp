@@ -255,6 +255,31 @@ TEST(ShowFileMessageTest, ThePlayProgramCutsAt60AndTheAggregationProgramAt255) {
   SetProgramKind(ProgramKind::Play);
 }
 
+// A key named in a message, or a byte of a file's line quoted in it, shows as
+// its picture: BEL, BackSpace and CR neither sound, move back nor return to
+// column 1, and the one beep is the message's own.
+TEST(MessageLinesTest, ControlCharactersShowAsTheirPictures) {
+  const std::string message = "Bad \a\b\r\"";  // 8 characters
+  {
+    TestConsole console;
+    DrawEditFrame("C:\\PLAY1.DAT");
+    ShowFieldError(message);
+    // 38 - 8 div 2 = 34: columns 34 to 45 of screen row 23.
+    EXPECT_EQ(console.TextAt(34, 23, 12), "  " + message + "  ");
+    EXPECT_EQ(console.TextAt(1, 23, 33), std::string(33, ' '));
+    EXPECT_EQ(console.beeps, 1);
+  }
+  {
+    TestConsole console;
+    console.Type("k");
+    ShowFileMessage(message);
+    // 25 - 4 = 21: 2 + 8 + 28 characters fill columns 21 to 58, the key follows.
+    EXPECT_EQ(console.TextAt(21, 24, 39), "  " + message + " - any key to continue ...  k");
+    EXPECT_EQ(console.TextAt(1, 24, 20), std::string(20, ' '));
+    EXPECT_EQ(console.beeps, 1);
+  }
+}
+
 TEST(DrawEditFrameTest, DrawsBothBarsAndSetsTheEditWindow) {
   TestConsole console;
   GotoXY(5, 10);
