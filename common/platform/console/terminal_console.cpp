@@ -34,6 +34,9 @@ char restoreBytes[2][64];
 volatile sig_atomic_t restoreLength[2] = {0, 0};
 volatile sig_atomic_t restoreSlot = 0;
 volatile sig_atomic_t resized = 0;
+// The resize handler also writes a byte here, so that a key wait wakes up for
+// the redraw even when the resize came just before the wait began.
+int resizeWakeup[2] = {-1, -1};
 
 constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction previousActions[3];
@@ -59,7 +62,20 @@ extern "C" void EndOnSignal(int) {
   _exit(InterruptExitCode);
 }
 
-extern "C" void NoteResize(int) { resized = 1; }
+extern "C" void NoteResize(int) {
+  resized = 1;
+  const int savedErrno = errno;
+  if (resizeWakeup[1] >= 0 && write(resizeWakeup[1], "", 1) < 0) {
+    // the pipe is full: a wake-up is pending already
+  }
+  errno = savedErrno;
+}
+
+void DrainResizeWakeups() {
+  char bytes[16];
+  while (resizeWakeup[0] >= 0 && read(resizeWakeup[0], bytes, sizeof bytes) > 0) {
+  }
+}
 
 void PrepareRestoreBytes(TerminalSize size) {
   const std::string bytes = FinishBytes(size);
@@ -71,6 +87,7 @@ void PrepareRestoreBytes(TerminalSize size) {
 }
 
 void InstallSignalHandlers() {
+  if (resizeWakeup[0] < 0 && pipe2(resizeWakeup, O_NONBLOCK | O_CLOEXEC) != 0) resizeWakeup[0] = resizeWakeup[1] = -1;
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
   for (int signal : EndingSignals) sigaddset(&action.sa_mask, signal);
@@ -195,16 +212,14 @@ int TerminalConsole::NextKey() {
 // until its bytes can no longer belong together. A resize redraws the screen.
 void TerminalConsole::WaitForInput() {
   const int timeout = pending_.empty() ? -1 : std::max(0, LoneEscMilliseconds - MillisecondsSinceInput());
-  struct pollfd input {STDIN_FILENO, POLLIN, 0};
-  const int ready = poll(&input, 1, timeout);
-  if (ready < 0) {
-    if (errno != EINTR) throw ProgramEnd{InterruptExitCode, EndKind::Interrupted, "the terminal was lost"};
-    if (resized) Present(shown_, shownCol_, shownRow_);
-    return;
-  }
+  struct pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {resizeWakeup[0], POLLIN, 0}};
+  const int ready = poll(waits, 2, timeout);
+  if (ready < 0 && errno != EINTR) throw ProgramEnd{InterruptExitCode, EndKind::Interrupted, "the terminal was lost"};
+  DrainResizeWakeups();
+  if (resized) Present(shown_, shownCol_, shownRow_);
   if (ready == 0)
     DecodeInput({});  // no more bytes came: the unfinished sequence stands as it is
-  else
+  else if (ready > 0 && waits[0].revents != 0)
     ReadInput();
 }
 
