@@ -1,0 +1,126 @@
+// What the report and the aggregation data file show for plays without some
+// commodities: the whole chain on the worked example with changed lines.
+// Expected lines are built by hand from the report's line tables and the
+// commodity setup rules, as the comments say.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "play/engine/agg_data_file.h"
+#include "play/engine/summary_report.h"
+#include "play_fixture.h"
+
+namespace {
+
+struct Outputs {
+  ProgramEnd end;
+  std::vector<std::string> lis, agg;
+};
+
+std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(bytes.substr(start, end - start));
+  return lines;
+}
+
+// The run's steps from the changed worked example to both closed outputs.
+Outputs Assess(const std::vector<std::pair<int, std::string>>& changes, char choice) {
+  std::vector<std::string> lines = WorkedPlayLines();
+  for (const auto& [line, text] : changes) lines.at(static_cast<std::size_t>(line - 1)) = text;
+  TempFolder folder;
+  Outputs out;
+  out.end = RunUntilEnd([&] {
+    PlayInput play;
+    CommodityResults results;
+    SilentProgress progress;
+    TextWriter summary, agg;
+    summary.Create("PLAY7.LIS");
+    agg.Create("PLAY7.AGG");
+    ReadPlayLines(folder, lines, play);
+    WriteInputSummary(summary, "PLAY7.LIS", play, "1", " 5-Mar-2026", " 9:05:07");
+    CommoditySetup(play, results);
+    AssessCommodities(play, "PLAY7.DAT", choice, results, progress);
+    WriteGeologicTable(summary, play, results);
+    WriteResourceTables(summary, results, play, choice);
+    WriteAggFile(agg, play, results);
+    summary.Close();
+    agg.Close();
+  });
+  out.lis = Lines(folder.ReadFile("PLAY7.LIS"));
+  out.agg = Lines(folder.ReadFile("PLAY7.AGG"));
+  return out;
+}
+
+std::string B(int n) { return std::string(n, ' '); }
+
+const std::string ZeroLine = "    0.00000  0.00000  0.00000  0.00000  0.00000";
+const std::string ZeroNumber = " 0.00000000000000E+0000";
+
+// A play of gas only (ProbGas 1): oil, associated-dissolved gas and its NGL
+// have AccumProb 0 and are skipped.
+TEST(GasOnlyPlay, AbsentCommoditiesPrintZerosInTheGeologicTable) {
+  const Outputs out = Assess({{13, "1"}}, 'Y');
+  ASSERT_EQ(out.end.kind, EndKind::Normal) << out.end.message;
+  ASSERT_EQ(out.lis.size(), 111u);
+  // AccumProb: oil 0 x 0.85; NA gas 1 x 0.9; total gas 0 + 0.9; NGL copies
+  // NA gas (and total NGL too, since oil's AccumProb is 0).
+  EXPECT_EQ(out.lis[45].substr(33), "  Prob. Accumulation has    "
+                                    "0.0000    0.9000    0.0000    0.9000    0.9000    0.0000    0.9000");
+  // At x = 0.9 over 2, 4, ... 14 the miss is 0.05 (0.01 + 0.001) / 2 +
+  // 0.2 (1E-4 + 1E-5) / 2 + ... = 0.000286139: 0.99971; times 0.72 x 0.6, 0.43188.
+  EXPECT_EQ(out.lis[46].substr(33), "  Cond. Play Prob.          "
+                                    "0.0000    0.9997    0.0000    0.9997    0.9997    0.0000    0.9997");
+  EXPECT_EQ(out.lis[47], B(35) + "Uncond. Play Prob.        " +
+                             "0.0000    0.4319    0.0000    0.4319    0.4319    0.0000    0.4319");
+  // Cutoffs: oil 0; NA gas 5 x 50 % = 2.5; AD gas 1 x 0; total gas that of NA
+  // gas; NGL 0.001 x 2.5 x 20 = 0.05, 0.001 x 0 x 40 = 0, total that of NA gas NGL.
+  EXPECT_EQ(out.lis[50], B(35) + "Play Potential Cutoffs" +
+                             "    0.0000    2.5000    0.0000    2.5000    0.0500    0.0000    0.0500");
+}
+
+TEST(GasOnlyPlay, AbsentCommodityBlocksPrintZerosAndTheZeroLine) {
+  const std::string zeroCounts = B(8) + "0" + B(8) + "0" + B(8) + "0" + B(8) + "0" + B(8) + "0";
+  for (char choice : {'Y', 'N'}) {
+    const Outputs out = Assess({{13, "1"}}, choice);
+    ASSERT_EQ(out.end.kind, EndKind::Normal) << out.end.message;
+    ASSERT_EQ(out.lis.size(), 111u);
+    for (int k : {Oil, AdGas, NglAd}) {
+      const std::size_t first = 55 + 8 * static_cast<std::size_t>(k);  // the commodity's title line
+      EXPECT_EQ(out.lis[first + 3], "Cond. No. of Accumulations   0.00000      0.00000" +
+                                        (choice == 'Y' ? zeroCounts : ZeroLine))
+          << "commodity " << k << " " << choice;
+      EXPECT_EQ(out.lis[first + 4], "         Accumulation size   0.00000      0.00000" + ZeroLine) << k << choice;
+      EXPECT_EQ(out.lis[first + 5], "  Cond. (B) Play Potential   0.00000      0.00000" + ZeroLine) << k << choice;
+      EXPECT_EQ(out.lis[first + 6], "     Uncond Play Potential   0.00000      0.00000" + ZeroLine) << k << choice;
+    }
+  }
+}
+
+TEST(GasOnlyPlay, AbsentCommodityBlocksOfTheAggregationDataFileAreZeros) {
+  const Outputs out = Assess({{13, "1"}}, 'N');
+  ASSERT_EQ(out.end.kind, EndKind::Normal) << out.end.message;
+  ASSERT_EQ(out.agg.size(), 66u);
+  // File blocks 1 (oil), 3 (AD gas) and 7 (NGL of AD gas): probability 0, cutoff 0, zeros elsewhere.
+  for (int block : {1, 3, 7})
+    for (int j = 0; j < 9; ++j)
+      EXPECT_EQ(out.agg[static_cast<std::size_t>(3 + 9 * (block - 1) + j)], ZeroNumber)
+          << "block " << block << " line " << j + 1;
+  // NA gas keeps its probability and cutoff: 0.43188 (see above) and 2.5.
+  EXPECT_EQ(out.agg[12 + 3], " 2.50000000000000E+0000");
+  EXPECT_EQ(out.agg[12 + 2].substr(0, 8), " 4.31876");
+}
+
+TEST(PlayWithoutNgl, ThreeNglBlocksOfNineZeroLines) {
+  const Outputs out = Assess({{42, "0"}, {43, "0"}}, 'Y');
+  ASSERT_EQ(out.end.kind, EndKind::Normal) << out.end.message;
+  ASSERT_EQ(out.agg.size(), 66u);
+  // Lines 40 to 66: total NGL, NGL of NA gas, NGL of AD gas.
+  for (std::size_t i = 39; i < 66; ++i) EXPECT_EQ(out.agg[i], ZeroNumber) << "line " << i + 1;
+  // The gas blocks before them are those of the worked example: total gas's mean 27.5076.
+  EXPECT_EQ(out.agg[30].substr(0, 7), " 2.7507");
+}
+
+}  // namespace
