@@ -106,6 +106,28 @@ TEST_F(AggregationShellTest, TheCompletedNameIsShownOnRow10WithOneBlankEachSide)
   EXPECT_EQ(console.RowText(9), Blanks80);
 }
 
+TEST_F(AggregationShellTest, NamesWithADriveOrFromTheRootStayAsTypedAndLongNamesAreCut) {
+  SetWorkingDirectory("/zk-no-such-dir/work");
+  struct Case {
+    const char* typed;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"a:basin.ctl", "A:BASIN.CTL"},
+      {"\\zk-no-such-dir\\basin.ctl", "\\ZK-NO-SUCH-DIR\\BASIN.CTL"},
+      {"data\\x:y", "DATA\\X:Y"},  // a colon anywhere
+      {"abc", "C:\\ZK-NO-SUCH-DIR\\WORK\\ABC"},
+      // 23 characters of directory and separator and 30 typed: the first 40 of the 53.
+      {"abcdefghijklmnopqrstuvwxyz1234", "C:\\ZK-NO-SUCH-DIR\\WORK\\ABCDEFGHIJKLMNOPQ"},
+  };
+  for (const Case& c : cases) {
+    BellWatch fresh;
+    fresh.Type(std::string(c.typed) + "\r");
+    RunShell();
+    EXPECT_EQ(fresh.RowText(10), NameDisplay(c.shown)) << c.typed;
+  }
+}
+
 TEST_F(AggregationShellTest, ReservedNamesAreRefusedWithASingleBlank) {
   for (const std::string name : {"con", "PRN.CTL", "C:\\X\\LPT1.TXT", "aux"}) {
     BellWatch fresh;

@@ -257,6 +257,15 @@ TEST_F(EditorTest, EscKeepsAnUncheckedValueForTheFile) {
   EXPECT_EQ(folder.ReadFile("PLAY1"), CrLfLines(expected));
 }
 
+TEST_F(EditorTest, PgUpFromScreenTwoShowsScreenOneAtItsFirstField) {
+  Edit(Ret + PgDn + Ret + "2500" + PgUp);
+  EXPECT_EQ(console.TextAt(7, Row(2), 9), "Play name");
+  EXPECT_EQ(console.TextAt(34, Row(13), 20), "\xDA Hydrocarbon source");
+  EXPECT_EQ(console.RowText(Row(4)).find("Gas/oil ratio"), std::string::npos);
+  EXPECT_EQ(console.CursorCol(), 19);
+  EXPECT_EQ(console.CursorRow(), Row(2));
+}
+
 TEST_F(EditorTest, ValuesTypedOnOneScreenShowWhenComingBack) {
   Edit(Ret + PgDn + Ret + "2500" + PgUp + PgDn);
   EXPECT_EQ(console.TextAt(55, Row(4), 5), "2500 ");

@@ -429,6 +429,16 @@ TEST_F(FractileScreen, ANewPlayLeavesTheZeroRowsButRefusesZeroAccumulations) {
   ExpectCursor(14, 14);
 }
 
+TEST_F(FractileScreen, EachZeroAccumulationCellIsRefusedUntilAPositiveNumberIsTyped) {
+  // F100 refused, 2 typed and taken; then the F95 cell, still "0", is refused in its turn.
+  Run(EditFractileScreen, 3, Times(4, Down) + Ret + "2" + Ret + Ret);
+  EXPECT_EQ(console.beeps, 2);
+  ExpectMessage("Zero not allowed");
+  ExpectCursor(23, 14);
+  EXPECT_EQ(record.NumAccum[0].str(), "2");
+  EXPECT_EQ(record.NumAccum[1].str(), "0");
+}
+
 TEST_F(FractileScreen, IncreasingOilSizesLeaveTheRowOnReturnAtF0) {
   Run(EditFractileScreen, 3, "1" + Ret + "2" + Ret + "4" + Ret + "8" + Ret + "16" + Ret + "32" + Ret + "64" + Ret);
   ExpectCursor(14, 8);
