@@ -222,6 +222,8 @@ TEST(ReadPlayInput, NumberOfAccumulations) {
       {{{40, "40000 "}}, "Illegal cond. number of accum. : \"40000\""},
       {{{34, "-40000 "}}, "Illegal cond. number of accum. : \"-40000\""},
       {{{34, "3 "}, {35, "2 "}}, "Number of accumulations fractiles not monotone"},
+      {{{34, "3 "}, {35, "2 "}, {36, "4 "}, {37, "5 "}, {38, "6 "}, {39, "7 "}, {40, "8 "}},
+       "Number of accumulations fractiles not monotone"},
       {{{34, "0 "}, {35, "1 "}, {36, "2 "}, {37, "3 "}, {38, "4 "}, {39, "5 "}, {40, "6 "}},
        "A number of accumulations fractile is zero"},
       // the order test comes before the zero test
