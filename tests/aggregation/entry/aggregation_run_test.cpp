@@ -127,6 +127,17 @@ TEST(RunAggregation, TwoCopiesQueueTwoPrintJobs) {
   EXPECT_EQ(folder.ReadFile("BASIN.AGL"), FixtureBytes("aggregation/BASIN.AGL"));
 }
 
+TEST(RunAggregation, RunNumberKeepsItsFirstTwentyCharacters) {
+  TempFolder folder;
+  WriteBasin(folder);
+  TestConsole console;
+  console.Type("RUN-0123456789ABCDEFGHIJ\r0");  // 24 characters
+  ASSERT_EQ(RunOn("BASIN.CTL").kind, EndKind::Normal);
+  const std::string report = folder.ReadFile("BASIN.AGL");
+  const std::string header = report.substr(0, report.find("\r\n"));
+  EXPECT_EQ(header.substr(header.size() - 32), "    Run No. RUN-0123456789ABCDEF");
+}
+
 TEST(RunAggregation, ExtendedKeyAtThePrintQuestionOnlyBeeps) {
   // Scan code 50 is the code of "2": the extended key beeps once as a whole,
   // and its scan code is not taken for a digit.
