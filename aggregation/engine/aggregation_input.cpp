@@ -1,5 +1,6 @@
 #include "aggregation/engine/aggregation_input.h"
 
+#include "aggregation/engine/aggregate_computation.h"
 #include "aggregation/engine/aggregation_report.h"
 #include "common/constants.h"
 #include "common/numeric/conversion.h"

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "aggregation/engine/aggregate_computation.h"
 #include "aggregation/engine/aggregate_records.h"
 #include "aggregation/engine/progress.h"
 #include "common/platform/files/text_files.h"

@@ -1,6 +1,6 @@
 #include "common/fields/program_handler.h"
 
-#include <string>
+#include <string_view>
 
 #include "common/console/screen_helpers.h"
 #include "common/platform/console/console.h"

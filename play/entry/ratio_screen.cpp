@@ -1,4 +1,4 @@
-#include <string>
+#include <string_view>
 
 #include "common/console/screen_helpers.h"
 #include "common/fields/fields.h"
