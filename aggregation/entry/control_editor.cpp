@@ -122,6 +122,13 @@ void DrawComponentHeadings() {
   WriteText("Aggregation File Names");
 }
 
+// A filled slot's name on its bar.
+void ShowSlotName(const ComponentEntry& entry, int row) {
+  BarStyle(10);
+  GotoXY(SlotNameColumn, row);
+  WriteText(entry.FileName);
+}
+
 // The eight slot rows of the page: the number, the bar and a filled slot's name.
 void DrawSlotRows(const ControlFile& control, int pageTop) {
   for (int slot = pageTop; slot < pageTop + SlotsPerPage; ++slot) {
@@ -132,10 +139,7 @@ void DrawSlotRows(const ControlFile& control, int pageTop) {
     BarStyle(10);
     GotoXY(SlotBarColumn, row);
     WriteText(std::string(SlotNameWidth + 1, ' '));
-    if (const std::optional<ComponentEntry>& entry = Slot(control, slot)) {
-      GotoXY(SlotNameColumn, row);
-      WriteText(entry->FileName);
-    }
+    if (const std::optional<ComponentEntry>& entry = Slot(control, slot)) ShowSlotName(*entry, row);
   }
 }
 
@@ -316,7 +320,11 @@ void EditComponentSlot(ControlFile& control, int slot, int row, int& key) {
     std::optional<ComponentEntry>& entry = Slot(control, slot);
     std::string text = entry ? entry->FileName.str() : std::string();
     EditField(SlotNameColumn, row, SlotNameWidth, text, key);
-    if (text.empty()) return;
+    if (text.empty()) {
+      // An edit erased to nothing changes nothing: the bar shows the kept name again.
+      if (entry) ShowSlotName(*entry, row);
+      return;
+    }
     if (!entry) {
       entry = ComponentEntry{};
     } else if (text == " ") {

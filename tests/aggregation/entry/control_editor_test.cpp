@@ -378,15 +378,31 @@ TEST_F(ControlEditorTest, UpOnSlot1DrawsTheFirstPageAgain) {
   EXPECT_EQ(Cursor(), std::make_pair(16, 7));
 }
 
-TEST_F(ControlEditorTest, BackSpaceToNothingKeepsTheName) {
-  WriteBasin();
-  Edit(PgDn + "zz\b\b" + Down);
-  EXPECT_EQ(console.TextAt(16, 7, 35), std::string(35, ' '));  // the screen shows the erased text
-  EXPECT_EQ(Cursor(), std::make_pair(16, 9));
-  BellWatch saved;
-  saved.Type(PgDn + "zz\b\b" + Down + Esc + "x");
-  RunUntilEnd([] { EditControlFile("BASIN.CTL"); });
-  EXPECT_EQ(folder.ReadFile("BASIN.CTL"), Tag + "BASIN STUDY\r\nNORTH\r\n0.5\r\nA.AGG\r\nB.AGG\r\n");
+TEST_F(ControlEditorTest, BackSpaceToNothingKeepsTheNameAndShowsIt) {
+  struct Case {
+    std::string keys;  // ending on slot 1, which leaves it for slot 2
+    std::string kept;  // the name slot 1 keeps, on screen and in the saved file
+  };
+  const Case cases[] = {
+      {"z\b\r", "A.AGG"},
+      {"zz\b\b" + Down, "A.AGG"},
+      // A refused name stays the slot's name; erasing the next edit keeps it, unchecked.
+      {"none.agg\rz\b" + Down, "none.agg"},
+  };
+  for (const Case& c : cases) {
+    WriteBasin();
+    BellWatch shown;
+    shown.Type(PgDn + c.keys);
+    RunUntilEnd([] { EditControlFile("BASIN.CTL"); });
+    EXPECT_EQ(shown.TextAt(11, 7, 40), "  1  " + c.kept + std::string(35 - c.kept.size(), ' ')) << c.kept;
+    for (int col = 15; col <= 50; ++col) EXPECT_EQ(shown.AttrAt(col, 7), GreenBar) << c.kept << " " << col;
+    EXPECT_EQ(shown.CursorCol(), 16) << c.kept;
+    EXPECT_EQ(shown.CursorRow(), 9) << c.kept;
+    BellWatch saved;
+    saved.Type(PgDn + c.keys + Esc + "x");
+    RunUntilEnd([] { EditControlFile("BASIN.CTL"); });
+    EXPECT_EQ(folder.ReadFile("BASIN.CTL"), Tag + "BASIN STUDY\r\nNORTH\r\n0.5\r\n" + c.kept + "\r\nB.AGG\r\n");
+  }
 }
 
 TEST_F(ControlEditorTest, ABlankOverAFilledSlotEmptiesIt) {
