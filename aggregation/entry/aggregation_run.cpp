@@ -1,5 +1,6 @@
 #include "aggregation/entry/aggregation_run.h"
 
+#include <string>
 #include <string_view>
 
 #include "aggregation/engine/aggregate_computation.h"
@@ -8,6 +9,7 @@
 #include "aggregation/entry/console_progress.h"
 #include "common/console/screen_helpers.h"
 #include "common/fields/fields.h"
+#include "common/numeric/text.h"
 #include "common/platform/console/console.h"
 #include "common/platform/files/dos_names.h"
 #include "common/platform/program_end.h"
@@ -38,7 +40,7 @@ void ShowOutputName(std::string_view label, std::string_view name) {
   WriteText(label);
   BarStyle(10);
   WriteText("  ");
-  WriteText(name);
+  WriteText(ShownName(name, EndScreenNameWidth));
   WriteText("  ");
   NormalStyle(10);
 }
@@ -82,8 +84,9 @@ void ShowRunScreen(AggregationRun& run) {
   WriteText("AGGREGATING");
   GotoXY(10, 12);
   WriteText(std::string(61, static_cast<char>(DoubleHorizontal)));
-  GotoXY(39 - static_cast<int>(run.ControlFileName.size()) / 2, 13);
-  WriteText(run.ControlFileName);
+  const std::string shown = ShownName(run.ControlFileName, RunBoxNameWidth);
+  GotoXY(39 - static_cast<int>(shown.size()) / 2, 13);
+  WriteText(shown);
   NormalStyle(10);
   GotoXY(20, 16);
   WriteText("This is run number : ");

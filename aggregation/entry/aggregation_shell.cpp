@@ -70,7 +70,7 @@ bool HasControlFileTag(const std::string& name) {
 // A name that names no file yet: offer to start a new control file under it.
 void OfferNewControlFile(const std::string& name) {
   if (CreationProbe(name) == ProbeResult::Illegal) {
-    ShowMessageAndWait("is an illegal file name.  RETURN to continue.");
+    ShowMessageAndWait(IllegalFileNameMessage);
     return;
   }
   WriteText(" does not exist. OK to create it? ");
@@ -105,6 +105,6 @@ void RunAggregationShell() {
     if (typed.empty()) EndFromShell();
     const std::string name = CompleteFileName(typed);
     ShowChosenName(name, 10, " ");
-    CheckChosenFile(name);
+    if (!RefuseOverlongName(typed)) CheckChosenFile(name);
   }
 }

@@ -4,6 +4,7 @@
 
 #include "common/console/screen_helpers.h"
 #include "common/fields/program_handler.h"
+#include "common/numeric/text.h"
 #include "common/platform/console/console.h"
 #include "common/platform/console/keys.h"
 
@@ -181,7 +182,8 @@ void DrawEditFrame(std::string_view fileName) {
   BarStyle(11);
   GotoXY(1, 1);
   WriteText("  Editing file :  \xDB\xDB   ");
-  WriteText(fileName);
+  // Columns 24 to 79: the cursor stays on row 1 for the clearing of its rest.
+  WriteText(ShownName(fileName, 56));
   ClrEol();
   GotoXY(1, 24);
   // Up, down, left and right arrows, then the triangle and corner that picture the Return key.

@@ -26,6 +26,12 @@ int UpperKey(int code);
 // (0..9) ? " at the cursor, then keys until a digit (every other key, an
 // extended key as a whole, beeps); 1 to 9 queue that many copies of the report.
 void OfferPrintCopies(std::string_view reportName);
+// The widest names the run screens of both programs show whole: the name
+// centred in the box of columns 10 to 70, and each output name of the end
+// screen, after its 24-character label and two blanks, with two blanks behind
+// it by column 79. A longer name shows its end.
+constexpr std::size_t RunBoxNameWidth = 59;
+constexpr std::size_t EndScreenNameWidth = 51;
 // Edits text at column x, row y of the current window, at most width
 // characters; key gets the code that ended the edit.
 void EditField(int x, int y, int width, std::string& text, int& key);
@@ -33,5 +39,6 @@ void EditField(int x, int y, int width, std::string& text, int& key);
 void ShowFieldError(std::string_view message);
 // A message about a file being loaded, on screen row 24, answered by any key.
 void ShowFileMessage(std::string_view message);
-// The header and controls bars of an edit screen; sets the edit window (screen rows 3 to 23).
+// The header and controls bars of an edit screen; sets the edit window (screen
+// rows 3 to 23). The header shows a name of more than 56 characters by its end.
 void DrawEditFrame(std::string_view fileName);

@@ -3,6 +3,7 @@
 #include "common/console/screen_helpers.h"
 #include "common/constants.h"
 #include "common/fields/fields.h"
+#include "common/numeric/text.h"
 #include "common/platform/console/console.h"
 #include "common/platform/files/dos_names.h"
 #include "common/platform/program_end.h"
@@ -11,6 +12,9 @@ namespace {
 
 constexpr int BoxLeft = 16, BoxRight = 63;
 constexpr std::string_view MenuIndent = "          ";
+// The chosen name's bar: from column 10 to column 79 at most, so that the
+// cursor never moves on to the next row.
+constexpr int NameColumn = 10, LastNameColumn = 79;
 
 void WriteAt(int col, int row, std::string_view text) {
   GotoXY(col, row);
@@ -51,9 +55,15 @@ std::string ReadFileNameAtBar(std::string_view prompt, int promptCol) {
   BarStyle(10);
   WriteAt(19, 24, std::string(FileNameLength, ' '));
   GotoXY(20, 24);
-  const std::string line = ReadLine().substr(0, FileNameLength);
+  const std::string line = ReadLine();
   NormalStyle(10);
   return line;
+}
+
+bool RefuseOverlongName(std::string_view typed) {
+  if (typed.size() <= FileNameLength) return false;
+  ShowMessageAndWait(IllegalFileNameMessage);
+  return true;
 }
 
 std::string CompleteFileName(std::string_view typed) {
@@ -63,15 +73,15 @@ std::string CompleteFileName(std::string_view typed) {
   if (KeepsNameAsTyped(name)) return name;
   std::string directory = CurrentDosDirectory();
   if (directory.empty() || directory.back() != '\\') directory += '\\';
-  return (directory + name).substr(0, FileNameLength);
+  return directory + name;
 }
 
 void ShowChosenName(const std::string& name, int row, std::string_view padding) {
   ClrScr();
   BarStyle(10);
-  GotoXY(10, row);
+  GotoXY(NameColumn, row);
   WriteText(padding);
-  WriteText(name);
+  WriteText(ShownName(name, static_cast<std::size_t>(LastNameColumn - NameColumn + 1) - 2 * padding.size()));
   WriteText(padding);
   NormalStyle(10);
   GotoXY(10, 12);

@@ -6,8 +6,10 @@
 #include <string>
 #include <string_view>
 
-// File names hold at most 40 characters.
+// A typed file name holds at most the 40 characters of the input bar.
 constexpr std::size_t FileNameLength = 40;
+// The answer of both shells to a name they cannot use.
+constexpr std::string_view IllegalFileNameMessage = "is an illegal file name.  RETURN to continue.";
 
 // Full-screen window, light green on black, the screen cleared.
 void StartTitleScreen();
@@ -21,13 +23,19 @@ void DrawTitleBox(const TitleBox& box);
 // Text centred on the 80 columns of a screen row, in the current colours.
 void WriteCentred(int row, std::string_view text);
 // The prompt at column promptCol of row 23, the input bar of 40 blanks from
-// column 19 of row 24 and the name read there (cut to 40 characters).
+// column 19 of row 24 and the line read there, whole.
 std::string ReadFileNameAtBar(std::string_view prompt, int promptCol);
+// A typed line longer than the input bar is refused, not cut (a cut name
+// names another file): the illegal-name message at the cursor, then a line is
+// read (RETURN to continue). True when it was refused.
+bool RefuseOverlongName(std::string_view typed);
 // The typed name upper-cased; unless it is rooted ("\" or "/" first) or holds
-// ":", the current directory goes in front with one "\" between, cut to 40.
+// ":", the current directory goes in front with one "\" between. Never cut:
+// the whole name is the one checked, edited, assessed and aggregated.
 std::string CompleteFileName(std::string_view typed);
 // Clears the screen and shows the name at column 10 of the row, between the
-// padding blanks, black on green; the cursor waits at column 10, row 12.
+// padding blanks, black on green; the cursor waits at column 10, row 12. The
+// bar ends by column 79, so a longer name shows its end led by "...".
 void ShowChosenName(const std::string& name, int row, std::string_view padding);
 // The message at the cursor, a beep, then a line is read (RETURN to continue).
 void ShowMessageAndWait(std::string_view message);

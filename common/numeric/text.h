@@ -1,5 +1,6 @@
 #pragma once
 // A text of at most N characters: assignment cuts, so no caller can forget a cut.
+// And the one way a name is shown in a place too narrow for it.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -28,3 +29,8 @@ class Text {
  private:
   std::string s_;
 };
+
+// A name as a place of width columns shows it: the whole name when it fits,
+// else its last width - 3 characters led by "...". The end is kept because it
+// is the file's own name, the part that tells one file from another.
+std::string ShownName(std::string_view name, std::size_t width);

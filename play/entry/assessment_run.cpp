@@ -1,9 +1,11 @@
 #include "play/entry/assessment_run.h"
 
+#include <string>
 #include <string_view>
 
 #include "common/console/screen_helpers.h"
 #include "common/fields/fields.h"
+#include "common/numeric/text.h"
 #include "common/platform/console/console.h"
 #include "common/platform/files/dos_names.h"
 #include "common/platform/program_end.h"
@@ -37,7 +39,7 @@ void ShowOutputName(int row, std::string_view label, std::string_view name) {
   WriteText(label);
   BarStyle(10);
   WriteText("  ");
-  WriteText(name);
+  WriteText(ShownName(name, EndScreenNameWidth));
   WriteText("  ");
 }
 
@@ -67,8 +69,9 @@ void AskRunOptions(const std::string& fileName, char& numAccumChoice, Text<10>& 
   Window(10, 10, 70, 14);
   BarStyle(10);
   ClrScr();
-  GotoXY(30 - static_cast<int>(fileName.size()) / 2, 2);
-  WriteText(fileName);
+  const std::string shown = ShownName(fileName, RunBoxNameWidth);
+  GotoXY(30 - static_cast<int>(shown.size()) / 2, 2);
+  WriteText(shown);
   GotoXY(1, 3);
   WriteText(std::string(61, '\xCD'));
   GotoXY(18, 4);

@@ -4,13 +4,16 @@
 
 #include "common/console/screen_helpers.h"
 #include "common/numeric/formatting.h"
+#include "common/numeric/text.h"
 #include "common/platform/console/console.h"
 
 void ConsoleProgress::BeginAssessment(std::string_view name) {
   ClrScr();
   NormalStyle(15);
   WriteText("Assessing  ");
-  WriteText(name);
+  // Row 1 ends by column 79, so that the two line ends below it leave the
+  // first commodity on row 3.
+  WriteText(ShownName(name, 63));
   WriteText("  ...");
   WriteLine();
   WriteLine();

@@ -69,7 +69,7 @@ bool HasPlayFileTag(TextReader& file) {
 // A name that names no file yet: offer to start a new play under it.
 void OfferNewPlay(const std::string& name) {
   if (CreationProbe(name) == ProbeResult::Illegal) {
-    ShowMessageAndWait("is an illegal file name.  RETURN to continue.");
+    ShowMessageAndWait(IllegalFileNameMessage);
     return;
   }
   WriteText("does not exist.  OK to create it? ");
@@ -105,6 +105,6 @@ void RunPlayShell() {
     if (typed.empty()) EndFromShell();
     const std::string name = CompleteFileName(typed);
     ShowChosenName(name, 9, "   ");
-    CheckChosenFile(name);
+    if (!RefuseOverlongName(typed)) CheckChosenFile(name);
   }
 }

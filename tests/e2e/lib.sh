@@ -20,7 +20,7 @@ if ! command -v tmux > /dev/null 2>&1; then
   exit 0
 fi
 
-# A short folder name: the programs cut file names at 40 characters.
+# A short folder name, so that the names the journeys check are shown whole.
 E2E_DIR=$(mktemp -d /tmp/zke2e.XXXXXX)
 E2E_WORK=$E2E_DIR/work  # the program's working folder
 E2E_BIN=$E2E_DIR/bin    # the fake lp

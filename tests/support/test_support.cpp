@@ -42,6 +42,13 @@ std::string TempFolder::ReadFile(const std::string& relative) const {
 
 bool TempFolder::Exists(const std::string& relative) const { return fs::exists(HostPath(relative)); }
 
+std::string TempFolder::EnterSubfolder(const std::string& relative) const {
+  const std::string path = HostPath(relative);
+  fs::create_directories(path);
+  SetWorkingDirectory(path);
+  return path;
+}
+
 ProgramEnd RunUntilEnd(const std::function<void()>& body) {
   try {
     body();

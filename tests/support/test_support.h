@@ -20,11 +20,18 @@ class TempFolder {
   void WriteFile(const std::string& relative, const std::string& bytes) const;
   std::string ReadFile(const std::string& relative) const;
   bool Exists(const std::string& relative) const;
+  // Creates the folders of the relative path and makes the deepest one the
+  // working directory of DOS names; gives back its host path.
+  std::string EnterSubfolder(const std::string& relative) const;
 
  private:
   std::string path_;
   std::string previousWorkingDirectory_;
 };
+
+// Folders below a temporary folder deep enough that every name in it is
+// longer than any place of a screen that shows it (beyond 70 characters).
+inline const std::string DeepFolder = "permian-basin/assessments-2026/plays-of-the-northern-shelf";
 
 // Runs body until it ends the program; a body that returns counts as a normal end with code 0.
 ProgramEnd RunUntilEnd(const std::function<void()>& body);

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "aggregation/agg_test_files.h"
 #include "aggregation/entry/aggregation_shell.h"
-#include "common/platform/files/dos_names.h"
+#include "common/platform/console/keys.h"
 #include "common/platform/console/test_console.h"
+#include "common/platform/files/dos_names.h"
 #include "support/test_support.h"
 
 namespace {
@@ -63,6 +67,46 @@ TEST(RunAggregation, FromTheShellMenuWithTwoCopies) {
   golden.replace(golden.find("BASIN.AGL"), 9, CurrentDosDirectory() + "\\BASIN.AGL");
   EXPECT_EQ(folder.ReadFile("BASIN.AGL"), golden);
   EXPECT_EQ(folder.ReadFile("BASIN.AGG"), FixtureBytes("aggregation/BASIN.AGG"));
+}
+
+TEST(RunAggregation, ANewControlFileInADeepFolderIsCreatedEditedAndAggregatedThere) {
+  TempFolder folder;
+  const std::string deep = folder.EnterSubfolder(DeepFolder);
+  const std::string dosFolder = CurrentDosDirectory();
+  ASSERT_GT(dosFolder.size(), 70u);
+  folder.WriteFile(DeepFolder + "/NORTH.AGG", FixtureBytes("aggregation/NORTH.AGG"));
+  folder.WriteFile(DeepFolder + "/SOUTH.AGG", FixtureBytes("aggregation/SOUTH.AGG"));
+  TestConsole console;
+  console.Type("basin.ctl\ry");  // a new control file
+  console.Type("BASIN STUDY 1991\rNORTH AND SOUTH PLAYS\r0.5" + TestConsole::Ext(ScanPgDn));
+  console.Type("NORTH.AGG\rSOUTH.AGG\r\x1b" "a");
+  console.Type("91-7\r0");
+  const ProgramEnd end = RunUntilEnd(RunAggregationShell);
+  EXPECT_EQ(end.kind, EndKind::Normal);
+  EXPECT_EQ(console.KeysLeft(), 0u);
+  // The control file and the outputs lie in that folder under the typed name, and nothing elsewhere.
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(deep)) files.push_back(entry.path().filename());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"BASIN.AGG", "BASIN.AGL", "BASIN.CTL", "NORTH.AGG", "SOUTH.AGG"}));
+  EXPECT_EQ(std::distance(std::filesystem::recursive_directory_iterator(folder.Path()), {}), 3 + 5);
+  EXPECT_EQ(folder.ReadFile(DeepFolder + "/BASIN.CTL"),
+            ControlFileText("BASIN STUDY 1991", "NORTH AND SOUTH PLAYS", "0.5", {"NORTH.AGG", "SOUTH.AGG"}));
+  EXPECT_EQ(folder.ReadFile(DeepFolder + "/BASIN.AGG"), FixtureBytes("aggregation/BASIN.AGG"));
+  // The report's header prints the whole name.
+  const std::string report = dosFolder + "\\BASIN.AGL", data = dosFolder + "\\BASIN.AGG";
+  std::string golden = FixtureBytes("aggregation/BASIN.AGL");
+  golden.replace(golden.find("BASIN.AGL"), 9, report);
+  EXPECT_EQ(folder.ReadFile(DeepFolder + "/BASIN.AGL"), golden);
+  // The run box shows the control file's last 56 characters from column 39 - 59 div 2 = 10.
+  const std::string control = dosFolder + "\\BASIN.CTL";
+  EXPECT_EQ(console.TextAt(10, 13, 61), "..." + control.substr(control.size() - 56) + "  ");
+  // The end screen's names end by column 77, so its rows stay 20, 22 and 24.
+  EXPECT_EQ(console.RowText(20), "  Output summary file :   ..." + report.substr(report.size() - 48) + "   ");
+  EXPECT_EQ(console.RowText(22), "Aggregation data file :   ..." + data.substr(data.size() - 48) + "   ");
+  for (int col = 25; col <= 79; ++col) EXPECT_EQ(console.AttrAt(col, 22), GreenBar) << col;
+  EXPECT_NE(console.AttrAt(80, 22), GreenBar);
+  EXPECT_EQ(console.RowText(24).substr(0, 54), "Print how many copies of output summary file (0..9) ? ");
 }
 
 TEST(RunAggregation, RunScreenAsksForTheRunNumberAfterCreatingTheOutputs) {

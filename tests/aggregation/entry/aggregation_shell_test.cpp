@@ -106,7 +106,7 @@ TEST_F(AggregationShellTest, TheCompletedNameIsShownOnRow10WithOneBlankEachSide)
   EXPECT_EQ(console.RowText(9), Blanks80);
 }
 
-TEST_F(AggregationShellTest, NamesWithADriveOrFromTheRootStayAsTypedAndLongNamesAreCut) {
+TEST_F(AggregationShellTest, NamesWithADriveOrFromTheRootStayAsTypedAndLongNamesAreKeptWhole) {
   SetWorkingDirectory("/zk-no-such-dir/work");
   struct Case {
     const char* typed;
@@ -117,8 +117,8 @@ TEST_F(AggregationShellTest, NamesWithADriveOrFromTheRootStayAsTypedAndLongNames
       {"\\zk-no-such-dir\\basin.ctl", "\\ZK-NO-SUCH-DIR\\BASIN.CTL"},
       {"data\\x:y", "DATA\\X:Y"},  // a colon anywhere
       {"abc", "C:\\ZK-NO-SUCH-DIR\\WORK\\ABC"},
-      // 23 characters of directory and separator and 30 typed: the first 40 of the 53.
-      {"abcdefghijklmnopqrstuvwxyz1234", "C:\\ZK-NO-SUCH-DIR\\WORK\\ABCDEFGHIJKLMNOPQ"},
+      // 23 characters of directory and separator and 30 typed: all 53.
+      {"abcdefghijklmnopqrstuvwxyz1234", "C:\\ZK-NO-SUCH-DIR\\WORK\\ABCDEFGHIJKLMNOPQRSTUVWXYZ1234"},
   };
   for (const Case& c : cases) {
     BellWatch fresh;
@@ -126,6 +126,36 @@ TEST_F(AggregationShellTest, NamesWithADriveOrFromTheRootStayAsTypedAndLongNames
     RunShell();
     EXPECT_EQ(fresh.RowText(10), NameDisplay(c.shown)) << c.typed;
   }
+}
+
+TEST_F(AggregationShellTest, ATypedNameOfMoreThan40CharactersIsRefused) {
+  console.Type(std::string(41, 'b') + "\r\r");
+  RunShell();
+  EXPECT_EQ(console.RowAtBell(0, 12), Padded("         is an illegal file name.  RETURN to continue."));
+  EXPECT_EQ(console.beeps, 1);
+  EXPECT_EQ(console.TextAt(36, 7, 7), "ZIRKSUM");  // RETURN went back to the title screen
+  EXPECT_EQ(FilesIn(folder), 0);
+  // 40 characters are a name like any other.
+  BellWatch fresh;
+  fresh.Type(std::string(40, 'b') + "\r");
+  RunShell();
+  EXPECT_EQ(fresh.TextAt(10, 12, 34), " does not exist. OK to create it? ");
+  EXPECT_EQ(fresh.beeps, 0);
+}
+
+TEST_F(AggregationShellTest, InADeepFolderTheWholeNameIsCheckedAndShownByItsEnd) {
+  folder.EnterSubfolder(DeepFolder);
+  folder.WriteFile(DeepFolder + "/BASIN.CTL", ValidControlFile);
+  const std::string name = InFolder("BASIN.CTL");
+  ASSERT_GT(name.size(), 68u);
+  console.Type("basin.ctl\r");
+  RunShell();
+  EXPECT_EQ(console.TextAt(11, 12, 24), "Do what with this file ?");
+  // The bar from column 10 to 79: a blank, the last 65 characters led by "...", a blank.
+  EXPECT_EQ(console.RowText(10), Padded("         " " ..." + name.substr(name.size() - 65) + " "));
+  EXPECT_EQ(console.TextAt(69, 10, 10), "\\BASIN.CTL");
+  for (int col = 10; col <= 79; ++col) EXPECT_EQ(console.AttrAt(col, 10), GreenBar) << col;
+  EXPECT_EQ(console.AttrAt(80, 10), Green);
 }
 
 TEST_F(AggregationShellTest, ReservedNamesAreRefusedWithASingleBlank) {

@@ -309,4 +309,25 @@ TEST(DrawEditFrameTest, DrawsBothBarsAndSetsTheEditWindow) {
   EXPECT_EQ(console.CursorRow(), 23);
 }
 
+TEST(DrawEditFrameTest, ANameTooLongForTheHeaderShowsItsEnd) {
+  // The header's name starts at column 24; 56 characters reach column 79.
+  const std::string fits = "C:\\" + std::string(43, 'D') + "\\PLAY1.DAT";  // 3 + 43 + 10 = 56
+  const std::string longer = "C:\\" + std::string(44, 'D') + "\\PLAY1.DAT";  // 57
+  struct Case {
+    std::string name, shown;
+  };
+  const Case cases[] = {
+      {fits, fits},
+      {longer, "..." + std::string(43, 'D') + "\\PLAY1.DAT"},  // the last 53 characters
+      {"C:\\" + std::string(200, 'D') + "\\PLAY1.DAT", "..." + std::string(43, 'D') + "\\PLAY1.DAT"},
+  };
+  for (const Case& c : cases) {
+    TestConsole console;
+    DrawEditFrame(c.name);
+    EXPECT_EQ(console.RowText(1), std::string("  Editing file :  \xDB\xDB   ") + c.shown + " ") << c.name;
+    for (int col = 1; col <= 80; ++col) EXPECT_EQ(console.AttrAt(col, 1), 0x30) << col;
+    EXPECT_EQ(console.AttrAt(1, 2), 0x07) << c.name;  // row 2 stays as it was
+  }
+}
+
 }  // namespace

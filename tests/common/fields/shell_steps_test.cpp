@@ -25,8 +25,11 @@ TEST(CompleteFileNameTest, PutsTheCurrentDirectoryInFrontOfABareName) {
       {"/work", "\\data\\play1.dat", "\\DATA\\PLAY1.DAT"},
       {"/work", "/data/play1.dat", "/DATA/PLAY1.DAT"},
       {"/work", "data\\x:y", "DATA\\X:Y"},
-      // 11 characters of directory and 36 typed: the first 40 of the 47 are kept.
-      {"/zk/work", "abcdefghijklmnopqrstuvwxyz0123456789", "C:\\ZK\\WORK\\ABCDEFGHIJKLMNOPQRSTUVWXYZ012"},
+      // Never cut: 11 characters of directory and 36 typed give all 47, and a
+      // deep folder gives its whole path.
+      {"/zk/work", "abcdefghijklmnopqrstuvwxyz0123456789", "C:\\ZK\\WORK\\ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"},
+      {"/home/geo/assessments/permian-basin/2026/plays", "play1.dat",
+       "C:\\HOME\\GEO\\ASSESSMENTS\\PERMIAN-BASIN\\2026\\PLAYS\\PLAY1.DAT"},
   };
   for (const Case& c : cases) {
     SetWorkingDirectory(c.workingDirectory);

@@ -78,6 +78,30 @@ TEST(AskRunOptions, ScreenQuestionsAndAnswers) {
   EXPECT_EQ(console.RowText(22), B(43) + "This is run number : RUN-0123456789X" + B(1));
 }
 
+TEST(AskRunOptions, ANameTooLongForTheBoxShowsItsEnd) {
+  // Centred from box column 30 - length div 2: 59 characters start at box
+  // column 1 (screen column 10); a longer name would start outside the box.
+  const std::string fits = "C:\\" + std::string(46, 'D') + "\\PLAY1.DAT";  // 59
+  const std::string longer = "C:\\" + std::string(47, 'D') + "\\PLAY1.DAT";  // 60
+  struct Case {
+    std::string name, shown;
+  };
+  const Case cases[] = {
+      {fits, fits},
+      {longer, "..." + std::string(46, 'D') + "\\PLAY1.DAT"},  // the last 56 characters
+  };
+  for (const Case& c : cases) {
+    TestConsole console;
+    console.Type("n\r");
+    char choice = 0;
+    Text<10> runNumber;
+    AskRunOptions(c.name, choice, runNumber);
+    EXPECT_EQ(console.TextAt(10, 11, 61), c.shown + B(2)) << c.name;
+    for (int col = 10; col <= 70; ++col) EXPECT_EQ(console.AttrAt(col, 11), GreenBar) << col;
+    EXPECT_EQ(console.TextAt(10, 12, 61), std::string(61, '\xCD'));
+  }
+}
+
 TEST(AskRunOptions, NAnswersNoAndAnEmptyRunNumberIsAccepted) {
   TestConsole console;
   console.Type("n\r");
@@ -323,6 +347,58 @@ TEST(RunAssessment, WholeRunFromTheShell) {
   EXPECT_EQ(folder.ReadFile("WORKED.AGG"), FixtureBytes("WORKED.AGG"));
   const std::string report = folder.HostPath("WORKED.LIS");
   EXPECT_EQ(console.printJobs, (std::vector<std::string>{report, report, report}));
+}
+
+// Keys that type the worked example play on the editor's three screens, each
+// value left with Return.
+std::string WorkedPlayKeys() {
+  const std::string pgDn = TestConsole::Ext(ScanPgDn);
+  std::string keys;
+  for (const char* value : {"Sample Play", "Sample Basin", "42", "A. Geologist", "1 Sep 1991", "0.9", "0.8", "1"})
+    keys += std::string(value) + "\r";
+  keys += "1" + pgDn;
+  for (const char* value : {"0.6", "1000", "0.4", "20", "40", "50", "3"}) keys += std::string(value) + "\r";
+  keys += "5" + pgDn;
+  for (const char* value : {"1", "2", "4", "8", "16", "32", "64", "2", "4", "8", "16", "32", "64", "128",  // sizes
+                            "0", "2", "10", "0", "8", "10",                                             // depths
+                            "2", "4", "6", "8", "10", "12", "14"})                                      // counts
+    keys += std::string(value) + "\r";
+  return keys;
+}
+
+TEST(RunAssessment, ANewPlayInADeepFolderIsCreatedEditedAndAssessedThere) {
+  TempFolder folder;
+  const std::string deep = folder.EnterSubfolder(DeepFolder);
+  const std::string dosFolder = CurrentDosDirectory();
+  ASSERT_GT(dosFolder.size(), 70u);
+  TestConsole console;
+  console.Type("play1.dat\ry\r");  // a new play in English units
+  console.Type(WorkedPlayKeys() + "\x1b" + "a");
+  console.Type("yWX-1\r0");
+  const ProgramEnd end = RunProgram(ProgramKind::Play, RunPlayShell);
+  EXPECT_EQ(end.kind, EndKind::Normal);
+  EXPECT_EQ(console.KeysLeft(), 0u);
+  // The play and its outputs lie in that folder under the typed name, and nothing elsewhere.
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(deep)) files.push_back(entry.path().filename());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"PLAY1.AGG", "PLAY1.DAT", "PLAY1.LIS"}));
+  EXPECT_EQ(std::distance(std::filesystem::recursive_directory_iterator(folder.Path()), {}), 3 + 3);
+  EXPECT_EQ(folder.ReadFile(DeepFolder + "/PLAY1.DAT"), FixtureBytes("WORKED.DAT"));
+  EXPECT_EQ(folder.ReadFile(DeepFolder + "/PLAY1.AGG"), FixtureBytes("WORKED.AGG"));
+  // The report's header prints the whole name.
+  EXPECT_EQ(folder.ReadFile(DeepFolder + "/PLAY1.LIS"),
+            WithHeader(FixtureBytes("WORKED.LIS"), dosFolder + "\\PLAY1.LIS", "WX-1"));
+  // The progress title ends by column 79, the end screen's names by column 77.
+  const std::string play = dosFolder + "\\PLAY1.DAT", report = dosFolder + "\\PLAY1.LIS",
+                    data = dosFolder + "\\PLAY1.AGG";
+  EXPECT_EQ(console.RowText(1), "Assessing  ..." + play.substr(play.size() - 60) + "  ..." + B(1));
+  EXPECT_EQ(console.RowText(3).substr(0, 9), "   OIL   ");
+  EXPECT_EQ(console.RowText(19), "  Output summary file :   ..." + report.substr(report.size() - 48) + "  " + B(1));
+  EXPECT_EQ(console.RowText(21), "Aggregation data file :   ..." + data.substr(data.size() - 48) + "  " + B(1));
+  for (int col = 25; col <= 79; ++col) EXPECT_EQ(console.AttrAt(col, 19), GreenBar) << col;
+  EXPECT_NE(console.AttrAt(80, 19), GreenBar);
+  EXPECT_EQ(console.RowText(23).substr(0, 54), "Print how many copies of output summary file (0..9) ? ");
 }
 
 TEST(RunAssessment, ProgressLinesAndEndScreen) {

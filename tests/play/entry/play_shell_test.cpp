@@ -160,28 +160,46 @@ TEST_F(PlayShellTest, ALeadingSlashNamesAFileFromTheRoot) {
   EXPECT_EQ(console.TextAt(11, 12, 23), "Do what with this file?");
 }
 
-TEST_F(PlayShellTest, TheCompletedNameIsCutTo40Characters) {
+TEST_F(PlayShellTest, TheCompletedNameIsKeptWhole) {
   SetWorkingDirectory("/zk-no-such-dir/work");
-  // 23 characters of directory and separator, 30 typed: 53, of which the first 40 are kept.
+  // 23 characters of directory and separator and 30 typed: all 53.
   console.Type("abcdefghijklmnopqrstuvwxyz1234\r");
   RunShell();
-  EXPECT_EQ(console.RowText(9), NameDisplay("C:\\ZK-NO-SUCH-DIR\\WORK\\ABCDEFGHIJKLMNOPQ"));
-  // A typed line is cut to 40 characters before anything else.
-  TestConsole fresh;
-  fresh.Type("\\" + std::string(45, 'x') + "\r");
-  RunShell();
-  EXPECT_EQ(fresh.RowText(9), NameDisplay("\\" + std::string(39, 'X')));
+  EXPECT_EQ(console.RowText(9), NameDisplay("C:\\ZK-NO-SUCH-DIR\\WORK\\ABCDEFGHIJKLMNOPQRSTUVWXYZ1234"));
 }
 
-TEST_F(PlayShellTest, TheCutNameIsTheOneChecked) {
-  const std::size_t room = 40 - InFolder("").size();
-  if (room < 5) GTEST_SKIP() << "temporary folder path too long";
-  const std::string stored(room, 'P');
-  folder.WriteFile(stored, ValidPlayFile);
-  console.Type(std::string(room, 'p') + "ignored\r");
+TEST_F(PlayShellTest, ATypedNameOfMoreThan40CharactersIsRefused) {
+  const std::string typed41(41, 'p');
+  console.Type(typed41 + "\r");
+  RunShell();  // stops at the pause
+  EXPECT_EQ(console.RowText(12), Padded("         is an illegal file name.  RETURN to continue."));
+  EXPECT_EQ(console.beeps, 1);
+  TestConsole again;
+  again.Type(typed41 + "\r\r");
   RunShell();
-  EXPECT_EQ(console.RowText(9), NameDisplay(InFolder(stored)));
+  EXPECT_EQ(again.TextAt(36, 4, 9), "Z I R K A");  // RETURN went back to the title screen
+  EXPECT_EQ(FilesIn(folder), 0);
+  // 40 characters are a name like any other.
+  TestConsole fresh;
+  fresh.Type(std::string(40, 'p') + "\r");
+  RunShell();
+  EXPECT_EQ(fresh.TextAt(10, 12, 34), "does not exist.  OK to create it? ");
+  EXPECT_EQ(fresh.beeps, 0);
+}
+
+TEST_F(PlayShellTest, InADeepFolderTheWholeNameIsCheckedAndShownByItsEnd) {
+  folder.EnterSubfolder(DeepFolder);
+  folder.WriteFile(DeepFolder + "/PLAY1.DAT", ValidPlayFile);
+  const std::string name = InFolder("PLAY1.DAT");
+  ASSERT_GT(name.size(), 64u);
+  console.Type("play1.dat\r");
+  RunShell();
   EXPECT_EQ(console.TextAt(11, 12, 23), "Do what with this file?");
+  // The bar from column 10 to 79: three blanks, the last 61 characters led by "...", three blanks.
+  EXPECT_EQ(console.RowText(9), Padded("         " "   ..." + name.substr(name.size() - 61) + "   "));
+  EXPECT_EQ(console.TextAt(67, 9, 10), "\\PLAY1.DAT");
+  for (int col = 10; col <= 79; ++col) EXPECT_EQ(console.AttrAt(col, 9), 0x20) << col;
+  EXPECT_EQ(console.AttrAt(80, 9), 0x0A);
 }
 
 // ---- Checks ----
