@@ -17,15 +17,6 @@ black_on_green="fg=30 bg=42 blink=0"
 # The last N characters of a name.
 end_of() { printf '%s' "${1: -$2}"; }
 
-# type_fields VALUE...: each value typed into its field and left with Return.
-type_fields() {
-  local value
-  for value in "$@"; do
-    e2e_type "$value"
-    e2e_keys Enter
-  done
-}
-
 # zk COMMAND: the project's script, called from the working folder, building
 # in this test's build folder.
 zk() { e2e_start "env ZK_BUILD='$E2E_BUILD' bash '$E2E_SOURCE/zk' $1"; }
@@ -49,19 +40,19 @@ e2e_wait_text "Play attribute probabilities for"
 # The edit frame shows the name from column 24 to 79.
 e2e_check "edit frame" "  Editing file :  ██   ...$(end_of "$play" 53) " "$(e2e_text_at 1 1 80)"
 e2e_wait_cursor "19 4"
-type_fields "Sample Play" "Sample Basin" 42 "A. Geologist" "1 Sep 1991" 0.9 0.8 1
+e2e_type_fields "Sample Play" "Sample Basin" 42 "A. Geologist" "1 Sep 1991" 0.9 0.8 1
 e2e_type 1
 e2e_wait_cursor "59 21"
 e2e_keys PageDown
 e2e_wait_text "Conditional probability of at least one accumulation"
 e2e_wait_cursor "55 4"
-type_fields 0.6 1000 0.4 20 40 50 3
+e2e_type_fields 0.6 1000 0.4 20 40 50 3
 e2e_type 5
 e2e_wait_cursor "56 20"
 e2e_keys PageDown
 e2e_wait_text "FRACTILES for GEOLOGIC VARIABLES"
 e2e_wait_cursor "14 8"
-type_fields 1 2 4 8 16 32 64  2 4 8 16 32 64 128  0 2 10  0 8 10  2 4 6 8 10 12 14
+e2e_type_fields 1 2 4 8 16 32 64  2 4 8 16 32 64 128  0 2 10  0 8 10  2 4 6 8 10 12 14
 e2e_wait_cursor "14 16"
 e2e_keys Escape
 e2e_wait_text "A = Assess the play (and save the file)"
@@ -89,11 +80,7 @@ cmp "$E2E_WORK/PLAY1.DAT" "$fixtures/WORKED.DAT" || e2e_fail "PLAY1.DAT differs 
 cmp "$E2E_WORK/PLAY1.AGG" "$fixtures/WORKED.AGG" || e2e_fail "PLAY1.AGG differs from the sample play's"
 echo "ok: PLAY1.DAT and PLAY1.AGG are byte for byte the sample play's"
 # The report's header names the report whole.
-golden_header=$(head -n 1 "$fixtures/WORKED.LIS")
-header="${golden_header%%C:*}$dos_dir\\PLAY1.LIS${golden_header#*WORKED.LIS}"
-cmp <(e2e_mask_clock < "$E2E_WORK/PLAY1.LIS") \
-  <({ printf '%s\n' "$header"; tail -n +2 "$fixtures/WORKED.LIS"; } | e2e_mask_clock) ||
-  e2e_fail "PLAY1.LIS differs from the sample play's report"
+e2e_is_sample_report "$E2E_WORK/PLAY1.LIS" "$dos_dir\\PLAY1.LIS" || e2e_fail "PLAY1.LIS differs from the sample play's report"
 echo "ok: PLAY1.LIS is the sample play's report under its whole name"
 
 # ---- zirksum: a control file of that play, aggregated ----
@@ -110,7 +97,7 @@ e2e_type y
 e2e_wait_text "Degree of dependency"
 e2e_check "edit frame" "  Editing file :  ██   ...$(end_of "$control" 53) " "$(e2e_text_at 1 1 80)"
 e2e_wait_cursor "20 6"
-type_fields "Permian basin" "Deep plays"
+e2e_type_fields "Permian basin" "Deep plays"
 e2e_type 1
 e2e_keys PageDown
 e2e_wait_text "COMPONENTS OF THE AGGREGATION"

@@ -11,15 +11,6 @@ dos_work=$(e2e_dos_name "$E2E_WORK")
 black_on_green="fg=30 bg=42 blink=0"
 white="fg=97 bg=40 blink=0"
 
-# type_fields VALUE...: each value typed into its field and left with Return.
-type_fields() {
-  local value
-  for value in "$@"; do
-    e2e_type "$value"
-    e2e_keys Enter
-  done
-}
-
 e2e_start "'$E2E_BUILD/zirka'"
 e2e_wait_text "Z I R K A"
 e2e_type play.dat
@@ -38,7 +29,7 @@ e2e_wait_text "Play attribute probabilities for"
 e2e_check "edit frame" "  Editing file :  ██   $dos_work\\PLAY.DAT" "$(e2e_text_at 1 1 $((32 + ${#dos_work})))"
 e2e_check "new play: source probability 1" "1" "$(e2e_text_at 58 15 1)"
 e2e_wait_cursor "19 4"
-type_fields "Sample Play" "Sample Basin" 42 "A. Geologist" "1 Sep 1991" 0.9 0.8 1
+e2e_type_fields "Sample Play" "Sample Basin" 42 "A. Geologist" "1 Sep 1991" 0.9 0.8 1
 e2e_type 1
 e2e_wait_cursor "59 21"
 e2e_check "play name field" "Sample Play" "$(e2e_text_at 19 4 11)"
@@ -56,7 +47,7 @@ e2e_check "gas cutoff units" "10^9 CF" "$(e2e_text_at 66 20 7)"
 e2e_check "labels in white" "$white" "$(e2e_style_at 1 4)"
 e2e_check "new play: subplay percent 100" "100" "$(e2e_text_at 55 14 3)"
 e2e_wait_cursor "55 4"
-type_fields 0.6 1000 0.4 20 40 50 3
+e2e_type_fields 0.6 1000 0.4 20 40 50 3
 e2e_type 5
 e2e_wait_cursor "56 20"
 e2e_check "subplay percent field" "50 " "$(e2e_text_at 55 14 3)"
@@ -67,7 +58,7 @@ e2e_wait_text "FRACTILES for GEOLOGIC VARIABLES"
 e2e_check "oil size units" "10^6 BBL" "$(e2e_text_at 3 9 8)"
 e2e_check "depth units" "10^3 Ft" "$(e2e_text_at 3 13 7)"
 e2e_wait_cursor "14 8"
-type_fields 1 2 4 8 16 32 64  2 4 8 16 32 64 128  0 2 10  0 8 10  2 4 6 8 10 12 14
+e2e_type_fields 1 2 4 8 16 32 64  2 4 8 16 32 64 128  0 2 10  0 8 10  2 4 6 8 10 12 14
 e2e_wait_cursor "14 16"  # Return on F0 of the number of accumulations wraps to its F100
 e2e_check "oil sizes" "1       █2       █4       █8       █16      █32      █64      " \
   "$(e2e_text_at 14 8 62)"
@@ -110,10 +101,6 @@ e2e_check "files in the folder" "PLAY.AGG PLAY.DAT PLAY.LIS" "$(cd "$E2E_WORK" &
 cmp "$E2E_WORK/PLAY.DAT" "$fixtures/WORKED.DAT" || e2e_fail "PLAY.DAT changed during the run"
 cmp "$E2E_WORK/PLAY.AGG" "$fixtures/WORKED.AGG" || e2e_fail "PLAY.AGG differs from the sample play's"
 echo "ok: PLAY.AGG is byte for byte the sample play's"
-# The golden report names C:\WORK\WORKED.LIS in its header; this run names its own report.
-golden_header=$(head -n 1 "$fixtures/WORKED.LIS")
-header="${golden_header%%C:*}$dos_work\\PLAY.LIS${golden_header#*WORKED.LIS}"
-cmp <(e2e_mask_clock < "$E2E_WORK/PLAY.LIS") \
-  <({ printf '%s\n' "$header"; tail -n +2 "$fixtures/WORKED.LIS"; } | e2e_mask_clock) ||
-  e2e_fail "PLAY.LIS differs from the sample play's report"
+# This run's report names itself in its header.
+e2e_is_sample_report "$E2E_WORK/PLAY.LIS" "$dos_work\\PLAY.LIS" || e2e_fail "PLAY.LIS differs from the sample play's report"
 echo "ok: PLAY.LIS is byte for byte the sample play's report, date and time masked"

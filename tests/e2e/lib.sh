@@ -132,6 +132,15 @@ e2e_keys() { e2e_tmux send-keys -t "$E2E_SESSION" "$@"; }
 # e2e_type TEXT: the characters of TEXT as typed keys.
 e2e_type() { e2e_tmux send-keys -t "$E2E_SESSION" -l "$1"; }
 
+# e2e_type_fields VALUE...: each value typed into its field and left with Return.
+e2e_type_fields() {
+  local value
+  for value in "$@"; do
+    e2e_type "$value"
+    e2e_keys Enter
+  done
+}
+
 # e2e_paste TEXT: TEXT arrives at once, as pasted into the terminal; its line
 # ends arrive as Return.
 e2e_paste() {
@@ -271,6 +280,16 @@ e2e_mask_clock() {
 
 # e2e_dos_name HOSTPATH: the DOS name the programs show for a host path.
 e2e_dos_name() { printf 'C:%s' "$1" | tr '/a-z' '\\A-Z'; }
+
+# e2e_is_sample_report REPORT NAME: whether the report file is the sample
+# play's golden one (whose header names C:\WORK\WORKED.LIS) under the report
+# name NAME, date and time masked.
+e2e_is_sample_report() {
+  local golden=$E2E_SOURCE/tests/fixtures/WORKED.LIS golden_header header
+  golden_header=$(head -n 1 "$golden")
+  header="${golden_header%%C:*}$2${golden_header#*WORKED.LIS}"
+  cmp <(e2e_mask_clock < "$1") <({ printf '%s\n' "$header"; tail -n +2 "$golden"; } | e2e_mask_clock)
+}
 
 # e2e_lp_calls: the recorded lp calls, one line each.
 e2e_lp_calls() { cat "$E2E_DIR/lp.log" 2> /dev/null; }
