@@ -17,11 +17,6 @@ void WriteAt(int col, int row, std::string_view text) {
   WriteText(text);
 }
 
-bool KeepsNameAsTyped(std::string_view name) {
-  return (!name.empty() && (name.front() == '\\' || name.front() == '/')) ||
-         name.find(':') != std::string_view::npos;
-}
-
 }  // namespace
 
 void StartTitleScreen() {
@@ -57,13 +52,7 @@ std::string ReadFileNameAtBar(std::string_view prompt, int promptCol) {
 }
 
 std::string CompleteFileName(std::string_view typed) {
-  std::string name(typed);
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  if (KeepsNameAsTyped(name)) return name;
-  std::string directory = CurrentDosDirectory();
-  if (directory.empty() || directory.back() != '\\') directory += '\\';
-  return (directory + name).substr(0, FileNameLength);
+  return CompletedDosName(typed).substr(0, FileNameLength);
 }
 
 void ShowChosenName(const std::string& name, int row, std::string_view padding) {

@@ -28,10 +28,11 @@ void RefuseOutputOverInput(const std::string& fileName, const RunFiles& files) {
 
 // The run in its order: files, input, the first page, setup, the seven
 // estimates, the rest of the report, the data file, the files closed.
-void RunInOrder(const AssessmentRequest& request, AssessmentProgress& progress, AssessmentOutcome& outcome) {
-  RunFiles files;
+void RunInOrder(const AssessmentRequest& request, AssessmentProgress& progress, RunFiles& files,
+                bool& inputRead, AssessmentOutcome& outcome) {
   OpenRunFiles(request, files);
   ReadPlayInput(files.PlayFile, outcome.Play);
+  inputRead = true;
   WriteInputSummary(files.SummaryFile, files.SummaryName, outcome.Play, request.RunNumber,
                     DateText(request.Clock), TimeText(request.Clock));
   CommoditySetup(outcome.Play, outcome.Results);
@@ -54,7 +55,11 @@ AssessmentRequest AssessmentRequestFor(const std::string& playFileName) {
 
 AssessmentOutcome AssessPlay(const AssessmentRequest& request, AssessmentProgress& progress) {
   AssessmentOutcome outcome;
-  outcome.Failure = CatchRunFailure([&] { RunInOrder(request, progress, outcome); });
+  RunFiles files;
+  bool inputRead = false;
+  outcome.Failure = CatchRunFailure([&] { RunInOrder(request, progress, files, inputRead, outcome); });
+  if (outcome.Failure && outcome.Failure->kind == EndKind::Fatal && !inputRead)
+    outcome.FailedLine = files.PlayFile.LinesRead();
   return outcome;
 }
 

@@ -27,6 +27,7 @@ AssessmentRequest AssessmentRequestFor(const std::string& playFileName);
 // the report and the data file were written from (complete only without a failure).
 struct AssessmentOutcome {
   RunFailure Failure;
+  int FailedLine = 0;  // the play data file's line that a check refused; 0 for a failure elsewhere
   PlayInput Play;
   CommodityResults Results{};
 };

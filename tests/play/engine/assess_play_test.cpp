@@ -72,6 +72,7 @@ TEST(AssessPlay, ARefusedPlayComesBackAsAFailureWithItsMessage) {
     EXPECT_EQ(outcome.Failure->kind, EndKind::Fatal);
     EXPECT_EQ(outcome.Failure->code, 0);
     EXPECT_EQ(outcome.Failure->message, c.message);
+    EXPECT_EQ(outcome.FailedLine, c.summaryStarted ? 0 : c.line) << c.message;
     EXPECT_EQ(folder.ReadFile("PLAY.LIS").empty(), !c.summaryStarted) << c.message;
     EXPECT_EQ(folder.ReadFile("PLAY.AGG"), "") << c.message;
   }
