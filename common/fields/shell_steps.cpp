@@ -1,5 +1,7 @@
 #include "common/fields/shell_steps.h"
 
+#include <optional>
+
 #include "common/console/screen_helpers.h"
 #include "common/constants.h"
 #include "common/fields/fields.h"
@@ -11,6 +13,21 @@ namespace {
 
 constexpr int BoxLeft = 16, BoxRight = 63;
 constexpr std::string_view MenuIndent = "          ";
+
+std::optional<std::string>& TypedAheadName() {
+  static std::optional<std::string> name;
+  return name;
+}
+
+// The line of the name bar: the name typed ahead, echoed as typing would, or a line read now.
+std::string NameBarLine() {
+  std::optional<std::string>& ahead = TypedAheadName();
+  if (!ahead) return ReadLine();
+  std::string line = std::move(*ahead);
+  ahead.reset();
+  WriteText(line.substr(0, FileNameLength));
+  return line;
+}
 
 void WriteAt(int col, int row, std::string_view text) {
   GotoXY(col, row);
@@ -46,10 +63,12 @@ std::string ReadFileNameAtBar(std::string_view prompt, int promptCol) {
   BarStyle(10);
   WriteAt(19, 24, std::string(FileNameLength, ' '));
   GotoXY(20, 24);
-  const std::string line = ReadLine().substr(0, FileNameLength);
+  const std::string line = NameBarLine().substr(0, FileNameLength);
   NormalStyle(10);
   return line;
 }
+
+void TypeFileNameAhead(std::string_view name) { TypedAheadName() = std::string(name); }
 
 std::string CompleteFileName(std::string_view typed) {
   return CompletedDosName(typed).substr(0, FileNameLength);

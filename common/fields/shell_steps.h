@@ -23,6 +23,9 @@ void WriteCentred(int row, std::string_view text);
 // The prompt at column promptCol of row 23, the input bar of 40 blanks from
 // column 19 of row 24 and the name read there (cut to 40 characters).
 std::string ReadFileNameAtBar(std::string_view prompt, int promptCol);
+// A name given on the program's command line: the next ReadFileNameAtBar
+// takes it as if it had been typed there (shown in the bar, cut to 40).
+void TypeFileNameAhead(std::string_view name);
 // The typed name upper-cased; unless it is rooted ("\" or "/" first) or holds
 // ":", the current directory goes in front with one "\" between, cut to 40.
 std::string CompleteFileName(std::string_view typed);
