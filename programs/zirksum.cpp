@@ -1,4 +1,9 @@
 #include "aggregation/entry/aggregation_shell.h"
-#include "common/fields/program_handler.h"
+#include "common/fields/command_line.h"
 
-int main() { return RunOnTerminal(ProgramKind::Aggregation, RunAggregationShell); }
+int main(int argc, char** argv) {
+  return RunConsoleProgram({"zirksum", "zirksum: the aggregation of assessed plays on an 80 x 25 console screen.",
+                            "Aggregation control file to open, as if typed at the title screen",
+                            ProgramKind::Aggregation, RunAggregationShell},
+                           argc, argv);
+}

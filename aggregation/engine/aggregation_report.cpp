@@ -92,6 +92,12 @@ void WritePotentialRow(TextWriter& report, std::string_view label, double mean, 
 
 }  // namespace
 
+std::string_view ShortLabel(int commodity) { return ShortLabels[commodity]; }
+
+std::string_view TableUnitsLabel(int commodity, char unitsCode) {
+  return UnitsLabel(TableOilUnits, TableGasUnits, commodity, unitsCode);
+}
+
 void WriteReportHeader(TextWriter& report, std::string_view reportName, std::string_view dateText,
                        std::string_view timeText, std::string_view runNumber) {
   std::string line = "ZIRKSUM  ";
@@ -144,7 +150,7 @@ void WriteComponentRows(TextWriter& report, std::string_view fileName, const Com
 
 void WriteCommodityRow(TextWriter& report, int commodity, const ComponentBlock& values, char unitsCode) {
   std::string row = " ";
-  row += ShortLabels[commodity];
+  row += ShortLabel(commodity);
   row += "   ";
   row += FixedTrunc(values.Prob, 9, 7);
   row += FixedTrunc(values.Cutoff, 9, 7);
@@ -153,7 +159,7 @@ void WriteCommodityRow(TextWriter& report, int commodity, const ComponentBlock& 
   row += "   ";
   for (double f : values.Fractiles) row += FixedTrunc(f, 9, 7);
   row += "  ";
-  row += UnitsLabel(TableOilUnits, TableGasUnits, commodity, unitsCode);
+  row += TableUnitsLabel(commodity, unitsCode);
   report.WriteLine(row);
 }
 

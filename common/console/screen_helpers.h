@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/numeric/formatting.h"
 #include "common/platform/console/console.h"
 
 void NormalStyle(int colour);    // colour on black
@@ -11,9 +12,6 @@ void BlinkBarStyle(int colour);  // blinking black on colour mod 8
 void Beep();                     // the error tone: returns after 300 ms
 std::string TimeText();          // " 9:05:07"
 std::string DateText();          // " 5-Mar-2026"
-// The same texts of one reading of the clock, for a date and a time that belong together.
-std::string TimeText(const ClockReading& now);
-std::string DateText(const ClockReading& now);
 // Clears the current window and queues the file (a DOS name) for printing,
 // once for each copy; digit is '1' to '9'.
 void PrintCopies(std::string_view fileName, char digit);

@@ -1,5 +1,7 @@
 #include "common/fields/shell_steps.h"
 
+#include <optional>
+
 #include "common/console/screen_helpers.h"
 #include "common/constants.h"
 #include "common/fields/fields.h"
@@ -16,14 +18,32 @@ constexpr std::string_view MenuIndent = "          ";
 // cursor never moves on to the next row.
 constexpr int NameColumn = 10, LastNameColumn = 79;
 
+std::optional<std::string>& TypedAheadName() {
+  static std::optional<std::string> name;
+  return name;
+}
+
+// Whether the last name bar line came from the command line rather than the keyboard.
+bool& LastNameFromCommandLine() {
+  static bool fromCommandLine = false;
+  return fromCommandLine;
+}
+
+// The line of the name bar: the name typed ahead, shown in the bar (by its
+// end when it is longer than the bar), or a line read now.
+std::string NameBarLine() {
+  std::optional<std::string>& ahead = TypedAheadName();
+  LastNameFromCommandLine() = ahead.has_value();
+  if (!ahead) return ReadLine();
+  std::string line = std::move(*ahead);
+  ahead.reset();
+  WriteText(ShownName(line, FileNameLength));
+  return line;
+}
+
 void WriteAt(int col, int row, std::string_view text) {
   GotoXY(col, row);
   WriteText(text);
-}
-
-bool KeepsNameAsTyped(std::string_view name) {
-  return (!name.empty() && (name.front() == '\\' || name.front() == '/')) ||
-         name.find(':') != std::string_view::npos;
 }
 
 }  // namespace
@@ -55,26 +75,20 @@ std::string ReadFileNameAtBar(std::string_view prompt, int promptCol) {
   BarStyle(10);
   WriteAt(19, 24, std::string(FileNameLength, ' '));
   GotoXY(20, 24);
-  const std::string line = ReadLine();
+  const std::string line = NameBarLine();
   NormalStyle(10);
   return line;
 }
 
 bool RefuseOverlongName(std::string_view typed) {
-  if (typed.size() <= FileNameLength) return false;
+  if (typed.size() <= FileNameLength || LastNameFromCommandLine()) return false;
   ShowMessageAndWait(IllegalFileNameMessage);
   return true;
 }
 
-std::string CompleteFileName(std::string_view typed) {
-  std::string name(typed);
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  if (KeepsNameAsTyped(name)) return name;
-  std::string directory = CurrentDosDirectory();
-  if (directory.empty() || directory.back() != '\\') directory += '\\';
-  return directory + name;
-}
+void TypeFileNameAhead(std::string_view name) { TypedAheadName() = std::string(name); }
+
+std::string CompleteFileName(std::string_view typed) { return CompletedDosName(typed); }
 
 void ShowChosenName(const std::string& name, int row, std::string_view padding) {
   ClrScr();

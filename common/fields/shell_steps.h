@@ -27,8 +27,12 @@ void WriteCentred(int row, std::string_view text);
 std::string ReadFileNameAtBar(std::string_view prompt, int promptCol);
 // A typed line longer than the input bar is refused, not cut (a cut name
 // names another file): the illegal-name message at the cursor, then a line is
-// read (RETURN to continue). True when it was refused.
+// read (RETURN to continue). True when it was refused. A name given on the
+// command line was not typed into the bar and is never refused for its length.
 bool RefuseOverlongName(std::string_view typed);
+// A name given on the program's command line: the next ReadFileNameAtBar
+// takes it as if it had been typed there (shown in the bar, by its end when longer).
+void TypeFileNameAhead(std::string_view name);
 // The typed name upper-cased; unless it is rooted ("\" or "/" first) or holds
 // ":", the current directory goes in front with one "\" between. Never cut:
 // the whole name is the one checked, edited, assessed and aggregated.

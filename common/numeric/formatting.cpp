@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "common/constants.h"
+
 namespace {
 
 // The reduced-precision real keeps 40 mantissa bits and nothing smaller than 2^-128.
@@ -217,4 +219,18 @@ std::string ExponentText(double x, int digits) {
   char exponentText[16];
   std::snprintf(exponentText, sizeof exponentText, "E%c%04d", exponent < 0 ? '-' : '+', std::abs(exponent));
   return text + exponentText;
+}
+
+std::string TimeText(const ClockReading& now) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%2d:%02d:%02d", now.hour, now.minute, now.second);
+  return text;
+}
+
+std::string DateText(const ClockReading& now) {
+  // The clock gives months 1 to 12; entry 0 stands for anything else.
+  const int month = now.month >= 1 && now.month <= 12 ? now.month : 0;
+  char text[24];
+  std::snprintf(text, sizeof text, "%2d-%s-%4d", now.day, MonthNames[month].data(), now.year);
+  return text;
 }

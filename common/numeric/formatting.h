@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/clock_reading.h"
+
 // The library's reduced-precision real: a 40-bit mantissa (counting the leading
 // bit), rounded to nearest with ties to even, and an 8-bit exponent
 // (magnitudes below 2^-128, about 2.9E-39, become 0). Above the largest such
@@ -36,3 +38,8 @@ std::string ExponentText(double x, int digits);
 
 // Every formatter shows an infinity or a NaN as INF, -INF or NAN, right-aligned
 // in its field.
+
+// The report headers' date (" 5-Mar-2026"; "???" for a month outside 1 to 12)
+// and time (" 9:05:07") of one reading of the clock.
+std::string DateText(const ClockReading& now);
+std::string TimeText(const ClockReading& now);

@@ -2,6 +2,7 @@
 // The one way either program ends: a ProgramEnd travels to the program's
 // handler, which shows what it carries, restores the terminal and returns the
 // exit code. Nothing else is thrown anywhere in the programs.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,3 +36,25 @@ struct ProgramEnd {
   throw ProgramEnd{code, EndKind::RuntimeError,
                    "Runtime error " + std::to_string(code) + " at " + std::string(place) + "."};
 }
+
+// How a run that stopped early ended, as a value: a failed check or model
+// guard (Fatal, with its message) or an input or output failure
+// (RuntimeError, with its number and report). Empty when the run completed.
+using RunFailure = std::optional<ProgramEnd>;
+
+// Runs body to its end and gives back the failure that stopped it; every other
+// end (an interruption, the end of a test's key script) goes on to the
+// program's handler.
+template <class Body>
+RunFailure CatchRunFailure(Body&& body) {
+  try {
+    body();
+  } catch (const ProgramEnd& end) {
+    if (end.kind != EndKind::Fatal && end.kind != EndKind::RuntimeError) throw;
+    return end;
+  }
+  return std::nullopt;
+}
+
+// Ends the program as a run's failure says (the console programs show it).
+[[noreturn]] inline void EndWith(const ProgramEnd& end) { throw end; }

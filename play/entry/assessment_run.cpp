@@ -7,30 +7,11 @@
 #include "common/fields/fields.h"
 #include "common/numeric/text.h"
 #include "common/platform/console/console.h"
-#include "common/platform/files/dos_names.h"
 #include "common/platform/program_end.h"
-#include "play/engine/agg_data_file.h"
-#include "play/engine/assessment.h"
-#include "play/engine/summary_report.h"
+#include "play/engine/assess_play.h"
 #include "play/entry/console_progress.h"
 
 namespace {
-
-// The last component of a name, which is what tells one file of a folder
-// from another.
-std::string_view LastComponent(std::string_view name) {
-  std::size_t cut = name.find_last_of("\\/:");
-  return cut == std::string_view::npos ? name : name.substr(cut + 1);
-}
-
-// A run must never write over its own play data file (for example a play
-// data file named PLAY7.LIS): the host files are compared, not the spellings.
-void RefuseOutputOverInput(const std::string& fileName, const RunFiles& files) {
-  for (const std::string& output : {files.SummaryName, files.AggName}) {
-    if (SameHostFile(output, fileName))
-      FatalError("Output file is the play data file : \"" + std::string(LastComponent(output)) + "\"");
-  }
-}
 
 // Row 19 or 21 of the end screen: the label in white, the name on a green bar.
 void ShowOutputName(int row, std::string_view label, std::string_view name) {
@@ -84,44 +65,22 @@ void AskRunOptions(const std::string& fileName, char& numAccumChoice, Text<10>& 
   runNumber = ReadLine();
 }
 
-void OpenRunFiles(const std::string& fileName, RunFiles& files) {
-  files.PlayFile.Open(fileName);
-  files.SummaryName = OutputFileName(fileName, ".LIS");
-  files.AggName = OutputFileName(fileName, ".AGG");
-  RefuseOutputOverInput(fileName, files);
-  files.SummaryFile.Create(files.SummaryName);
-  files.AggFile.Create(files.AggName);
-}
-
-void FinishRun(RunFiles& files) {
-  ShowOutputName(19, "  Output summary file : ", files.SummaryName);
-  ShowOutputName(21, "Aggregation data file : ", files.AggName);
+void FinishRun(const std::string& summaryName, const std::string& aggName) {
+  ShowOutputName(19, "  Output summary file : ", summaryName);
+  ShowOutputName(21, "Aggregation data file : ", aggName);
   NormalStyle(10);
-  files.PlayFile.Close();
-  files.SummaryFile.Close();
-  files.AggFile.Close();
   GotoXY(1, 23);
-  OfferPrintCopies(files.SummaryName);
+  OfferPrintCopies(summaryName);
 }
 
 void RunAssessment(const std::string& fileName) {
-  char numAccumChoice = 'N';
-  Text<10> runNumber;
-  AskRunOptions(fileName, numAccumChoice, runNumber);
-  RunFiles files;
-  OpenRunFiles(fileName, files);
-  PlayInput play;
-  ReadPlayInput(files.PlayFile, play);
-  const ClockReading now = ClockNow();
-  WriteInputSummary(files.SummaryFile, files.SummaryName, play, runNumber, DateText(now), TimeText(now));
-  CommodityResults results;
-  CommoditySetup(play, results);
+  AssessmentRequest request = AssessmentRequestFor(fileName);
+  AskRunOptions(fileName, request.NumAccumChoice, request.RunNumber);
+  request.Clock = ClockNow();
   ConsoleProgress progress;
-  AssessCommodities(play, fileName, numAccumChoice, results, progress);
-  WriteGeologicTable(files.SummaryFile, play, results);
-  WriteResourceTables(files.SummaryFile, results, play, numAccumChoice);
-  WriteAggFile(files.AggFile, play, results);
-  FinishRun(files);
+  const AssessmentOutcome outcome = AssessPlay(request, progress);
+  if (outcome.Failure) EndWith(*outcome.Failure);
+  FinishRun(request.SummaryName, request.AggName);
   SetTextAttr(StartAttr());
   EndProgram(0);
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/clock_reading.h"
+
 constexpr int ScreenCols = 80;
 constexpr int ScreenRows = 25;
 
@@ -18,9 +20,6 @@ struct Cell {
 };
 using ScreenCells = std::array<std::array<Cell, ScreenCols>, ScreenRows>;  // [row - 1][col - 1]
 
-struct ClockReading {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-};
 
 class ConsoleBackend {
  public:

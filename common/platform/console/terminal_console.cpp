@@ -14,6 +14,7 @@
 #include <ctime>
 #include <vector>
 
+#include "common/platform/clock/host_clock.h"
 #include "common/platform/console/key_decoder.h"
 #include "common/platform/files/text_files.h"
 #include "common/platform/program_end.h"
@@ -269,12 +270,6 @@ void TerminalConsole::Print(const std::string& hostPath) {
   WaitForChild(child);
 }
 
-ClockReading TerminalConsole::Now() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return ClockReading{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                      local.tm_hour,        local.tm_min,     local.tm_sec};
-}
+ClockReading TerminalConsole::Now() { return HostClockNow(); }
 
 unsigned char TerminalConsole::StartAttr() { return 0x07; }

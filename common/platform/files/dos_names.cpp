@@ -90,6 +90,16 @@ std::string CurrentDosDirectory() {
   return dos;
 }
 
+std::string CompletedDosName(std::string_view name) {
+  std::string completed;
+  for (char c : name) completed += UpperAscii(c);
+  const bool rooted = !completed.empty() && IsSeparator(completed.front());
+  if (rooted || completed.find(':') != std::string::npos) return completed;
+  std::string directory = CurrentDosDirectory();
+  if (directory.back() != '\\') directory += '\\';
+  return directory + completed;
+}
+
 bool HostPathOf(std::string_view dosName, std::string& hostPath) {
   if (dosName.size() >= 2 && dosName[1] == ':') {
     if (UpperAscii(dosName[0]) != 'C') return false;

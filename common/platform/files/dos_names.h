@@ -15,6 +15,11 @@ std::string WorkingDirectory();
 // directory with "/" turned into "\" and letters upper-cased ("C:\" for /).
 std::string CurrentDosDirectory();
 
+// A name as the programs complete it: upper-cased and, unless it is rooted
+// ("\\" or "/" first) or holds ":", the current directory in front with one
+// "\\" between. Never cut.
+std::string CompletedDosName(std::string_view name);
+
 // The host path a DOS name stands for; false for any drive other than C:.
 bool HostPathOf(std::string_view dosName, std::string& hostPath);
 

@@ -185,6 +185,7 @@ bool TextReader::TryOpen(std::string_view dosName) {
   buffer_.resize(ReadBufferSize);
   pos_ = filled_ = 0;
   eof_ = false;
+  linesRead_ = 0;
   return true;
 }
 
@@ -222,6 +223,7 @@ int TextReader::Get() {
 }
 
 std::string TextReader::ReadLine(std::size_t maxLength) {
+  ++linesRead_;
   std::string line;
   for (int c = Get(); c >= 0 && c != '\n'; c = Get()) {
     if (c == '\r') {

@@ -24,9 +24,12 @@ class TextReader {
   std::string ReadLine(std::size_t maxLength);
   bool AtEnd();
   void Close();
+  // The lines read since the file was opened: the number of the last one.
+  int LinesRead() const { return linesRead_; }
 
  private:
   int fd_ = -1;
+  int linesRead_ = 0;
   std::string name_;
   std::vector<char> buffer_;
   std::size_t pos_ = 0, filled_ = 0;

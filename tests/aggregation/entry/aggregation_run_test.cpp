@@ -1,3 +1,4 @@
+#include "aggregation/engine/aggregate_plays.h"
 #include "aggregation/entry/aggregation_run.h"
 
 #include <gtest/gtest.h>
@@ -306,9 +307,12 @@ TEST(CreateRunFiles, OutputNamesOfAFortyCharacterNameAreNeverCut) {
   ASSERT_EQ(name.size(), 40u);
   const std::string control = ControlFileText("P", "A", "0.5", {"NORTH.AGG"});
   folder.WriteFile("CTLS/ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678", control);
+  const AggregationRequest request = AggregationRequestFor(name);
   AggregationRun run;
   run.ControlFileName = name;
   run.ComponentNames = {"NORTH.AGG"};
+  run.ReportName = request.ReportName;
+  run.DataFileName = request.DataFileName;
   CreateRunFiles(run);
   EXPECT_EQ(run.ReportName, name + ".AGL");
   EXPECT_EQ(run.DataFileName, name + ".AGG");

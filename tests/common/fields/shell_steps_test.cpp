@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/platform/console/test_console.h"
 #include "common/platform/files/dos_names.h"
 #include "support/test_support.h"
 
@@ -35,6 +36,24 @@ TEST(CompleteFileNameTest, PutsTheCurrentDirectoryInFrontOfABareName) {
     SetWorkingDirectory(c.workingDirectory);
     EXPECT_EQ(CompleteFileName(c.typed), c.completed) << c.typed << " in " << c.workingDirectory;
   }
+}
+
+// A name given on the command line is the first name bar's line, whole, shown
+// by its end and never refused for its length; the next bar reads the keyboard
+// again, and a line typed there over 40 characters is refused.
+TEST(TypeFileNameAhead, TheNextNameBarTakesItOnce) {
+  TestConsole console;
+  console.Type("second\r");
+  TypeFileNameAhead("plays/North-Sea-Central-Graben-Upper-Jurassic.dat");
+  EXPECT_EQ(ReadFileNameAtBar("Name of data file (either new or old file)", 18),
+            "plays/North-Sea-Central-Graben-Upper-Jurassic.dat");
+  EXPECT_EQ(console.TextAt(20, 24, 40), "...Sea-Central-Graben-Upper-Jurassic.dat");
+  EXPECT_FALSE(RefuseOverlongName("plays/North-Sea-Central-Graben-Upper-Jurassic.dat"));
+  EXPECT_EQ(console.KeysLeft(), 7u);
+  EXPECT_EQ(ReadFileNameAtBar("Name of data file (either new or old file)", 18), "second");
+  EXPECT_EQ(console.KeysLeft(), 0u);
+  console.Type("\r");
+  EXPECT_TRUE(RefuseOverlongName("plays/North-Sea-Central-Graben-Upper-Jurassic.dat"));
 }
 
 }  // namespace

@@ -36,10 +36,8 @@
 #include <string>
 #include <vector>
 
-#include "common/platform/files/text_files.h"
-#include "play/engine/agg_data_file.h"
-#include "play/engine/assessment.h"
-#include "play/engine/summary_report.h"
+#include "common/platform/files/dos_names.h"
+#include "play/engine/assess_play.h"
 #include "support/test_support.h"
 
 namespace {
@@ -48,32 +46,26 @@ struct Outputs {
   std::string lis, agg;
 };
 
-// The run's steps on a play data file in a temporary folder, with the fixed
-// date and time of the test back end.
+// A whole run on a play data file in a temporary folder, with the date and
+// time of the test back end. The report's header names the report as the run
+// does (the folder's DOS name); the golden files' run named it C:\WORK\WORKED.LIS.
 Outputs AssessWorkedExample(char unitsCode, char choice) {
   TempFolder folder;
   std::string play = FixtureBytes("WORKED.DAT");
   play[play.find("\r\n") + 2] = unitsCode;
   folder.WriteFile("WORKED.DAT", play);
-  TextReader playFile;
-  TextWriter summary, agg;
-  playFile.Open("WORKED.DAT");
-  summary.Create("WORKED.LIS");
-  agg.Create("WORKED.AGG");
-  PlayInput input;
-  ReadPlayInput(playFile, input);
-  WriteInputSummary(summary, "C:\\WORK\\WORKED.LIS", input, "WX-1", " 5-Mar-2026", " 9:05:07");
-  CommodityResults results;
-  CommoditySetup(input, results);
+  AssessmentRequest request = AssessmentRequestFor(CurrentDosDirectory() + "\\WORKED.DAT");
+  request.NumAccumChoice = choice;
+  request.RunNumber = "WX-1";
+  request.Clock = {2026, 3, 5, 9, 5, 7};
   SilentProgress progress;
-  AssessCommodities(input, "C:\\WORK\\WORKED.DAT", choice, results, progress);
-  WriteGeologicTable(summary, input, results);
-  WriteResourceTables(summary, results, input, choice);
-  WriteAggFile(agg, input, results);
-  playFile.Close();
-  summary.Close();
-  agg.Close();
-  return {folder.ReadFile("WORKED.LIS"), folder.ReadFile("WORKED.AGG")};
+  const AssessmentOutcome outcome = AssessPlay(request, progress);
+  EXPECT_FALSE(outcome.Failure.has_value());
+  std::string lis = folder.ReadFile("WORKED.LIS");
+  const std::size_t name = lis.find(request.SummaryName);
+  EXPECT_EQ(name, 29u);  // after "ZIRKA 91.09    Assessment    "
+  if (name != std::string::npos) lis.replace(name, request.SummaryName.size(), "C:\\WORK\\WORKED.LIS");
+  return {lis, folder.ReadFile("WORKED.AGG")};
 }
 
 // On a difference the actual bytes are left in the build folder for inspection.

@@ -12,6 +12,7 @@
 #include "common/platform/console/keys.h"
 #include "common/platform/console/test_console.h"
 #include "common/platform/files/dos_names.h"
+#include "play/engine/assess_play.h"
 #include "play/entry/assessment_run.h"
 #include "play/entry/play_shell.h"
 #include "support/test_support.h"
@@ -136,7 +137,7 @@ TEST(OpenRunFiles, OutputsAreNamedAfterThePlayFileAndCreatedEmpty) {
     std::replace(aggHost.begin(), aggHost.end(), '\\', '/');
     folder.WriteFile(summaryHost, "an older report");
     RunFiles files;
-    OpenRunFiles(c.playFile, files);
+    OpenRunFiles(AssessmentRequestFor(c.playFile), files);
     EXPECT_EQ(files.SummaryName, c.summaryName);
     EXPECT_EQ(files.AggName, c.aggName);
     ASSERT_TRUE(folder.Exists(summaryHost)) << c.playFile;
@@ -153,7 +154,7 @@ TEST(OpenRunFiles, DerivedNameLongerThanFortyCharactersIsKeptWhole) {
   std::filesystem::create_directory(folder.HostPath("PLAYS"));
   folder.WriteFile("PLAYS/ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", WorkedPlayWith());
   RunFiles files;
-  OpenRunFiles(name, files);
+  OpenRunFiles(AssessmentRequestFor(name), files);
   EXPECT_EQ(files.SummaryName, name + ".LIS");
   EXPECT_EQ(files.AggName, name + ".AGG");
   EXPECT_TRUE(folder.Exists("PLAYS/ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.LIS"));
@@ -166,7 +167,7 @@ TEST(OpenRunFiles, OutputThatIsThePlayFileRefusesTheRunBeforeAnythingIsCreated) 
     TempFolder folder;
     folder.WriteFile("PLAY7.LIS", play);
     RunFiles files;
-    ProgramEnd end = RunUntilEnd([&] { OpenRunFiles("PLAY7.LIS", files); });
+    ProgramEnd end = RunUntilEnd([&] { OpenRunFiles(AssessmentRequestFor("PLAY7.LIS"), files); });
     EXPECT_EQ(end.kind, EndKind::Fatal);
     EXPECT_EQ(end.code, 0);
     EXPECT_EQ(end.message, "Output file is the play data file : \"PLAY7.LIS\"");
@@ -177,7 +178,7 @@ TEST(OpenRunFiles, OutputThatIsThePlayFileRefusesTheRunBeforeAnythingIsCreated) 
     TempFolder folder;
     folder.WriteFile("PLAY7.AGG", play);
     RunFiles files;
-    ProgramEnd end = RunUntilEnd([&] { OpenRunFiles("PLAY7.AGG", files); });
+    ProgramEnd end = RunUntilEnd([&] { OpenRunFiles(AssessmentRequestFor("PLAY7.AGG"), files); });
     EXPECT_EQ(end.kind, EndKind::Fatal);
     EXPECT_EQ(end.message, "Output file is the play data file : \"PLAY7.AGG\"");
     EXPECT_EQ(folder.ReadFile("PLAY7.AGG"), play);
@@ -193,7 +194,7 @@ TEST(OpenRunFiles, TheClashIsFoundByHostFileNotBySpelling) {
     folder.WriteFile("PLAY7.DAT", play);
     std::filesystem::create_hard_link(folder.HostPath("PLAY7.DAT"), folder.HostPath("PLAY7.AGG"));
     RunFiles files;
-    ProgramEnd end = RunUntilEnd([&] { OpenRunFiles("PLAY7.DAT", files); });
+    ProgramEnd end = RunUntilEnd([&] { OpenRunFiles(AssessmentRequestFor("PLAY7.DAT"), files); });
     EXPECT_EQ(end.kind, EndKind::Fatal);
     EXPECT_EQ(end.message, "Output file is the play data file : \"PLAY7.AGG\"");
     EXPECT_EQ(folder.ReadFile("PLAY7.DAT"), play);
@@ -204,7 +205,7 @@ TEST(OpenRunFiles, TheClashIsFoundByHostFileNotBySpelling) {
     TempFolder folder;
     folder.WriteFile("play7.lis", play);
     RunFiles files;
-    ProgramEnd end = RunUntilEnd([&] { OpenRunFiles("PLAY7.LIS", files); });
+    ProgramEnd end = RunUntilEnd([&] { OpenRunFiles(AssessmentRequestFor("PLAY7.LIS"), files); });
     EXPECT_EQ(end.kind, EndKind::Fatal);
     EXPECT_EQ(folder.ReadFile("play7.lis"), play);
   }
@@ -226,7 +227,7 @@ TEST(OpenRunFiles, TheRefusalNamesTheFileWithoutItsFolder) {
     std::filesystem::create_directory(folder.HostPath("SUB"));
     folder.WriteFile(std::string("SUB/") + c.named, play);
     RunFiles files;
-    ProgramEnd end = RunUntilEnd([&] { OpenRunFiles(c.playName, files); });
+    ProgramEnd end = RunUntilEnd([&] { OpenRunFiles(AssessmentRequestFor(c.playName), files); });
     EXPECT_EQ(end.kind, EndKind::Fatal) << c.playName;
     EXPECT_EQ(end.message, std::string("Output file is the play data file : \"") + c.named + "\"") << c.playName;
   }
@@ -236,7 +237,7 @@ TEST(OpenRunFiles, OpeningAndCreatingFailuresEndWithTheRunTimeErrorReport) {
   {
     TempFolder folder;
     RunFiles files;
-    ProgramEnd end = RunUntilEnd([&] { OpenRunFiles("PLAY7.DAT", files); });
+    ProgramEnd end = RunUntilEnd([&] { OpenRunFiles(AssessmentRequestFor("PLAY7.DAT"), files); });
     EXPECT_EQ(end.kind, EndKind::RuntimeError);
     EXPECT_EQ(end.code, 2);
     EXPECT_FALSE(folder.Exists("PLAY7.LIS"));
@@ -248,7 +249,7 @@ TEST(OpenRunFiles, OpeningAndCreatingFailuresEndWithTheRunTimeErrorReport) {
     folder.WriteFile("PLAY7.DAT", WorkedPlayWith());
     std::filesystem::create_directory(folder.HostPath("PLAY7.AGG"));
     RunFiles files;
-    ProgramEnd end = RunUntilEnd([&] { OpenRunFiles("PLAY7.DAT", files); });
+    ProgramEnd end = RunUntilEnd([&] { OpenRunFiles(AssessmentRequestFor("PLAY7.DAT"), files); });
     EXPECT_EQ(end.kind, EndKind::RuntimeError);
     EXPECT_EQ(end.code, 5);
     EXPECT_TRUE(folder.Exists("PLAY7.LIS"));
@@ -261,7 +262,7 @@ TEST(OpenRunFiles, OpeningAndCreatingFailuresEndWithTheRunTimeErrorReport) {
     folder.WriteFile("PLAY7.AGG", "an older aggregation data file");
     std::filesystem::create_directory(folder.HostPath("PLAY7.LIS"));
     RunFiles files;
-    ProgramEnd end = RunUntilEnd([&] { OpenRunFiles("PLAY7.DAT", files); });
+    ProgramEnd end = RunUntilEnd([&] { OpenRunFiles(AssessmentRequestFor("PLAY7.DAT"), files); });
     EXPECT_EQ(end.kind, EndKind::RuntimeError);
     EXPECT_EQ(end.code, 5);
     EXPECT_EQ(folder.ReadFile("PLAY7.AGG"), "an older aggregation data file");
@@ -276,10 +277,11 @@ struct FinishedRun {
   ProgramEnd end;
   explicit FinishedRun(const std::string& keys) {
     folder.WriteFile("PLAY7.DAT", WorkedPlayWith());
-    OpenRunFiles("PLAY7.DAT", files);
+    OpenRunFiles(AssessmentRequestFor("PLAY7.DAT"), files);
     files.SummaryFile.WriteLine("report");
+    CloseRunFiles(files);
     console.Type(keys);
-    end = RunUntilEnd([&] { FinishRun(files); });
+    end = RunUntilEnd([&] { FinishRun(files.SummaryName, files.AggName); });
   }
 };
 

@@ -58,6 +58,29 @@ TEST(CurrentDosDirectory, DriveThenUpperCasedPathWithBackslashes) {
   }
 }
 
+TEST(CompletedDosName, UpperCasedWithTheCurrentDirectoryInFrontUnlessRootedOrWithADrive) {
+  struct Case {
+    const char* host;
+    const char* typed;
+    const char* completed;
+  };
+  const Case cases[] = {
+      {"/home/geo/work", "play7.dat", "C:\\HOME\\GEO\\WORK\\PLAY7.DAT"},
+      {"/", "play7", "C:\\PLAY7"},
+      {"/home/geo/work", "plays/north.dat", "C:\\HOME\\GEO\\WORK\\PLAYS/NORTH.DAT"},
+      {"/home/geo/work", "/tmp/Basin/p1.dat", "/TMP/BASIN/P1.DAT"},
+      {"/home/geo/work", "\\data\\p1", "\\DATA\\P1"},
+      {"/home/geo/work", "c:p1", "C:P1"},
+      // Never cut, however long.
+      {"/home/geo/work/a-rather-deep/folder-of-many-plays", "north-sea-central-graben.dat",
+       "C:\\HOME\\GEO\\WORK\\A-RATHER-DEEP\\FOLDER-OF-MANY-PLAYS\\NORTH-SEA-CENTRAL-GRABEN.DAT"},
+  };
+  for (const Case& c : cases) {
+    WorkingDirectoryGuard guard(c.host);
+    EXPECT_EQ(CompletedDosName(c.typed), c.completed) << c.typed;
+  }
+}
+
 TEST(HostPathOf, ExistingComponentsAreMatchedWithoutRegardToCase) {
   TempFolder folder;
   fs::create_directory(folder.HostPath("Data"));

@@ -1,0 +1,86 @@
+#include "aggregation/engine/aggregate_plays.h"
+
+#include "aggregation/engine/aggregate_computation.h"
+#include "aggregation/engine/aggregation_input.h"
+#include "aggregation/engine/aggregation_report.h"
+#include "common/numeric/formatting.h"
+#include "common/platform/files/dos_names.h"
+
+namespace {
+
+// A run never writes over its own inputs: an output that already exists as
+// the control file or as one of the components ends the run untouched.
+void RefuseOutputOverInput(const AggregationRun& run, const std::string& outputName) {
+  bool isInput = !run.ControlFileName.empty() && SameHostFile(outputName, run.ControlFileName);
+  for (const std::string& component : run.ComponentNames) isInput = isInput || SameHostFile(outputName, component);
+  if (isInput) FatalError("Output file \"" + outputName + "\" is an input of this aggregation");
+}
+
+// The header and the component list: from the control file, or as requested.
+void ReadRunInputs(const AggregationRequest& request, AggregationRun& run) {
+  if (run.ControlFileName.empty()) {
+    run.DepAggregate.Dependency = request.Dependency;
+    run.DepAggregate.ProjectName = request.ProjectName;
+    run.DepAggregate.AggregationName = request.AggregationName;
+    run.ComponentNames = request.ComponentNames;
+    return;
+  }
+  ReadRunHeader(run.ControlFileName, run.ControlFile, run.DepAggregate);
+  ReadComponentList(run.ControlFile, run.ComponentNames);
+}
+
+void WriteAggregateOutputs(AggregationRun& run) {
+  WriteAggregateRows(run.Report, run.DepAggregate, run.IndepAggregate);
+  WriteEstimatedResources(run.Report, run.DepAggregate, run.IndepAggregate);
+  WriteAggDataFile(run.DataFile, run.DepAggregate, run.IndepAggregate);
+}
+
+// The run in its order: inputs, outputs created, header, components, the
+// aggregate, its rows and files, the files closed.
+void RunInOrder(const AggregationRequest& request, AggregationProgress& progress, AggregationRun& run) {
+  run.ControlFileName = request.ControlFileName;
+  run.ReportName = request.ReportName;
+  run.DataFileName = request.DataFileName;
+  run.RunNumber = request.RunNumber;
+  run.Clock = request.Clock;
+  ReadRunInputs(request, run);
+  CreateRunFiles(run);
+  progress.BeginReport(run.RunNumber, run.Clock);
+  WriteReportHeader(run.Report, run.ReportName, DateText(run.Clock), TimeText(run.Clock), run.RunNumber);
+  LoadComponents(run.ComponentNames, run.Report, run.DepAggregate, run.Sums, progress);
+  ComputeAggregate(run.Sums, run.DepAggregate, run.IndepAggregate);
+  WriteAggregateOutputs(run);
+  CloseRunFiles(run);
+}
+
+}  // namespace
+
+AggregationRequest AggregationRequestFor(const std::string& controlFileName) {
+  AggregationRequest request;
+  request.ControlFileName = controlFileName;
+  request.ReportName = OutputFileName(controlFileName, ".AGL");
+  request.DataFileName = OutputFileName(controlFileName, ".AGG");
+  return request;
+}
+
+AggregationOutcome AggregatePlays(const AggregationRequest& request, AggregationProgress& progress) {
+  AggregationRun run;
+  AggregationOutcome outcome;
+  outcome.Failure = CatchRunFailure([&] { RunInOrder(request, progress, run); });
+  outcome.DepAggregate = run.DepAggregate;
+  outcome.IndepAggregate = run.IndepAggregate;
+  return outcome;
+}
+
+void CreateRunFiles(AggregationRun& run) {
+  RefuseOutputOverInput(run, run.ReportName);
+  RefuseOutputOverInput(run, run.DataFileName);
+  run.Report.Create(run.ReportName);
+  run.DataFile.Create(run.DataFileName);
+}
+
+void CloseRunFiles(AggregationRun& run) {
+  run.ControlFile.Close();
+  run.Report.Close();
+  run.DataFile.Close();
+}

@@ -1,0 +1,58 @@
+#pragma once
+// One whole aggregation run, without a screen: the components are read and
+// checked, the aggregate is computed, and the report and the aggregate's own
+// aggregation data file are written and closed. Every front end runs an
+// aggregation through AggregatePlays.
+#include <string>
+#include <vector>
+
+#include "aggregation/engine/aggregate_records.h"
+#include "aggregation/engine/progress.h"
+#include "common/clock_reading.h"
+#include "common/numeric/text.h"
+#include "common/platform/files/text_files.h"
+#include "common/platform/program_end.h"
+
+struct AggregationRequest {
+  // The control file (a DOS name) gives the header and the components; when
+  // it is empty, the four fields after it do.
+  std::string ControlFileName;
+  double Dependency = 0;
+  Text<60> ProjectName;
+  Text<35> AggregationName;
+  std::vector<std::string> ComponentNames;  // DOS names
+  std::string ReportName, DataFileName;     // the output summary file (.AGL), the aggregation data file (.AGG)
+  Text<20> RunNumber;                       // printed in the report's header only
+  ClockReading Clock;                       // the report's date and time
+};
+
+// A request for the control file with both outputs beside it, named after it.
+AggregationRequest AggregationRequestFor(const std::string& controlFileName);
+
+// What a run ends with: the failure that stopped it, if any, and both
+// aggregate records (complete only without a failure).
+struct AggregationOutcome {
+  RunFailure Failure;
+  AggregateRecord DepAggregate, IndepAggregate;
+};
+
+AggregationOutcome AggregatePlays(const AggregationRequest& request, AggregationProgress& progress);
+
+// What one run keeps for its whole length.
+struct AggregationRun {
+  std::string ControlFileName;
+  TextReader ControlFile;
+  std::vector<std::string> ComponentNames;
+  std::string ReportName, DataFileName;
+  TextWriter Report, DataFile;
+  Text<20> RunNumber;
+  ClockReading Clock;
+  AggregateRecord DepAggregate, IndepAggregate;
+  AllCommoditySums Sums{};
+};
+
+// Creates both outputs empty; refuses, before creating anything, an output
+// that is the control file or one of the components.
+void CreateRunFiles(AggregationRun& run);
+// Closes the control file, the output summary file and the aggregation data file, in this order.
+void CloseRunFiles(AggregationRun& run);

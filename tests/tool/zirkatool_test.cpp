@@ -1,0 +1,262 @@
+// zirkatool against the console programs: the same files from the same
+// answers, the batch with a refused play, parallel jobs, exit codes, usage
+// errors and SOURCE_DATE_EPOCH.
+#include "tool/zirkatool_cli.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "aggregation/agg_test_files.h"
+#include "aggregation/entry/aggregation_run.h"
+#include "common/fields/program_handler.h"
+#include "common/platform/console/test_console.h"
+#include "common/platform/files/dos_names.h"
+#include "play/entry/assessment_run.h"
+#include "support/test_support.h"
+
+namespace {
+
+// 2026-03-05 09:05:07 UTC, the test console's clock.
+constexpr const char* TestConsoleEpoch = "1772701507";
+
+struct ToolRun {
+  int code;
+  std::string out, err;
+};
+
+ToolRun Zirkatool(std::vector<std::string> args) {
+  args.insert(args.begin(), "zirkatool");
+  std::vector<const char*> argv;
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  std::ostringstream out, err;
+  const int code = RunZirkatool(static_cast<int>(argv.size()), argv.data(), out, err, false);
+  return {code, out.str(), err.str()};
+}
+
+std::string InFolder(const std::string& name) { return CurrentDosDirectory() + "\\" + name; }
+
+// Every test runs with the report's date and time fixed to the test console's.
+class ZirkatoolTest : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("SOURCE_DATE_EPOCH", TestConsoleEpoch, 1); }
+  void TearDown() override { unsetenv("SOURCE_DATE_EPOCH"); }
+  TempFolder folder;
+};
+
+// The play program's "A" on the worked example with the answers given; the
+// two outputs it wrote, which are then removed.
+std::pair<std::string, std::string> InteractiveAssessment(const TempFolder& folder, const std::string& keys) {
+  TestConsole console;
+  console.Type(keys);
+  const ProgramEnd end = RunProgram(ProgramKind::Play, [] { RunAssessment(InFolder("WORKED.DAT")); });
+  EXPECT_EQ(end.kind, EndKind::Normal);
+  std::pair<std::string, std::string> files{folder.ReadFile("WORKED.LIS"), folder.ReadFile("WORKED.AGG")};
+  std::filesystem::remove(folder.HostPath("WORKED.LIS"));
+  std::filesystem::remove(folder.HostPath("WORKED.AGG"));
+  return files;
+}
+
+TEST_F(ZirkatoolTest, AssessWritesWhatThePlayProgramWritesForTheSameAnswers) {
+  struct Case {
+    std::string keys;
+    std::vector<std::string> options;
+  } cases[] = {
+      {"YWX-1\r0", {"--count-fractiles", "--run", "WX-1"}},
+      {"N\r0", {}},
+  };
+  for (const Case& c : cases) {
+    folder.WriteFile("WORKED.DAT", FixtureBytes("WORKED.DAT"));
+    const auto interactive = InteractiveAssessment(folder, c.keys);
+    std::vector<std::string> args = {"assess", "WORKED.DAT"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const ToolRun run = Zirkatool(args);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(folder.ReadFile("WORKED.LIS"), interactive.first) << c.keys;
+    EXPECT_EQ(folder.ReadFile("WORKED.AGG"), interactive.second) << c.keys;
+  }
+  // With the Y answer both are the golden files, the report named by the folder's DOS name.
+  std::string golden = FixtureBytes("WORKED.LIS");
+  golden.replace(golden.find("C:\\WORK\\WORKED.LIS"), 18, InFolder("WORKED.LIS"));
+  Zirkatool({"assess", "WORKED.DAT", "--count-fractiles", "--run", "WX-1"});
+  EXPECT_EQ(folder.ReadFile("WORKED.LIS"), golden);
+  EXPECT_EQ(folder.ReadFile("WORKED.AGG"), FixtureBytes("WORKED.AGG"));
+}
+
+// The two plays and the control file that aggregates them with dependency 0.5.
+void WriteBasin(const TempFolder& folder) {
+  folder.WriteFile("NORTH.AGG", FixtureBytes("aggregation/NORTH.AGG"));
+  folder.WriteFile("SOUTH.AGG", FixtureBytes("aggregation/SOUTH.AGG"));
+  folder.WriteFile("BASIN.CTL",
+                   ControlFileText("BASIN STUDY 1991", "NORTH AND SOUTH PLAYS", "0.5", {"NORTH.AGG", "SOUTH.AGG"}));
+}
+
+TEST_F(ZirkatoolTest, AggregateWritesWhatTheAggregationProgramWrites) {
+  WriteBasin(folder);
+  TestConsole console;
+  console.Type("91-7\r0");
+  const ProgramEnd end = RunProgram(ProgramKind::Aggregation, [] { RunAggregation(InFolder("BASIN.CTL")); });
+  ASSERT_EQ(end.kind, EndKind::Normal);
+  const std::string agl = folder.ReadFile("BASIN.AGL"), agg = folder.ReadFile("BASIN.AGG");
+  std::string golden = FixtureBytes("aggregation/BASIN.AGL");
+  golden.replace(golden.find("BASIN.AGL"), 9, InFolder("BASIN.AGL"));
+  EXPECT_EQ(agl, golden);
+  EXPECT_EQ(agg, FixtureBytes("aggregation/BASIN.AGG"));
+  const std::vector<std::vector<std::string>> commands = {
+      {"aggregate", "BASIN.CTL", "--run", "91-7"},
+      {"aggregate", "--dependency", "0.5", "--project", "BASIN STUDY 1991", "--name", "NORTH AND SOUTH PLAYS",
+       "-o", "BASIN", "NORTH.AGG", "SOUTH.AGG", "--run", "91-7"},
+  };
+  for (const std::vector<std::string>& command : commands) {
+    std::filesystem::remove(folder.HostPath("BASIN.AGL"));
+    std::filesystem::remove(folder.HostPath("BASIN.AGG"));
+    const ToolRun run = Zirkatool(command);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(folder.ReadFile("BASIN.AGL"), agl) << command[1];
+    EXPECT_EQ(folder.ReadFile("BASIN.AGG"), agg) << command[1];
+  }
+}
+
+// Four plays, one refused by its checks: the others are written, the refusal
+// is told with its file, line and the message as the play program shows it.
+TEST_F(ZirkatoolTest, ABatchGoesOnPastARefusedPlay) {
+  const std::string worked = FixtureBytes("WORKED.DAT");
+  std::string refused = worked;
+  const std::size_t line8 = [&] {
+    std::size_t at = 0;
+    for (int line = 1; line < 8; ++line) at = refused.find("\r\n", at) + 2;
+    return at;
+  }();
+  refused.replace(line8, refused.find("\r\n", line8) - line8, "1.5");
+  folder.WriteFile("A.DAT", worked);
+  folder.WriteFile("B.DAT", refused);
+  folder.WriteFile("C.DAT", worked);
+  folder.WriteFile("D.DAT", worked);
+  const ToolRun run = Zirkatool({"assess", "A.DAT", "B.DAT", "C.DAT", "D.DAT", "--jobs", "3"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "zirkatool: B.DAT:8: Illegal source probability \"1.5\"\n");
+  for (const char* done : {"A", "C", "D"}) {
+    EXPECT_EQ(folder.ReadFile(std::string(done) + ".AGG").size(), FixtureBytes("WORKED.AGG").size()) << done;
+  }
+  EXPECT_EQ(folder.ReadFile("B.LIS"), "");
+  EXPECT_EQ(folder.ReadFile("B.AGG"), "");
+}
+
+// The same plays with one job and with several give the same files.
+TEST_F(ZirkatoolTest, JobsGiveTheSameFilesAsOneJob) {
+  std::vector<std::string> names;
+  std::string play = FixtureBytes("WORKED.DAT");
+  for (int i = 0; i < 8; ++i) {
+    // Different subplay percents make different plays (line 44).
+    std::string changed = play;
+    std::size_t at = 0;
+    for (int line = 1; line < 44; ++line) at = changed.find("\r\n", at) + 2;
+    changed.replace(at, changed.find("\r\n", at) - at, std::to_string(30 + 10 * i));
+    names.push_back("P" + std::to_string(i) + ".DAT");
+    folder.WriteFile(names.back(), changed);
+  }
+  auto outputs = [&] {
+    std::vector<std::string> bytes;
+    for (const std::string& name : names)
+      for (const char* ext : {".LIS", ".AGG"}) bytes.push_back(folder.ReadFile(OutputFileName(name, ext)));
+    return bytes;
+  };
+  std::vector<std::string> args = {"assess", "--count-fractiles", "--jobs", "1"};
+  args.insert(args.end(), names.begin(), names.end());
+  ASSERT_EQ(Zirkatool(args).code, 0);
+  const std::vector<std::string> oneJob = outputs();
+  args[3] = "8";
+  ASSERT_EQ(Zirkatool(args).code, 0);
+  EXPECT_EQ(outputs(), oneJob);
+  EXPECT_NE(oneJob[1], oneJob[3]);  // the plays do differ
+}
+
+TEST_F(ZirkatoolTest, SourceDateEpochSetsTheReportsDateAndTime) {
+  folder.WriteFile("WORKED.DAT", FixtureBytes("WORKED.DAT"));
+  setenv("SOURCE_DATE_EPOCH", "686239323", 1);  // 1991-09-30 14:02:03 UTC
+  Zirkatool({"assess", "WORKED.DAT"});
+  const std::string lis = folder.ReadFile("WORKED.LIS");
+  EXPECT_EQ(lis.substr(0, lis.find("\r\n")),
+            "ZIRKA 91.09    Assessment    " + InFolder("WORKED.LIS") + "    30-Sep-1991    14:02:03      Run No. ");
+  WriteBasin(folder);
+  Zirkatool({"aggregate", "BASIN.CTL"});
+  const std::string agl = folder.ReadFile("BASIN.AGL");
+  EXPECT_EQ(agl.substr(0, agl.find("\r\n")),
+            "ZIRKSUM  91.09    Aggregation     " + InFolder("BASIN.AGL") + "      30-Sep-1991  14:02:03    Run No. ");
+}
+
+TEST_F(ZirkatoolTest, ExitCodesAndMessagesOfFilesThatCannotBeUsed) {
+  WriteBasin(folder);
+  folder.WriteFile("NOTES.TXT", "no play here\r\n");
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string err;
+  } cases[] = {
+      // Not a play data file: refused before anything is created.
+      {{"assess", "NOTES.TXT"}, 1, "zirkatool: NOTES.TXT:1: Invalid ZIRKA input file\n"},
+      {{"assess", "GONE.DAT"}, 2, "zirkatool: GONE.DAT: Runtime error 2 at open " + InFolder("GONE.DAT") + ".\n"},
+      {{"assess", "NOFOLDER/GONE.DAT"}, 3,
+       "zirkatool: NOFOLDER/GONE.DAT: Runtime error 3 at open " + InFolder("NOFOLDER/GONE.DAT") + ".\n"},
+      {{"aggregate", "NORTH.AGG"}, 1,
+       "zirkatool: NORTH.AGG:1: This file exists, but is not a valid ZIRKSUM control file\n"},
+      {{"aggregate", "-o", "OUT", "--dependency", "0", "NORTH.AGG", "GONE.AGG"}, 1,
+       "zirkatool: OUT: Aggregation input file : \"GONE.AGG\" does not exist\n"},
+      {{"export", "BASIN.CTL"}, 1,
+       "zirkatool: BASIN.CTL: Illegal aggregation file \"" + InFolder("BASIN.CTL") + "\"\n"},
+      {{"export", "GONE.AGG"}, 2,
+       "zirkatool: GONE.AGG: Runtime error 2 at open " + InFolder("GONE.AGG") + ".\n"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Zirkatool(c.args);
+    EXPECT_EQ(run.code, c.code) << c.args[1];
+    EXPECT_EQ(run.err, c.err) << c.args[1];
+  }
+  EXPECT_FALSE(folder.Exists("NOTES.LIS"));
+  EXPECT_FALSE(folder.Exists("NOTES.AGG"));
+}
+
+TEST_F(ZirkatoolTest, UsageErrorsExitWithTwo) {
+  WriteBasin(folder);
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"frobnicate"},
+      {"assess"},
+      {"assess", "A.DAT", "--jobs", "0"},
+      {"assess", "A.DAT", "--colour"},
+      {"export", "NORTH.AGG", "--format", "xlsx"},
+      {"aggregate", "BASIN.CTL", "NORTH.AGG"},
+      {"aggregate", "BASIN.CTL", "--dependency", "0.5"},
+      {"aggregate", "-o", "OUT", "NORTH.AGG"},
+      {"aggregate", "-o", "OUT", "--dependency", "1.5", "NORTH.AGG"},
+      {"aggregate", "-o", "OUT", "--dependency", "half", "NORTH.AGG"},
+      {"assess", "A.DAT", "A.TXT"},  // the same outputs twice
+  };
+  for (const std::vector<std::string>& args : cases) {
+    const ToolRun run = Zirkatool(args);
+    EXPECT_EQ(run.code, 2) << (args.empty() ? "" : args[0]);
+    EXPECT_NE(run.err, "") << (args.empty() ? "" : args[0]);
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_FALSE(folder.Exists("OUT.AGL"));
+}
+
+TEST_F(ZirkatoolTest, HelpAndVersionPrintAndSucceed) {
+  const ToolRun version = Zirkatool({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, "zirkatool 91.09\n");
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--help"}, {"assess", "--help"}, {"aggregate", "--help"}, {"export", "--help"}}) {
+    const ToolRun help = Zirkatool(args);
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("Usage:"), std::string::npos) << args[0];
+    EXPECT_EQ(help.err, "");
+  }
+}
+
+}  // namespace

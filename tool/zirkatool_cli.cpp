@@ -1,0 +1,321 @@
+#include "tool/zirkatool_cli.h"
+
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "aggregation/engine/aggregate_plays.h"
+#include "common/constants.h"
+#include "common/numeric/conversion.h"
+#include "common/platform/clock/host_clock.h"
+#include "common/platform/files/dos_names.h"
+#include "common/platform/files/text_files.h"
+#include "tool/agg_export.h"
+#include "tool/assess_batch.h"
+#include "tool/run_json.h"
+
+namespace {
+
+constexpr int Refused = 1;
+constexpr int UsageError = 2;
+// The longest message each console program shows on its fatal-error line.
+constexpr std::size_t PlayMessageLength = 60;
+constexpr std::size_t AggregationMessageLength = 255;
+
+struct Streams {
+  std::ostream& out;
+  std::ostream& err;
+  bool progressLine;
+};
+
+// Combines the ends of several files: the first input or output failure
+// decides, else a refusal, else success.
+class ExitCode {
+ public:
+  void Add(const RunFailure& failure) {
+    if (!failure) return;
+    if (failure->kind == EndKind::RuntimeError) {
+      if (io_ == 0) io_ = failure->code;
+    } else {
+      refused_ = true;
+    }
+  }
+  int Value() const { return io_ != 0 ? io_ : refused_ ? Refused : 0; }
+
+ private:
+  int io_ = 0;
+  bool refused_ = false;
+};
+
+// "zirkatool: FILE:LINE: message", the line only where there is one; a
+// refusal shown as long as the program's own fatal-error line shows it.
+void ReportFailure(Streams& s, const std::string& fileName, int line, const ProgramEnd& failure,
+                   std::size_t shownLength) {
+  if (s.progressLine) s.err << "\r\x1b[K";
+  s.err << "zirkatool: " << fileName;
+  if (line > 0) s.err << ':' << line;
+  const std::string& message = failure.message;
+  s.err << ": " << (failure.kind == EndKind::Fatal ? message.substr(0, shownLength) : message) << '\n';
+}
+
+ProgramEnd Refusal(const std::string& message) { return ProgramEnd{0, EndKind::Fatal, message}; }
+
+// The first line of the file as the console shells read it, when the file can be read.
+std::optional<std::string> FirstLine(const std::string& dosName, std::size_t length) {
+  TextReader file;
+  if (!file.TryOpen(dosName)) return std::nullopt;
+  std::string line = file.ReadLine(length);
+  file.Close();
+  return line;
+}
+
+std::string HostPath(const std::string& dosName) {
+  std::string path;
+  HostPathOf(dosName, path);
+  return path;
+}
+
+// ---------------------------------------------------------------- assess
+
+struct AssessOptions {
+  std::vector<std::string> plays;
+  bool countFractiles = false;
+  std::string runNumber;
+  int jobs = 0;
+  bool json = false;
+};
+
+// The progress line: plays done of all, the counter of the play that moved
+// last; rewritten at most ten times a second, and at the last play.
+BatchProgress ProgressLine(Streams& s) {
+  if (!s.progressLine) return {};
+  auto last = std::make_shared<std::chrono::steady_clock::time_point>();
+  return [&s, last](int done, int count, int counter) {
+    const auto now = std::chrono::steady_clock::now();
+    if (done < count && now - *last < std::chrono::milliseconds(100)) return;
+    *last = now;
+    s.err << "\rzirkatool assess: " << done << " of " << count << " plays done, count fractiles " << counter
+          << "\x1b[K" << std::flush;
+  };
+}
+
+// A play data file begins with its tag; a file that does not is refused
+// before anything is created, as the play program's shell refuses it.
+void RefuseOtherKinds(std::vector<PlayRun>& runs) {
+  for (PlayRun& run : runs) {
+    const std::optional<std::string> tag = FirstLine(run.Request.PlayFileName, 15);
+    if (tag && *tag != PlayFileTag) {
+      run.Outcome.Failure = Refusal("Invalid ZIRKA input file");
+      run.Outcome.FailedLine = 1;
+    }
+  }
+}
+
+// Two plays of one batch that would write the same outputs.
+std::optional<std::string> SharedOutputs(const std::vector<PlayRun>& runs) {
+  for (std::size_t a = 0; a < runs.size(); ++a)
+    for (std::size_t b = a + 1; b < runs.size(); ++b)
+      if (HostPath(runs[a].Request.SummaryName) == HostPath(runs[b].Request.SummaryName))
+        return runs[a].FileName + " and " + runs[b].FileName + " would write the same output files";
+  return std::nullopt;
+}
+
+nlohmann::ordered_json RunJson(const PlayRun& run) {
+  nlohmann::ordered_json j;
+  j["file"] = run.FileName;
+  j["play_data_file"] = run.Request.PlayFileName;
+  j["summary_file"] = run.Request.SummaryName;
+  j["aggregation_data_file"] = run.Request.AggName;
+  const RunFailure& failure = run.Outcome.Failure;
+  j["status"] = !failure ? "assessed" : failure->kind == EndKind::Fatal ? "refused" : "failed";
+  if (failure) {
+    j["message"] = failure->message;
+    if (run.Outcome.FailedLine > 0) j["line"] = run.Outcome.FailedLine;
+    return j;
+  }
+  j["input"] = PlayInputJson(run.Outcome.Play);
+  j["commodities"] = CommodityResultsJson(run.Outcome.Results);
+  return j;
+}
+
+int Assess(Streams& s, const AssessOptions& options) {
+  std::vector<PlayRun> runs;
+  const ClockReading clock = HostClockNow();
+  for (const std::string& play : options.plays) {
+    PlayRun run{play, AssessmentRequestFor(CompletedDosName(play)), {}};
+    run.Request.NumAccumChoice = options.countFractiles ? 'Y' : 'N';
+    run.Request.RunNumber = options.runNumber;
+    run.Request.Clock = clock;
+    runs.push_back(std::move(run));
+  }
+  if (const std::optional<std::string> shared = SharedOutputs(runs)) {
+    s.err << "zirkatool assess: " << *shared << '\n';
+    return UsageError;
+  }
+  RefuseOtherKinds(runs);
+  std::vector<PlayRun> toRun;
+  std::vector<std::size_t> where;
+  for (std::size_t i = 0; i < runs.size(); ++i)
+    if (!runs[i].Outcome.Failure) {
+      toRun.push_back(std::move(runs[i]));
+      where.push_back(i);
+    }
+  const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
+  AssessBatch(toRun, jobs, ProgressLine(s));
+  for (std::size_t k = 0; k < toRun.size(); ++k) runs[where[k]] = std::move(toRun[k]);
+  if (s.progressLine) s.err << "\r\x1b[K" << std::flush;
+  ExitCode code;
+  nlohmann::ordered_json all = nlohmann::ordered_json::array();
+  for (const PlayRun& run : runs) {
+    code.Add(run.Outcome.Failure);
+    if (run.Outcome.Failure)
+      ReportFailure(s, run.FileName, run.Outcome.FailedLine, *run.Outcome.Failure, PlayMessageLength);
+    if (options.json) all.push_back(RunJson(run));
+  }
+  if (options.json) s.out << all.dump(2) << '\n';
+  return code.Value();
+}
+
+// ---------------------------------------------------------------- aggregate
+
+struct AggregateOptions {
+  std::vector<std::string> files;
+  std::string runNumber;
+  std::optional<std::string> dependency, project, name, output;
+};
+
+class SilentAggregation : public AggregationProgress {
+ public:
+  void ShowCounterLabel() override {}
+  void ShowComponentNumber(int) override {}
+};
+
+// The request of a run without a control file; a usage error gives its message.
+std::optional<std::string> RequestWithoutControlFile(const AggregateOptions& options, AggregationRequest& request) {
+  if (options.files.empty()) return "no component files";
+  double dependency = 0;
+  if (!options.dependency || !ConvertReal(*options.dependency, dependency) || dependency < 0 || dependency > 1)
+    return "--dependency needs a number from 0 to 1";
+  const std::string output = CompletedDosName(*options.output);
+  request.ReportName = OutputFileName(output, ".AGL");
+  request.DataFileName = OutputFileName(output, ".AGG");
+  request.Dependency = dependency;
+  request.ProjectName = options.project.value_or("");
+  request.AggregationName = options.name.value_or("");
+  // Component names stay as given, as the control file editor keeps them as typed.
+  request.ComponentNames = options.files;
+  return std::nullopt;
+}
+
+int Aggregate(Streams& s, const AggregateOptions& options) {
+  AggregationRequest request;
+  std::string reported;  // the file a failure is reported against
+  if (options.output) {
+    if (const std::optional<std::string> usage = RequestWithoutControlFile(options, request)) {
+      s.err << "zirkatool aggregate: " << *usage << '\n';
+      return UsageError;
+    }
+    reported = *options.output;
+  } else {
+    if (options.files.size() != 1 || options.dependency || options.project || options.name) {
+      s.err << "zirkatool aggregate: give one control file, or -o OUT with --dependency, --project, --name "
+               "and the component files\n";
+      return UsageError;
+    }
+    reported = options.files[0];
+    request = AggregationRequestFor(CompletedDosName(reported));
+    const std::optional<std::string> tag = FirstLine(request.ControlFileName, 20);
+    if (tag && *tag != ControlFileTag) {
+      ReportFailure(s, reported, 1, Refusal("This file exists, but is not a valid ZIRKSUM control file"),
+                    AggregationMessageLength);
+      return Refused;
+    }
+  }
+  request.RunNumber = options.runNumber;
+  request.Clock = HostClockNow();
+  SilentAggregation progress;
+  const AggregationOutcome outcome = AggregatePlays(request, progress);
+  if (outcome.Failure) ReportFailure(s, reported, 0, *outcome.Failure, AggregationMessageLength);
+  ExitCode code;
+  code.Add(outcome.Failure);
+  return code.Value();
+}
+
+// ---------------------------------------------------------------- export
+
+struct ExportOptions {
+  std::vector<std::string> files;
+  std::string format = "csv";
+};
+
+int Export(Streams& s, const ExportOptions& options) {
+  ExitCode code;
+  std::vector<AggFileTable> tables;
+  for (const std::string& file : options.files) {
+    AggFileTable table;
+    const RunFailure failure = ReadAggFileTable(file, CompletedDosName(file), table);
+    code.Add(failure);
+    if (failure)
+      ReportFailure(s, file, 0, *failure, AggregationMessageLength);
+    else
+      tables.push_back(std::move(table));
+  }
+  if (options.format == "json") {
+    WriteJsonTables(s.out, tables);
+  } else {
+    WriteCsvHeader(s.out);
+    for (const AggFileTable& table : tables) WriteCsvRows(s.out, table);
+  }
+  return code.Value();
+}
+
+}  // namespace
+
+int RunZirkatool(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool progressLine) {
+  Streams s{out, err, progressLine};
+  CLI::App app{"Assessments, aggregations and exports of geologic plays from the command line.", "zirkatool"};
+  app.set_version_flag("--version", "zirkatool " + std::string(VersionText));
+  app.require_subcommand(1);
+
+  AssessOptions assess;
+  CLI::App* assessCommand =
+      app.add_subcommand("assess", "Assess play data files; writes each play's .LIS and .AGG beside it.");
+  assessCommand->add_option("PLAY.DAT", assess.plays, "Play data files")->required();
+  assessCommand->add_flag("--count-fractiles", assess.countFractiles,
+                          "Compute the fractiles of the number of accumulations (the Y answer)");
+  assessCommand->add_option("--run", assess.runNumber, "Run number printed in each report (10 characters)");
+  assessCommand->add_option("--jobs,-j", assess.jobs, "Plays assessed at once (default: every core)")
+      ->check(CLI::PositiveNumber);
+  assessCommand->add_flag("--json", assess.json, "Print every computed quantity as JSON on standard output");
+
+  AggregateOptions aggregate;
+  CLI::App* aggregateCommand = app.add_subcommand(
+      "aggregate", "Aggregate the plays of a control file, or the component files given with -o.");
+  aggregateCommand->add_option("FILES", aggregate.files, "A control file, or with -o the component files")
+      ->required();
+  aggregateCommand->add_option("--run", aggregate.runNumber, "Run number printed in the report (20 characters)");
+  aggregateCommand->add_option("--dependency", aggregate.dependency, "Degree of dependency, 0 to 1 (with -o)");
+  aggregateCommand->add_option("--project", aggregate.project, "Project name (with -o)");
+  aggregateCommand->add_option("--name", aggregate.name, "Aggregation name (with -o)");
+  aggregateCommand->add_option("-o,--output", aggregate.output, "Output name: OUT.AGL and OUT.AGG");
+
+  ExportOptions exportOptions;
+  CLI::App* exportCommand = app.add_subcommand(
+      "export", "Tables of aggregation data files: the values as written and F100 to F5 in 5 % steps.");
+  exportCommand->add_option("FILE.AGG", exportOptions.files, "Aggregation data files")->required();
+  exportCommand->add_option("--format", exportOptions.format, "csv (default) or json")
+      ->check(CLI::IsMember({"csv", "json"}));
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e, out, err) == 0 ? 0 : UsageError;
+  }
+  if (assessCommand->parsed()) return Assess(s, assess);
+  if (aggregateCommand->parsed()) return Aggregate(s, aggregate);
+  return Export(s, exportOptions);
+}
