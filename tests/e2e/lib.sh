@@ -14,6 +14,7 @@ E2E_SOURCE=$(cd "${2:?source folder}" && pwd)
 E2E_NAME=$(basename "$0" .sh)
 export LC_ALL=C.UTF-8  # texts are compared by characters, glyphs are UTF-8
 unset TMUX              # the journeys run their own tmux server, also from inside tmux
+unset ESCDELAY          # the programs wait their own 100 ms for the rest of an escape sequence
 
 if ! command -v tmux > /dev/null 2>&1; then
   echo "skipped: $E2E_NAME needs tmux, which is not installed"

@@ -1,6 +1,7 @@
 # The terminal back end through the real programs: the start checks (size,
 # standard input and output), Ctrl-C, a resize while a screen is shown, pasted
-# text, and the control keys that are editing keys.
+# text, the control keys that are editing keys, escape sequences split by a
+# slow link (ESCDELAY), and a flood of refused keys.
 . "$(dirname "$0")/lib.sh"
 
 zirka=$E2E_BUILD/zirka
@@ -197,3 +198,77 @@ e2e_check "exit code after the control keys" 0 "$(e2e_wait_end)"
 expect_restored "after the control keys"
 cmp "$E2E_WORK/PLAY.DAT" "$E2E_SOURCE/tests/fixtures/WORKED.DAT" || e2e_fail "PLAY.DAT changed without saving"
 echo "ok: PLAY.DAT as it was"
+
+# ---- Escape sequences split by a slow link ----
+
+# ESC, then the rest of Up ("[A") or of F2 ("OQ") 300 ms later, past the
+# 100 ms that an escape sequence may take: the ESC alone opens the exit menu
+# and the late rest is dropped, so its "A" does not assess and its "Q" does
+# not quit. A "z" typed behind it (its "Bad key" message) shows that the
+# keys before it were taken.
+e2e_start "'$zirka'"
+e2e_wait_text "Z I R K A"
+e2e_type play.dat
+e2e_keys Enter
+e2e_wait_text "Select one :"
+e2e_type e
+e2e_wait_text "Play attribute probabilities for"
+e2e_wait_cursor "19 4"
+for rest in "[A" "OQ"; do
+  e2e_keys Escape
+  sleep 0.3
+  e2e_type "$rest"
+  e2e_type z
+  e2e_wait_text 'Bad key "Z"'
+  e2e_check "ESC and a late \"$rest\": the exit menu" "Do what with this file ?" "$(e2e_text_at 20 7 24)"
+  e2e_running || e2e_fail "ESC and a late \"$rest\" ended the program"
+  e2e_type e
+  e2e_wait_text "Play attribute probabilities for"
+done
+e2e_keys Escape
+e2e_wait_text "Q = Quit without saving"
+e2e_type q
+e2e_check "exit code after the late rests" 0 "$(e2e_wait_end)"
+cmp "$E2E_WORK/PLAY.DAT" "$E2E_SOURCE/tests/fixtures/WORKED.DAT" || e2e_fail "PLAY.DAT changed after the late rests"
+e2e_check "nothing assessed after the late rests" "PLAY.DAT" "$(cd "$E2E_WORK" && echo *)"
+
+# With ESCDELAY=1000 the same ESC and "[B" 300 ms later are still one key,
+# Down: the cursor goes to the next field.
+e2e_start "env ESCDELAY=1000 '$zirka'"
+e2e_wait_text "Z I R K A"
+e2e_type play.dat
+e2e_keys Enter
+e2e_wait_text "Select one :"
+e2e_type e
+e2e_wait_text "Play attribute probabilities for"
+e2e_wait_cursor "19 4"
+e2e_keys Escape
+sleep 0.3
+e2e_type "[B"
+e2e_wait_cursor "19 6"
+echo "ok: with ESCDELAY=1000, ESC and [B 300 ms apart are Down"
+e2e_keys Escape
+e2e_wait_text "Q = Quit without saving"
+e2e_type q
+e2e_check "exit code with ESCDELAY=1000" 0 "$(e2e_wait_end)"
+
+# ---- A flood of refused keys ----
+
+# 2,000 pasted Ctrl-A, each refused with a beep, then a 7: the beeps do not
+# wait while keys are waiting, so the 7 shows at once (at 300 ms a beep, the
+# flood would take ten minutes).
+e2e_start "'$zirka'"
+e2e_wait_text "Z I R K A"
+e2e_type play.dat
+e2e_keys Enter
+e2e_wait_text "Select one :"
+e2e_type e
+e2e_wait_text "Play attribute probabilities for"
+e2e_wait_cursor "19 4"
+e2e_paste "$(printf '\001%.0s' $(seq 2000))7"
+e2e_wait_cursor "20 4" 20
+e2e_check "the key behind the flood" "7          " "$(e2e_text_at 19 4 11)"
+e2e_keys Escape
+e2e_wait_text "Q = Quit without saving"
+e2e_type q
+e2e_check "exit code after the flood" 0 "$(e2e_wait_end)"
