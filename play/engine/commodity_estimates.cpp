@@ -29,7 +29,8 @@ void PlayPotentialChain(const PlayInput& play, char choice, std::string_view com
          {{"CondBAccumMean", r.CondBAccumMean}, {"CondBAccumVar", r.CondBAccumVar}, {"CondBAccumSD", r.CondBAccumSD}});
   AccumParam(play.CondAccumMean, play.CondAccumVar, r.AccumProb, play.UnitFactor, r.NumMean, r.NumVar, r.NumSD);
   CondPlayParam(r.SizeMean, r.SizeVar, r.NumMean, r.NumVar, r.CondPlayMean, r.CondPlayVar, r.CondPlaySD);
-  finite("CondPlayParam", {{"CondPlayMean", r.CondPlayMean}, {"CondPlayVar", r.CondPlayVar}, {"CondPlaySD", r.CondPlaySD}});
+  finite("CondPlayParam",
+         {{"CondPlayMean", r.CondPlayMean}, {"CondPlayVar", r.CondPlayVar}, {"CondPlaySD", r.CondPlaySD}});
   CondBPlayMoments(r.CondPlayMean, r.CondPlayVar, r.CondPlayProb, r.CondBPlayMean, r.CondBPlayVar,
                    r.CondBPlaySD);
   finite("CondBPlayMoments",

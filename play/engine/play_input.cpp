@@ -122,10 +122,14 @@ void DeriveMoments(PlayInput& play) {
   RequireFinite("Pcutoff", {}, {{"OilExceedProb", play.OilExceedProb}, {"GasExceedProb", play.GasExceedProb}});
   VarMoments(play.OilDepth, play.OilDepthMean, play.OilDepthVar, play.OilDepthSD);
   RequireFinite("VarMoments", {},
-                {{"OilDepthMean", play.OilDepthMean}, {"OilDepthVar", play.OilDepthVar}, {"OilDepthSD", play.OilDepthSD}});
+                {{"OilDepthMean", play.OilDepthMean},
+                 {"OilDepthVar", play.OilDepthVar},
+                 {"OilDepthSD", play.OilDepthSD}});
   VarMoments(play.GasDepth, play.GasDepthMean, play.GasDepthVar, play.GasDepthSD);
   RequireFinite("VarMoments", {},
-                {{"GasDepthMean", play.GasDepthMean}, {"GasDepthVar", play.GasDepthVar}, {"GasDepthSD", play.GasDepthSD}});
+                {{"GasDepthMean", play.GasDepthMean},
+                 {"GasDepthVar", play.GasDepthVar},
+                 {"GasDepthSD", play.GasDepthSD}});
 }
 
 // Seven depth fractiles from F100 = a, F50 = m and F0 = b.

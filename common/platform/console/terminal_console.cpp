@@ -43,9 +43,9 @@ int resizeWakeup[2] = {-1, -1};
 // cannot be caught, and SIGPIPE and SIGXFSZ are ignored (RunOnTerminal), so
 // that a write into a closed pipe or past the file size limit fails and is
 // reported. The real-time signals end it as well.
-constexpr int EndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,
-                                 SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2, SIGALRM,   SIGTERM, SIGSTKFLT,
-                                 SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR,  SIGSYS};
+constexpr int EndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,
+                                 SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,   SIGALRM, SIGTERM, SIGSTKFLT,
+                                 SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
 // The actions the handlers replaced, by signal number; only a signal whose
 // action at start was the default one gets the handler (one that the parent
 // ignores stays ignored, and a sanitizer's own handlers stay in place).

@@ -149,6 +149,12 @@ TEST(NonFiniteResults, StopTheRunBeforeTheyReachAFile) {
       // Gas/oil ratio 1e308: AD gas cutoff 1e305 x 1.5; NGL cutoff
       // 0.001 x 1.5e305 x 1e10 overflows in the setup, before any estimate.
       {{{41, "1e308"}, {43, "1e10"}}, "Non-finite PlayPotentialCutoff of NglAd in CommoditySetup"},
+      // Oil sizes from -1.7e308 to 1.5e308 and the oil cutoff -1.6e308: in the
+      // exceedance probability both F95 - cutoff and F95 - F100 overflow, and
+      // their quotient is no number.
+      {{{14, "-1.7e308"}, {15, "1e308"}, {16, "1.1e308"}, {17, "1.2e308"}, {18, "1.3e308"}, {19, "1.4e308"},
+        {20, "1.5e308"}, {45, "-1.6e308"}},
+       "Non-finite OilExceedProb in Pcutoff"},
       // An oil depth F0 of 1e308: F50 + 2 (F0 - F50) / 3 overflows in the seven depth fractiles.
       {{{30, "1e308"}}, "Non-finite OilDepth in ExpandDepthFractiles"},
       // A gas depth F0 of 1e200: its square in the second moment overflows.

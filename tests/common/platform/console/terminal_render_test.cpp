@@ -168,12 +168,14 @@ struct VisibleCase {
 
 TEST(VisibleText, ControlCharactersOfANameBecomeVisible) {
   const VisibleCase cases[] = {
-      {"plain DOS name", "Runtime error 5 at create C:\\WORK\\PLAY.LIS.", "Runtime error 5 at create C:\\WORK\\PLAY.LIS."},
+      {"plain DOS name", "Runtime error 5 at create C:\\WORK\\PLAY.LIS.",
+       "Runtime error 5 at create C:\\WORK\\PLAY.LIS."},
       {"clear screen", "C:\\A\x1b[2JB", "C:\\A^[[2JB"},
       {"retitle", "C:\\\x1b]0;HACKED\x07X", "C:\\^[]0;HACKED^GX"},
       {"NUL, BackSpace, CR, LF, the last C0 control", std::string("a\0b\bc\rd\ne\x1f", 10), "a^@b^Hc^Md^Je^_"},
       {"DEL", "x\x7fy", "x^?y"},
-      {"printable UTF-8", "C:\\B\xc5\x81OTO\\\xe2\x82\xac\xf0\x9f\x98\x80", "C:\\B\xc5\x81OTO\\\xe2\x82\xac\xf0\x9f\x98\x80"},
+      {"printable UTF-8", "C:\\B\xc5\x81OTO\\\xe2\x82\xac\xf0\x9f\x98\x80",
+       "C:\\B\xc5\x81OTO\\\xe2\x82\xac\xf0\x9f\x98\x80"},
       {"no-break space, the first printable above ASCII", "\xc2\xa0", "\xc2\xa0"},
       {"raw C1 control CSI", "a\x9b" "2Jb", "a<9B>2Jb"},
       {"C1 control CSI encoded in UTF-8", "a\xc2\x9b" "2Jb", "a<C2><9B>2Jb"},
