@@ -15,15 +15,7 @@ if [[ -c /dev/full ]]; then
   cp "$E2E_SOURCE/tests/fixtures/WORKED.DAT" "$E2E_WORK/PLAY1"
   ln -s /dev/full "$E2E_WORK/PLAY1.LIS"
   e2e_start "'$E2E_BUILD/zirka'"
-  e2e_wait_text "Name of data file"
-  e2e_type play1
-  e2e_keys Enter
-  e2e_wait_text "Select one :"
-  e2e_type a
-  e2e_wait_text "Include number-of-accumulations computation? (Y/N) "
-  e2e_type n
-  e2e_wait_text "This is run number : "
-  e2e_keys Enter
+  e2e_assess play1
   e2e_check "exit code of a disk write error" 101 "$(e2e_wait_end)"
   report="Runtime error 101 at write $dos_work\\PLAY1.LIS."
   e2e_check "report readable after the end" "$report" "$(e2e_text_at 1 24 ${#report})"
@@ -94,15 +86,7 @@ cmp -s "$E2E_WORK/LIMIT/PLAY1" "$E2E_SOURCE/tests/fixtures/WORKED.DAT" || e2e_fa
 echo "ok: save past the size limit: the play is as it was"
 
 e2e_start "$(limited 1)"
-e2e_wait_text "Name of data file"
-e2e_type 'limit\play1'
-e2e_keys Enter
-e2e_wait_text "Select one :"
-e2e_type a
-e2e_wait_text "Include number-of-accumulations computation? (Y/N) "
-e2e_type n
-e2e_wait_text "This is run number : "
-e2e_keys Enter
+e2e_assess 'limit\play1'
 e2e_check "report past the size limit: exit code" 101 "$(e2e_wait_end)"
 report="Runtime error 101 at write $dos_work\\LIMIT\\PLAY1.LIS."
 e2e_check "report past the size limit: on standard error" "$report" "$(cat "$E2E_DIR/stderr")"

@@ -243,6 +243,22 @@ e2e_wait_gone_text() {
   e2e_fail "\"$1\" is still on the screen"
 }
 
+# e2e_assess NAME [RUN]: at zirka's file-name prompt, opens NAME and assesses
+# it: A in the file menu, N to the count fractiles, RUN (nothing unless
+# given) as the run number.
+e2e_assess() {
+  e2e_wait_text "Name of data file"
+  e2e_type "$1"
+  e2e_keys Enter
+  e2e_wait_text "Select one :"
+  e2e_type a
+  e2e_wait_text "Include number-of-accumulations computation? (Y/N) "
+  e2e_type n
+  e2e_wait_text "This is run number : "
+  [[ -n ${2:-} ]] && e2e_type "$2"
+  e2e_keys Enter
+}
+
 # e2e_wait_end [SECONDS]: waits for the program's end and prints its exit code.
 e2e_wait_end() {
   local tries=$((${1:-10} * 10))

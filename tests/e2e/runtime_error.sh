@@ -30,16 +30,7 @@ expect_report_after_end() {
 cp "$fixtures/WORKED.DAT" "$E2E_WORK/PLAY.DAT"
 mkdir "$E2E_WORK/PLAY.LIS"
 e2e_start "'$E2E_BUILD/zirka'"
-e2e_wait_text "Z I R K A"
-e2e_type play.dat
-e2e_keys Enter
-e2e_wait_text "Select one :"
-e2e_type a
-e2e_wait_text "Include number-of-accumulations computation? (Y/N) "
-e2e_type n
-e2e_wait_text "This is run number : "
-e2e_type R-5
-e2e_keys Enter
+e2e_assess play.dat R-5
 expect_report_after_end "zirka" "Runtime error 5 at create $dos_work\\PLAY.LIS."
 e2e_check "zirka: the run screen above kept" "COMPUTATION OF ESTIMATES" "$(e2e_text_at 27 12 24)"
 cmp "$E2E_WORK/PLAY.DAT" "$fixtures/WORKED.DAT" || e2e_fail "PLAY.DAT was changed"
@@ -71,15 +62,7 @@ hostile=$'\e[2J'
 mkdir "$E2E_WORK/$hostile" "$E2E_WORK/$hostile/PLAY.LIS"
 cp "$fixtures/WORKED.DAT" "$E2E_WORK/$hostile/PLAY.DAT"
 e2e_start "sh -c 'cd \"\$1\" && exec \"\$2\"' sh '$E2E_WORK/$hostile' '$E2E_BUILD/zirka'"
-e2e_wait_text "Z I R K A"
-e2e_type play.dat
-e2e_keys Enter
-e2e_wait_text "Select one :"
-e2e_type a
-e2e_wait_text "Include number-of-accumulations computation? (Y/N) "
-e2e_type n
-e2e_wait_text "This is run number : "
-e2e_keys Enter
+e2e_assess play.dat
 e2e_check "escapes in a name: exit code" 5 "$(e2e_wait_end)"
 e2e_check "escapes in a name: standard error" "Runtime error 5 at create $dos_work\\^[[2J\\PLAY.LIS." \
   "$(cat "$E2E_DIR/stderr")"

@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -19,12 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::set<std::string> Entries(const std::string& hostDir) {
-  std::set<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(hostDir)) names.insert(entry.path().filename());
-  return names;
-}
 
 TEST(TemporaryFiles, RemoveTemporaryFilesRemovesWhatIsRegisteredAndNothingElse) {
   TempFolder folder;
@@ -46,7 +39,9 @@ TEST(TemporaryFiles, RemoveTemporaryFilesRemovesWhatIsRegisteredAndNothingElse) 
   ASSERT_EQ(rename(kept.c_str(), folder.HostPath("PLAY7.AGG").c_str()), 0);
   ForgetTemporaryFile(kept);
   RemoveTemporaryFiles();
-  EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"PLAY7.AGG", "PLAY7.DAT"}));
+  EXPECT_FALSE(fs::exists(saved));
+  EXPECT_TRUE(fs::exists(folder.HostPath("PLAY7.AGG")));
+  EXPECT_TRUE(fs::exists(folder.HostPath("PLAY7.DAT")));
   ForgetTemporaryFile(saved);
 }
 
@@ -79,7 +74,7 @@ TEST(TemporaryFiles, ANameTooLongOrAFullRegisterIsRefused) {
   if (fd >= 0) close(fd);
   names.back() = again;
   RemoveTemporaryFiles();
-  EXPECT_TRUE(Entries(folder.Path()).empty());
+  EXPECT_TRUE(fs::is_empty(folder.Path()));
   for (const std::string& name : names) ForgetTemporaryFile(name);
 }
 
