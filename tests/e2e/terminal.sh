@@ -206,7 +206,7 @@ echo "ok: PLAY.DAT as it was"
 
 # ---- Escape sequences split by a slow link ----
 
-# ESC, then the rest of Up ("[A") or of F2 ("OQ") 300 ms later, past the
+# ESC, then the rest of Up ("[A") or of F2 ("OQ") 500 ms later, past the
 # 100 ms that an escape sequence may take: the ESC alone opens the exit menu
 # and the late rest is dropped, so its "A" does not assess and its "Q" does
 # not quit. A "z" typed behind it (its "Bad key" message) shows that the
@@ -214,7 +214,7 @@ echo "ok: PLAY.DAT as it was"
 edit_play
 for rest in "[A" "OQ"; do
   e2e_keys Escape
-  sleep 0.3
+  sleep 0.5
   e2e_type "$rest"
   e2e_type z
   e2e_wait_text 'Bad key "Z"'
