@@ -3,7 +3,8 @@
 # readable on the screen after the program has ended, the same line is
 # written to standard error, the exit code is the error's number 5, the
 # terminal is restored and the inputs are untouched. A name with escape
-# sequences is written to standard error in a visible form.
+# sequences is written to standard error in a visible form; standard error in
+# a broken pipe does not change the exit code.
 . "$(dirname "$0")/lib.sh"
 
 fixtures=$E2E_SOURCE/tests/fixtures
@@ -69,3 +70,12 @@ e2e_check "escapes in a name: standard error" "Runtime error 5 at create $dos_wo
 shown="Runtime error 5 at create $dos_work\\←[2J\\PLAY.LIS."
 e2e_check "escapes in a name: pictures on the screen" "$shown" "$(e2e_text_at 1 23 ${#shown})"
 e2e_check "escapes in a name: the run screen above kept" "COMPUTATION OF ESTIMATES" "$(e2e_text_at 27 12 24)"
+
+# zirka with its standard error in a pipe that no one reads any more: the
+# copy of the report cannot be written there, and the program still ends
+# with the error's number, not by the broken pipe's signal.
+e2e_start "bash -c '\"\$0\" 2>&1 > /dev/tty | true; exit \${PIPESTATUS[0]}' '$E2E_BUILD/zirka'"
+e2e_assess play.dat
+e2e_check "standard error in a broken pipe: exit code" 5 "$(e2e_wait_end)"
+e2e_check "standard error in a broken pipe: report on the screen" "Runtime error 5 at create $dos_work\\PLAY.LIS." \
+  "$(e2e_text_at 1 24 $((${#dos_work} + 36)))"
