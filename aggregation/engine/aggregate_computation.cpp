@@ -1,7 +1,9 @@
 #include "aggregation/engine/aggregate_computation.h"
 
 #include <cmath>
+#include <string_view>
 
+#include "common/numeric/finite_checks.h"
 #include "common/numeric/formatting.h"
 #include "common/platform/program_end.h"
 
@@ -66,12 +68,24 @@ void CombineCommodity(CommoditySums& sums, double d, AggCommodity& dep, AggCommo
   ind.Cutoff = a;
 }
 
+// The unconditional moments, probability and cutoff of one aggregate's
+// commodity must be finite numbers (sums of large components overflow).
+void RequireFiniteCombination(const AggCommodity& a, Commodity c) {
+  RequireFinite("CombineSums", CommodityNames[c],
+                {{"UncondMean", a.UncondMean}, {"UncondSD", a.UncondSD}, {"UncondVar", a.UncondVar},
+                 {"Prob", a.Prob}, {"Cutoff", a.Cutoff}});
+}
+
 }  // namespace
 
 void CombineSums(AllCommoditySums& sums, AggregateRecord& depAggregate, AggregateRecord& indepAggregate) {
-  for (int c = 0; c < CommodityCount; ++c)
-    CombineCommodity(sums[c], depAggregate.Dependency, depAggregate.Commodities[c],
-                     indepAggregate.Commodities[c]);
+  for (int c = 0; c < CommodityCount; ++c) {
+    AggCommodity& dep = depAggregate.Commodities[c];
+    AggCommodity& ind = indepAggregate.Commodities[c];
+    CombineCommodity(sums[c], depAggregate.Dependency, dep, ind);
+    RequireFiniteCombination(dep, static_cast<Commodity>(c));
+    RequireFiniteCombination(ind, static_cast<Commodity>(c));
+  }
 }
 
 void CondAggParams(AggCommodity& commodity, double uncondVariance) {
@@ -84,7 +98,8 @@ void CondAggParams(AggCommodity& commodity, double uncondVariance) {
 }
 
 void AggregateFractiles(AggregateRecord& aggregate, bool conditional) {
-  for (AggCommodity& c : aggregate.Commodities) {
+  for (int k = 0; k < CommodityCount; ++k) {
+    AggCommodity& c = aggregate.Commodities[k];
     if (c.UncondMean == 0) {
       c.CondMean = 0;
       c.CondVar = 0;
@@ -92,9 +107,13 @@ void AggregateFractiles(AggregateRecord& aggregate, bool conditional) {
       c.Fractiles.fill(0);
       continue;
     }
+    const std::string_view name = CommodityNames[k];
     CondAggParams(c, c.UncondVar);
+    RequireFinite("CondAggParams", name, {{"CondMean", c.CondMean}, {"CondVar", c.CondVar}, {"CondSD", c.CondSD}});
     LognormParam(c.CondMean, c.CondVar, c.Cutoff, c.Mu, c.Sigma);
+    RequireFinite("LognormParam", name, {{"Sigma", c.Sigma}, {"Mu", c.Mu}});
     LognormFractiles(c.Mu, c.Sigma, conditional ? 1.0 : c.Prob, c.Cutoff, c.Fractiles);
+    RequireFinite("LognormFractiles", name, "Fractiles", c.Fractiles);
   }
 }
 
@@ -107,6 +126,7 @@ void BlendUncondFractiles(const AllCommoditySums& sums, AggregateRecord& indepAg
     f[F75] = MaxReal(f[F75], s[F75]);
     f[F25] = MinReal(f[F25], s[F25]);
     f[F05] = MinReal(f[F05], s[F05]);
+    RequireFinite("BlendUncondFractiles", CommodityNames[c], "Fractiles", f);
   }
 }
 

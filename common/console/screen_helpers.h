@@ -9,7 +9,7 @@
 void NormalStyle(int colour);    // colour on black
 void BarStyle(int colour);       // black on colour mod 8
 void BlinkBarStyle(int colour);  // blinking black on colour mod 8
-void Beep();                     // the error tone: returns after 300 ms
+void Beep();                     // the error tone: returns after 300 ms, at once while a key waits
 std::string TimeText();          // " 9:05:07"
 std::string DateText();          // " 5-Mar-2026"
 // Clears the current window and queues the file (a DOS name) for printing,

@@ -17,5 +17,6 @@ ProgramEnd RunProgram(ProgramKind kind, void (*body)());
 // 80 x 24, or standard input that is not a terminal: one line on standard
 // error and exit code 1), runs the program, restores the terminal with the
 // last screen left visible, repeats a run-time error report on standard error
-// and returns the exit code.
+// (control characters of its names in a visible form) and returns the exit
+// code. SIGPIPE and SIGXFSZ are ignored, so such a write fails and is reported.
 int RunOnTerminal(ProgramKind kind, void (*body)());

@@ -1,10 +1,18 @@
+#include <signal.h>
+
 #include <iostream>
 #include <string>
 
 #include "common/fields/program_handler.h"
 #include "common/platform/console/terminal_console.h"
+#include "common/platform/console/terminal_render.h"
 
 int RunOnTerminal(ProgramKind kind, void (*body)()) {
+  // A write past the file size limit or into a closed pipe then fails like
+  // any other write and ends with its run-time error report, instead of
+  // ending the program unannounced.
+  signal(SIGXFSZ, SIG_IGN);
+  signal(SIGPIPE, SIG_IGN);
   TerminalConsole terminal;
   std::string why;
   if (!terminal.Start(&why)) {
@@ -13,6 +21,6 @@ int RunOnTerminal(ProgramKind kind, void (*body)()) {
   }
   const ProgramEnd end = RunProgram(kind, body);
   terminal.Finish();
-  if (end.kind == EndKind::RuntimeError) std::cerr << end.message << '\n';
+  if (end.kind == EndKind::RuntimeError) std::cerr << VisibleText(end.message) << '\n';
   return end.code;
 }

@@ -10,7 +10,7 @@ enum class EndKind {
   Normal,        // an orderly end chosen by the user or by a finished run
   Fatal,         // FatalError: a failed check or an impossible computation
   RuntimeError,  // an input or output failure: "Runtime error N at <place>."
-  Interrupted,   // Ctrl-C, SIGTERM, SIGHUP
+  Interrupted,   // the terminal was lost (a signal ends the program in its handler)
   OutOfKeys,     // test back end only: the key script ran out
 };
 

@@ -1,5 +1,9 @@
 #include <cmath>
+#include <initializer_list>
+#include <span>
+#include <string_view>
 
+#include "common/numeric/finite_checks.h"
 #include "common/numeric/lognormal.h"
 #include "play/engine/assessment.h"
 #include "play/engine/geologic_moments.h"
@@ -7,33 +11,55 @@
 
 namespace {
 
+// The five reported fractiles F95 .. F05 of a set.
+std::span<const double> ReportedFractiles(const FractileSet& fractiles) { return std::span(fractiles).subspan(1, 5); }
+
 // From the commodity's size above the cutoff to its play potential: the
 // moments, the lognormal fit shifted by the play potential cutoff, the count
 // fractiles on the Y answer, and the fractiles of the (B) and the
-// unconditional play potential.
-void PlayPotentialChain(const PlayInput& play, char choice, CommodityResult& r, AssessmentProgress& progress) {
+// unconditional play potential. Each step's results must be finite numbers;
+// the counts of accumulations and the probabilities always are.
+void PlayPotentialChain(const PlayInput& play, char choice, std::string_view commodity, CommodityResult& r,
+                        AssessmentProgress& progress) {
+  const auto finite = [commodity](std::string_view procedure, std::initializer_list<Quantity> quantities) {
+    RequireFinite(procedure, commodity, quantities);
+  };
   CondBAccumParam(r.SizeMean, r.SizeVar, r.AccumProb, r.CondBAccumMean, r.CondBAccumVar, r.CondBAccumSD);
+  finite("CondBAccumParam",
+         {{"CondBAccumMean", r.CondBAccumMean}, {"CondBAccumVar", r.CondBAccumVar}, {"CondBAccumSD", r.CondBAccumSD}});
   AccumParam(play.CondAccumMean, play.CondAccumVar, r.AccumProb, play.UnitFactor, r.NumMean, r.NumVar, r.NumSD);
   CondPlayParam(r.SizeMean, r.SizeVar, r.NumMean, r.NumVar, r.CondPlayMean, r.CondPlayVar, r.CondPlaySD);
+  finite("CondPlayParam",
+         {{"CondPlayMean", r.CondPlayMean}, {"CondPlayVar", r.CondPlayVar}, {"CondPlaySD", r.CondPlaySD}});
   CondBPlayMoments(r.CondPlayMean, r.CondPlayVar, r.CondPlayProb, r.CondBPlayMean, r.CondBPlayVar,
                    r.CondBPlaySD);
+  finite("CondBPlayMoments",
+         {{"CondBPlayMean", r.CondBPlayMean}, {"CondBPlayVar", r.CondBPlayVar}, {"CondBPlaySD", r.CondBPlaySD}});
   LognormParam(r.CondBPlayMean, r.CondBPlayVar, r.PlayPotentialCutoff, r.LnMu, r.LnSigma);
+  finite("LognormParam", {{"LnSigma", r.LnSigma}, {"LnMu", r.LnMu}});
   UncondPlayMoments(r.CondBPlayMean, r.CondBPlayVar, r.UncondPlayProb, r.UncondPlayMean, r.UncondPlayVar,
                     r.UncondPlaySD);
+  finite("UncondPlayMoments",
+         {{"UncondPlayMean", r.UncondPlayMean}, {"UncondPlayVar", r.UncondPlayVar}, {"UncondPlaySD", r.UncondPlaySD}});
   if (choice == 'Y') NumAccumFractiles(play.NumAccum, r.AccumProb, play.UnitFactor, r.NumFractiles, progress);
   LognormFractiles(r.LnMu, r.LnSigma, 1, r.PlayPotentialCutoff, r.CondBFractiles);
+  RequireFinite("LognormFractiles", commodity, "CondBFractiles", ReportedFractiles(r.CondBFractiles));
   LognormFractiles(r.LnMu, r.LnSigma, r.UncondPlayProb, r.PlayPotentialCutoff, r.UncondFractiles);
+  RequireFinite("LognormFractiles", commodity, "UncondFractiles", ReportedFractiles(r.UncondFractiles));
 }
 
-// One commodity: its label, then, unless skipped, its size moments and the
-// chain, then the end of the commodity.
+// One commodity: its label, then, unless skipped, its size moments (computed
+// by sizeProcedure) and the chain, then the end of the commodity.
 template <class SizeMoments>
-void Estimate(const PlayInput& play, char choice, std::string_view label, bool skipped, CommodityResult& own,
-              AssessmentProgress& progress, SizeMoments sizeMoments) {
+void Estimate(const PlayInput& play, char choice, Commodity commodity, std::string_view label, bool skipped,
+              CommodityResult& own, AssessmentProgress& progress, std::string_view sizeProcedure,
+              SizeMoments sizeMoments) {
   progress.BeginCommodity(label);
   if (!skipped) {
     sizeMoments();
-    PlayPotentialChain(play, choice, own, progress);
+    const std::string_view name = CommodityNames[commodity];
+    RequireFinite(sizeProcedure, name, {{"SizeMean", own.SizeMean}, {"SizeVar", own.SizeVar}, {"SizeSD", own.SizeSD}});
+    PlayPotentialChain(play, choice, name, own, progress);
   }
   progress.EndCommodity();
 }
@@ -41,13 +67,13 @@ void Estimate(const PlayInput& play, char choice, std::string_view label, bool s
 }  // namespace
 
 void OilEstimate(PlayInput& play, char choice, CommodityResult& own, AssessmentProgress& progress) {
-  Estimate(play, choice, "   OIL   ", own.AccumProb == 0, own, progress, [&] {
+  Estimate(play, choice, Oil, "   OIL   ", own.AccumProb == 0, own, progress, "VarMomentCutoff", [&] {
     VarMomentCutoff(play.OilSize, play.OilCutoff, play.OilExceedProb, own.SizeMean, own.SizeVar, own.SizeSD);
   });
 }
 
 void NaGasEstimate(PlayInput& play, char choice, CommodityResult& own, AssessmentProgress& progress) {
-  Estimate(play, choice, "   NONASSOCIATED GAS   ", own.AccumProb == 0, own, progress, [&] {
+  Estimate(play, choice, NaGas, "   NONASSOCIATED GAS   ", own.AccumProb == 0, own, progress, "VarMomentCutoff", [&] {
     VarMomentCutoff(play.GasSize, play.GasCutoff, play.GasExceedProb, own.SizeMean, own.SizeVar, own.SizeSD);
   });
 }
@@ -56,7 +82,8 @@ void NaGasEstimate(PlayInput& play, char choice, CommodityResult& own, Assessmen
 void AdGasEstimate(const PlayInput& play, char choice, CommodityResult& own, const CommodityResult& oil,
                    AssessmentProgress& progress) {
   const double g = play.GasOilRatio;
-  Estimate(play, choice, "   ASSOCIATED-DISSOLVED GAS   ", own.AccumProb == 0 || g == 0, own, progress, [&] {
+  const bool skipped = own.AccumProb == 0 || g == 0;
+  Estimate(play, choice, AdGas, "   ASSOCIATED-DISSOLVED GAS   ", skipped, own, progress, "AdGasEstimate", [&] {
     own.SizeMean = g * oil.SizeMean;
     own.SizeVar = (g * g) * oil.SizeVar;
     own.SizeSD = g * oil.SizeSD;
@@ -68,7 +95,7 @@ void AdGasEstimate(const PlayInput& play, char choice, CommodityResult& own, con
 void TotalGasEstimate(const PlayInput& play, char choice, const CommodityResult& naGas,
                       const CommodityResult& adGas, CommodityResult& own, const CommodityResult& oil,
                       AssessmentProgress& progress) {
-  Estimate(play, choice, "   TOTAL GAS   ", own.AccumProb == 0, own, progress, [&] {
+  Estimate(play, choice, TotalGas, "   TOTAL GAS   ", own.AccumProb == 0, own, progress, "GasAccumSizeMoments", [&] {
     GasAccumSizeMoments(oil.AccumProb, naGas.AccumProb, naGas.SizeMean, naGas.SizeVar, adGas.SizeMean,
                         adGas.SizeVar, own.SizeMean, own.SizeVar, own.SizeSD);
   });
@@ -77,7 +104,8 @@ void TotalGasEstimate(const PlayInput& play, char choice, const CommodityResult&
 void NglNaEstimate(const PlayInput& play, char choice, CommodityResult& own, const CommodityResult& naGas,
                    AssessmentProgress& progress) {
   const double rNA = play.NglNaRatio;
-  Estimate(play, choice, "   NGL for NONASSOCIATED GAS   ", own.AccumProb == 0 || rNA == 0, own, progress, [&] {
+  const bool skipped = own.AccumProb == 0 || rNA == 0;
+  Estimate(play, choice, NglNa, "   NGL for NONASSOCIATED GAS   ", skipped, own, progress, "NglNaEstimate", [&] {
     own.SizeMean = 0.001 * rNA * naGas.SizeMean;
     own.SizeVar = (rNA * rNA) * 0.000001 * naGas.SizeVar;
     own.SizeSD = std::sqrt(own.SizeVar);
@@ -89,7 +117,7 @@ void NglAdEstimate(const PlayInput& play, char choice, CommodityResult& own, con
                    AssessmentProgress& progress) {
   const double rAD = play.NglAdRatio, g = play.GasOilRatio;
   const bool skipped = own.AccumProb == 0 || g == 0 || rAD == 0;
-  Estimate(play, choice, "   NGL for ASSOCIATED-DISSOLVED GAS   ", skipped, own, progress, [&] {
+  Estimate(play, choice, NglAd, "   NGL for ASSOCIATED-DISSOLVED GAS   ", skipped, own, progress, "NglAdEstimate", [&] {
     own.SizeMean = 0.001 * rAD * oil.SizeMean * g;
     own.SizeVar = (rAD * rAD) * 0.000001 * oil.SizeVar * (g * g);
     own.SizeSD = std::sqrt(own.SizeVar);
@@ -100,7 +128,7 @@ void NglAdEstimate(const PlayInput& play, char choice, CommodityResult& own, con
 // probabilities.
 void TotalNglEstimate(const PlayInput& play, char choice, CommodityResult& own, const CommodityResult& nglAd,
                       const CommodityResult& nglNa, AssessmentProgress& progress) {
-  Estimate(play, choice, "   TOTAL NGL   ", own.AccumProb == 0, own, progress, [&] {
+  Estimate(play, choice, TotalNgl, "   TOTAL NGL   ", own.AccumProb == 0, own, progress, "GasAccumSizeMoments", [&] {
     GasAccumSizeMoments(nglAd.AccumProb, nglNa.AccumProb, nglNa.SizeMean, nglNa.SizeVar, nglAd.SizeMean,
                         nglAd.SizeVar, own.SizeMean, own.SizeVar, own.SizeSD);
   });

@@ -1,3 +1,4 @@
+#include "common/numeric/finite_checks.h"
 #include "common/numeric/formatting.h"
 #include "play/engine/assessment.h"
 #include "play/engine/play_potential.h"
@@ -71,6 +72,8 @@ void CommoditySetup(PlayInput& play, CommodityResults& results) {
   }
 
   PlayPotentialCutoffs(play, results);
+  for (int k = 0; k < CommodityCount; ++k)
+    RequireFinite("CommoditySetup", CommodityNames[k], {{"PlayPotentialCutoff", results[k].PlayPotentialCutoff}});
 }
 
 void PlayPotentialCutoffs(const PlayInput& play, CommodityResults& results) {

@@ -6,6 +6,7 @@
 
 #include "common/constants.h"
 #include "common/numeric/conversion.h"
+#include "common/numeric/finite_checks.h"
 #include "common/platform/files/text_files.h"
 #include "common/platform/program_end.h"
 #include "play/engine/assessment.h"
@@ -104,8 +105,13 @@ void ReadNumAccum(TextReader& file, SevenCounts& counts) {
     if (count == 0) FatalError("A number of accumulations fractile is zero");
 }
 
+// The play-level values that the report shows and the estimates use. Each
+// must be a finite number; those from the probabilities and the counts of
+// accumulations always are.
 void DeriveMoments(PlayInput& play) {
   ExpandDepthFractiles(play);
+  RequireFinite("ExpandDepthFractiles", {}, "OilDepth", play.OilDepth);
+  RequireFinite("ExpandDepthFractiles", {}, "GasDepth", play.GasDepth);
   play.MarginalPlayProb = play.ProbSource * play.ProbTiming * play.ProbMigration * play.ProbFacies;
   play.ProbOil = 1 - play.ProbGas;
   CondNumAccumMoments(play.NumAccum, play.CondAccumMean, play.CondAccumVar, play.CondAccumSD);
@@ -113,8 +119,17 @@ void DeriveMoments(PlayInput& play) {
                  play.AccumSD);
   play.OilExceedProb = Pcutoff(play.OilSize, play.OilCutoff);
   play.GasExceedProb = Pcutoff(play.GasSize, play.GasCutoff);
+  RequireFinite("Pcutoff", {}, {{"OilExceedProb", play.OilExceedProb}, {"GasExceedProb", play.GasExceedProb}});
   VarMoments(play.OilDepth, play.OilDepthMean, play.OilDepthVar, play.OilDepthSD);
+  RequireFinite("VarMoments", {},
+                {{"OilDepthMean", play.OilDepthMean},
+                 {"OilDepthVar", play.OilDepthVar},
+                 {"OilDepthSD", play.OilDepthSD}});
   VarMoments(play.GasDepth, play.GasDepthMean, play.GasDepthVar, play.GasDepthSD);
+  RequireFinite("VarMoments", {},
+                {{"GasDepthMean", play.GasDepthMean},
+                 {"GasDepthVar", play.GasDepthVar},
+                 {"GasDepthSD", play.GasDepthSD}});
 }
 
 // Seven depth fractiles from F100 = a, F50 = m and F0 = b.

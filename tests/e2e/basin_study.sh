@@ -49,15 +49,7 @@ expected_agg() {
 # assess FILE: the play assessed from zirka's file menu, no counts, no copies.
 assess() {
   e2e_start "'$E2E_BUILD/zirka'"
-  e2e_wait_text "Z I R K A"
-  e2e_type "$1"
-  e2e_keys Enter
-  e2e_wait_text "Select one :"
-  e2e_type a
-  e2e_wait_text "Include number-of-accumulations computation? (Y/N) "
-  e2e_type n
-  e2e_wait_text "This is run number : "
-  e2e_keys Enter
+  e2e_assess "$1"
   e2e_wait_text "Print how many copies of output summary file (0..9) ? " 20
   e2e_type 0
   e2e_check "exit code of the assessment of $1" 0 "$(e2e_wait_end)"

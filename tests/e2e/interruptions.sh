@@ -1,9 +1,10 @@
-# The real programs interrupted: Ctrl-C, SIGTERM and SIGHUP in the middle of
-# the play editor, of the control file editor and of a long count-fractile
-# computation, and a terminal that goes away. Each time the program ends at
-# once with exit code 255 and the terminal restored, the last screen stays,
-# and the files on disk are as they were: the edited file unchanged, no
-# temporary file left.
+# The real programs interrupted: Ctrl-C and the signals that end a program
+# (TERM, HUP, QUIT, USR1, USR2, ALRM) in the middle of the play editor, of the
+# control file editor and of a long count-fractile computation, and a
+# terminal that goes away. Each time the program ends at once, Ctrl-C with
+# exit code 255 and a signal with 128 + its number, the terminal restored,
+# the last screen kept, and the files on disk as they were: the edited file
+# unchanged, no temporary file left.
 . "$(dirname "$0")/lib.sh"
 
 fixtures=$E2E_SOURCE/tests/fixtures
@@ -18,7 +19,7 @@ e2e_check "counts of the large play" "1000 2000 4000 8000 16000 24000 32000" \
   "$(sed -n 34,40p "$E2E_WORK/BIG.DAT" | tr -d '\r' | xargs)"
 cp "$E2E_WORK/BIG.DAT" "$E2E_DIR/BIG.DAT.before"
 
-# interrupt HOW: Ctrl-C typed, or the signal TERM or HUP sent to the program.
+# interrupt HOW: Ctrl-C typed, or the signal (TERM, HUP, ...) sent to the program.
 interrupt() {
   case $1 in
     Ctrl-C) e2e_keys C-c ;;
@@ -26,10 +27,21 @@ interrupt() {
   esac
 }
 
-# expect_interrupted WHAT: exit code 255, the modes from before the start, the
-# cursor shown, the prompt below the last screen in the default colours.
+# exit_code HOW: 255 for Ctrl-C, as Ctrl-Break on the PC; 128 + the number of
+# the signal otherwise, as the shell reports a program that a signal ended.
+exit_code() {
+  case $1 in
+    Ctrl-C) echo 255 ;;
+    *) echo $((128 + $(kill -l "$1"))) ;;
+  esac
+}
+
+# expect_interrupted HOW WHAT: the exit code of HOW, the modes from before the
+# start, the cursor shown, the prompt below the last screen in the default colours.
 expect_interrupted() {
-  e2e_check "$1: exit code" 255 "$(e2e_wait_end)"
+  local how=$1
+  shift
+  e2e_check "$1: exit code" "$(exit_code "$how")" "$(e2e_wait_end)"
   e2e_check "$1: terminal modes as before" "$(e2e_modes_before)" "$(e2e_modes)"
   e2e_check "$1: cursor shown" 1 "$(e2e_tmux display-message -p -t "$E2E_SESSION" '#{cursor_flag}')"
   e2e_check "$1: prompt below the screen" "E2E-PROMPT\$" "$(e2e_text_at 1 25 11)"
@@ -93,22 +105,22 @@ count_fractiles() {
   e2e_row 3 | grep -qE '^   OIL +[0-9]+ *$' || e2e_fail "the counter of the count fractiles did not appear"
 }
 
-for how in Ctrl-C TERM HUP; do
+for how in Ctrl-C TERM HUP QUIT USR1 USR2 ALRM; do
   edit_play
   interrupt "$how"
-  expect_interrupted "$how in the play editor"
+  expect_interrupted "$how" "$how in the play editor"
   e2e_check "$how in the play editor: last screen kept" "0.75" "$(e2e_text_at 55 4 4)"
   expect_files "$how in the play editor" BASIN.CTL BIG.DAT NORTH.AGG SOUTH.AGG
 
   edit_control_file
   interrupt "$how"
-  expect_interrupted "$how in the control file editor"
+  expect_interrupted "$how" "$how in the control file editor"
   e2e_check "$how in the control file editor: last screen kept" "CHANGED" "$(e2e_text_at 20 6 7)"
   expect_files "$how in the control file editor" BASIN.CTL BIG.DAT NORTH.AGG SOUTH.AGG
 
   count_fractiles
   interrupt "$how"
-  expect_interrupted "$how in the count fractiles"
+  expect_interrupted "$how" "$how in the count fractiles"
   e2e_check "$how in the count fractiles: last screen kept" "   OIL" "$(e2e_text_at 1 3 6)"
   # The run's outputs were created at its start; they stay as far as they were written.
   expect_files "$how in the count fractiles" BASIN.CTL BIG.AGG BIG.DAT BIG.LIS NORTH.AGG SOUTH.AGG
@@ -129,7 +141,7 @@ e2e_check "resized during the count fractiles: no red left" "fg=92 bg=40 blink=0
 e2e_running || e2e_fail "the count fractiles ended on the resize"
 echo "ok: the count fractiles go on after the resize"
 interrupt TERM
-expect_interrupted "TERM after the resize"
+expect_interrupted TERM "TERM after the resize"
 rm "$E2E_WORK/BIG.AGG" "$E2E_WORK/BIG.LIS"
 
 # The terminal goes away (its tmux server ends): the program ends too, and

@@ -14,6 +14,7 @@ E2E_SOURCE=$(cd "${2:?source folder}" && pwd)
 E2E_NAME=$(basename "$0" .sh)
 export LC_ALL=C.UTF-8  # texts are compared by characters, glyphs are UTF-8
 unset TMUX              # the journeys run their own tmux server, also from inside tmux
+unset ESCDELAY          # the programs wait their own 100 ms for the rest of an escape sequence
 
 if ! command -v tmux > /dev/null 2>&1; then
   echo "skipped: $E2E_NAME needs tmux, which is not installed"
@@ -249,6 +250,22 @@ e2e_wait_gone_text() {
     sleep 0.1
   done
   e2e_fail "\"$1\" is still on the screen"
+}
+
+# e2e_assess NAME [RUN]: at zirka's file-name prompt, opens NAME and assesses
+# it: A in the file menu, N to the count fractiles, RUN (nothing unless
+# given) as the run number.
+e2e_assess() {
+  e2e_wait_text "Name of data file"
+  e2e_type "$1"
+  e2e_keys Enter
+  e2e_wait_text "Select one :"
+  e2e_type a
+  e2e_wait_text "Include number-of-accumulations computation? (Y/N) "
+  e2e_type n
+  e2e_wait_text "This is run number : "
+  [[ -n ${2:-} ]] && e2e_type "$2"
+  e2e_keys Enter
 }
 
 # e2e_wait_end [SECONDS]: waits for the program's end and prints its exit code.

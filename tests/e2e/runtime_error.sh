@@ -2,7 +2,9 @@
 # a folder, so creating it fails with access denied. The report stays
 # readable on the screen after the program has ended, the same line is
 # written to standard error, the exit code is the error's number 5, the
-# terminal is restored and the inputs are untouched.
+# terminal is restored and the inputs are untouched. A name with escape
+# sequences is written to standard error in a visible form; standard error in
+# a broken pipe does not change the exit code.
 . "$(dirname "$0")/lib.sh"
 
 fixtures=$E2E_SOURCE/tests/fixtures
@@ -29,16 +31,7 @@ expect_report_after_end() {
 cp "$fixtures/WORKED.DAT" "$E2E_WORK/PLAY.DAT"
 mkdir "$E2E_WORK/PLAY.LIS"
 e2e_start "'$E2E_BUILD/zirka'"
-e2e_wait_text "Z I R K A"
-e2e_type play.dat
-e2e_keys Enter
-e2e_wait_text "Select one :"
-e2e_type a
-e2e_wait_text "Include number-of-accumulations computation? (Y/N) "
-e2e_type n
-e2e_wait_text "This is run number : "
-e2e_type R-5
-e2e_keys Enter
+e2e_assess play.dat R-5
 expect_report_after_end "zirka" "Runtime error 5 at create $dos_work\\PLAY.LIS."
 e2e_check "zirka: the run screen above kept" "COMPUTATION OF ESTIMATES" "$(e2e_text_at 27 12 24)"
 cmp "$E2E_WORK/PLAY.DAT" "$fixtures/WORKED.DAT" || e2e_fail "PLAY.DAT was changed"
@@ -61,3 +54,28 @@ cmp "$E2E_WORK/BASIN.CTL" "$E2E_DIR/BASIN.CTL.before" || e2e_fail "BASIN.CTL was
 cmp "$E2E_WORK/NORTH.AGG" "$fixtures/aggregation/NORTH.AGG" || e2e_fail "NORTH.AGG was changed"
 echo "ok: the control file and its component untouched"
 e2e_check "zirksum: no aggregation data file" "" "$(cd "$E2E_WORK" && ls BASIN.AGG 2> /dev/null)"
+
+# zirka in a working folder whose name is an escape sequence that clears
+# the screen: the screen shows it as code page 437 pictures, standard error
+# in its visible form, so the copy on standard error does not clear the
+# terminal.
+hostile=$'\e[2J'
+mkdir "$E2E_WORK/$hostile" "$E2E_WORK/$hostile/PLAY.LIS"
+cp "$fixtures/WORKED.DAT" "$E2E_WORK/$hostile/PLAY.DAT"
+e2e_start "sh -c 'cd \"\$1\" && exec \"\$2\"' sh '$E2E_WORK/$hostile' '$E2E_BUILD/zirka'"
+e2e_assess play.dat
+e2e_check "escapes in a name: exit code" 5 "$(e2e_wait_end)"
+e2e_check "escapes in a name: standard error" "Runtime error 5 at create $dos_work\\^[[2J\\PLAY.LIS." \
+  "$(cat "$E2E_DIR/stderr")"
+shown="Runtime error 5 at create $dos_work\\←[2J\\PLAY.LIS."
+e2e_check "escapes in a name: pictures on the screen" "$shown" "$(e2e_text_at 1 23 ${#shown})"
+e2e_check "escapes in a name: the run screen above kept" "COMPUTATION OF ESTIMATES" "$(e2e_text_at 27 12 24)"
+
+# zirka with its standard error in a pipe that no one reads any more: the
+# copy of the report cannot be written there, and the program still ends
+# with the error's number, not by the broken pipe's signal.
+e2e_start "bash -c '\"\$0\" 2>&1 > /dev/tty | true; exit \${PIPESTATUS[0]}' '$E2E_BUILD/zirka'"
+e2e_assess play.dat
+e2e_check "standard error in a broken pipe: exit code" 5 "$(e2e_wait_end)"
+e2e_check "standard error in a broken pipe: report on the screen" "Runtime error 5 at create $dos_work\\PLAY.LIS." \
+  "$(e2e_text_at 1 24 $((${#dos_work} + 36)))"

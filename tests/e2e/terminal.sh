@@ -1,6 +1,7 @@
 # The terminal back end through the real programs: the start checks (size,
 # standard input and output), Ctrl-C, a resize while a screen is shown, pasted
-# text, and the control keys that are editing keys.
+# text, the control keys that are editing keys, escape sequences split by a
+# slow link (ESCDELAY), and a flood of refused keys.
 . "$(dirname "$0")/lib.sh"
 
 zirka=$E2E_BUILD/zirka
@@ -19,6 +20,27 @@ expect_restored() {
 columns() {
   local line
   while IFS= read -r line; do printf '%s\n' "${line:$(($1 - 1)):$(($2 - $1 + 1))}"; done
+}
+
+# edit_play [COMMAND]: zirka (or COMMAND) started on PLAY.DAT in the play
+# editor, its cursor in the first field.
+edit_play() {
+  e2e_start "${1:-'$zirka'}"
+  e2e_wait_text "Z I R K A"
+  e2e_type play.dat
+  e2e_keys Enter
+  e2e_wait_text "Select one :"
+  e2e_type e
+  e2e_wait_text "Play attribute probabilities for"
+  e2e_wait_cursor "19 4"
+}
+
+# quit_editor WHAT: ESC, Q in the exit menu, and exit code 0.
+quit_editor() {
+  e2e_keys Escape
+  e2e_wait_text "Q = Quit without saving"
+  e2e_type q
+  e2e_check "exit code $1" 0 "$(e2e_wait_end)"
 }
 
 # ---- Start checks ----
@@ -82,13 +104,7 @@ e2e_check "colours reset for the prompt" "fg=39 bg=49 blink=0" "$(e2e_style_at 1
 # ---- A resize while the editor shows its second screen ----
 
 cp "$E2E_SOURCE/tests/fixtures/WORKED.DAT" "$E2E_WORK/PLAY.DAT"
-e2e_start "'$zirka'"
-e2e_wait_text "Z I R K A"
-e2e_type play.dat
-e2e_keys Enter
-e2e_wait_text "Select one :"
-e2e_type e
-e2e_wait_text "Play attribute probabilities for"
+edit_play
 e2e_keys PageDown
 e2e_wait_text "Gas/oil ratio"
 e2e_type 0.75
@@ -167,14 +183,7 @@ echo "ok: the pasted play is byte for byte the sample play"
 
 # Ctrl-Z is PgDn and Ctrl-Q PgUp (no suspend, no flow control), Ctrl-S is
 # Left and Ctrl-X Down, Ctrl-\ is a refused key (no quit): the program goes on.
-e2e_start "'$zirka'"
-e2e_wait_text "Z I R K A"
-e2e_type play.dat
-e2e_keys Enter
-e2e_wait_text "Select one :"
-e2e_type e
-e2e_wait_text "Play attribute probabilities for"
-e2e_wait_cursor "19 4"
+edit_play
 e2e_keys C-z
 e2e_wait_text "Gas/oil ratio"
 echo "ok: Ctrl-Z is PgDn"
@@ -190,10 +199,51 @@ e2e_check "typing shown after Ctrl-S" "N          " "$(e2e_text_at 19 4 11)"
 e2e_keys C-x
 e2e_wait_cursor "19 6"
 echo "ok: Ctrl-X is Down"
-e2e_keys Escape
-e2e_wait_text "Q = Quit without saving"
-e2e_type q
-e2e_check "exit code after the control keys" 0 "$(e2e_wait_end)"
+quit_editor "after the control keys"
 expect_restored "after the control keys"
 cmp "$E2E_WORK/PLAY.DAT" "$E2E_SOURCE/tests/fixtures/WORKED.DAT" || e2e_fail "PLAY.DAT changed without saving"
 echo "ok: PLAY.DAT as it was"
+
+# ---- Escape sequences split by a slow link ----
+
+# ESC, then the rest of Up ("[A") or of F2 ("OQ") 500 ms later, past the
+# 100 ms that an escape sequence may take: the ESC alone opens the exit menu
+# and the late rest is dropped, so its "A" does not assess and its "Q" does
+# not quit. A "z" typed behind it (its "Bad key" message) shows that the
+# keys before it were taken.
+edit_play
+for rest in "[A" "OQ"; do
+  e2e_keys Escape
+  sleep 0.5
+  e2e_type "$rest"
+  e2e_type z
+  e2e_wait_text 'Bad key "Z"'
+  e2e_check "ESC and a late \"$rest\": the exit menu" "Do what with this file ?" "$(e2e_text_at 20 7 24)"
+  e2e_running || e2e_fail "ESC and a late \"$rest\" ended the program"
+  e2e_type e
+  e2e_wait_text "Play attribute probabilities for"
+done
+quit_editor "after the late rests"
+cmp "$E2E_WORK/PLAY.DAT" "$E2E_SOURCE/tests/fixtures/WORKED.DAT" || e2e_fail "PLAY.DAT changed after the late rests"
+e2e_check "nothing assessed after the late rests" "PLAY.DAT" "$(cd "$E2E_WORK" && echo *)"
+
+# With ESCDELAY=1000 the same ESC and "[B" 300 ms later are still one key,
+# Down: the cursor goes to the next field.
+edit_play "env ESCDELAY=1000 '$zirka'"
+e2e_keys Escape
+sleep 0.3
+e2e_type "[B"
+e2e_wait_cursor "19 6"
+echo "ok: with ESCDELAY=1000, ESC and [B 300 ms apart are Down"
+quit_editor "with ESCDELAY=1000"
+
+# ---- A flood of refused keys ----
+
+# 2,000 pasted Ctrl-A, each refused with a beep, then a 7: the beeps do not
+# wait while keys are waiting, so the 7 shows at once (at 300 ms a beep, the
+# flood would take ten minutes).
+edit_play
+e2e_paste "$(printf '\001%.0s' $(seq 2000))7"
+e2e_wait_cursor "20 4" 20
+e2e_check "the key behind the flood" "7          " "$(e2e_text_at 19 4 11)"
+quit_editor "after the flood"

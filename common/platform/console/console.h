@@ -29,7 +29,7 @@ class ConsoleBackend {
   virtual int NextKey() = 0;
   // Shows the cells and the cursor (screen column and row, from 1).
   virtual void Present(const ScreenCells& cells, int cursorCol, int cursorRow) = 0;
-  virtual void Bell() = 0;  // the bell, then a 300 ms pause
+  virtual void Bell() = 0;  // the bell, then a 300 ms pause unless a key is already waiting
   virtual void Print(const std::string& hostPath) = 0;  // one print job, not waited for
   virtual ClockReading Now() = 0;
   virtual unsigned char StartAttr() = 0;

@@ -1,6 +1,8 @@
 #include "common/platform/console/key_decoder.h"
 
+#include <charconv>
 #include <cstddef>
+#include <cstring>
 
 #include "common/platform/console/keys.h"
 
@@ -64,28 +66,49 @@ void PushOrdinary(unsigned char byte, std::vector<int>& keys) {
 bool IsParameterOrIntermediate(unsigned char b) { return b >= 0x20 && b <= 0x3F; }
 bool IsFinal(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
 
-// Decodes the control sequence that starts at bytes[2] (after ESC and its
-// introducer). Returns false when it needs more bytes; otherwise sets length.
-// A byte that cannot belong to a sequence cuts it off as an unknown key and
-// starts the next key.
-bool DecodeSequence(std::string_view bytes, char introducer, bool complete, std::size_t& length,
-                    std::vector<int>& keys) {
-  std::size_t start = 2;
-  if (introducer == '[' && bytes.size() > 2 && bytes[2] == '[') {  // the Linux console's "ESC [ [ A"
-    introducer = '\\';
-    start = 3;
-  }
-  std::size_t j = start;
+// How a control sequence (ESC, its introducer '[' or 'O', parameter and
+// intermediate bytes, a final byte) lies at the start of some bytes.
+enum class SequenceEnd {
+  Final,       // complete: its final byte is there
+  Unfinished,  // every byte so far can belong to it; more may follow
+  Cut,         // a byte that cannot belong to it (or its length) cuts it off
+};
+struct SequenceShape {
+  char introducer;          // '[', 'O', or '\\' for the Linux console's "ESC [ [ A"
+  std::size_t paramsStart;  // where its parameter bytes start
+  std::size_t length;       // its bytes, up to and with the final byte when there is one
+  SequenceEnd end;
+};
+
+SequenceShape ShapeOfSequence(std::string_view bytes) {
+  SequenceShape shape{bytes[1], 2, 0, SequenceEnd::Cut};
+  if (shape.introducer == '[' && bytes.size() > 2 && bytes[2] == '[') shape = {'\\', 3, 0, SequenceEnd::Cut};
+  std::size_t j = shape.paramsStart;
   while (j < bytes.size() && j < LongestSequence && IsParameterOrIntermediate(static_cast<unsigned char>(bytes[j])))
     ++j;
-  if (j == bytes.size() && j < LongestSequence && !complete) return false;
-  if (j < bytes.size() && j < LongestSequence && IsFinal(static_cast<unsigned char>(bytes[j]))) {
-    PushExtended(SequenceScan(introducer, bytes.substr(start, j - start), bytes[j]), keys);
-    length = j + 1;
-    return true;
+  shape.length = j;
+  if (j == bytes.size() && j < LongestSequence) {
+    shape.end = SequenceEnd::Unfinished;
+  } else if (j < bytes.size() && j < LongestSequence && IsFinal(static_cast<unsigned char>(bytes[j]))) {
+    shape.end = SequenceEnd::Final;
+    shape.length = j + 1;
   }
-  PushExtended(ScanUnknown, keys);
-  length = j;
+  return shape;
+}
+
+// Decodes the control sequence at the start of bytes. Returns false when it
+// needs more bytes; otherwise sets length. A sequence that is cut off (or
+// stays unfinished when nothing more will come) is an unknown key.
+bool DecodeSequence(std::string_view bytes, bool complete, std::size_t& length, std::vector<int>& keys) {
+  const SequenceShape shape = ShapeOfSequence(bytes);
+  if (shape.end == SequenceEnd::Unfinished && !complete) return false;
+  int scan = ScanUnknown;
+  if (shape.end == SequenceEnd::Final) {
+    const std::size_t last = shape.length - 1;
+    scan = SequenceScan(shape.introducer, bytes.substr(shape.paramsStart, last - shape.paramsStart), bytes[last]);
+  }
+  PushExtended(scan, keys);
+  length = shape.length;
   return true;
 }
 
@@ -110,7 +133,7 @@ bool DecodeOneKey(std::string_view bytes, bool complete, std::size_t& length, st
     length = 1;
     return true;
   }
-  if (second == '[' || second == 'O') return DecodeSequence(bytes, second, complete, length, keys);
+  if (second == '[' || second == 'O') return DecodeSequence(bytes, complete, length, keys);
   PushExtended(ScanUnknown, keys);  // ESC and one more byte: an Alt key
   length = 2;
   return true;
@@ -128,10 +151,38 @@ void DecodeBuffer(std::string& buffer, bool complete, std::vector<int>& keys) {
   buffer.erase(0, pos);
 }
 
+// The number of bytes at the start of arrived that complete the sequence
+// that was cut off; 0 when they do not complete it.
+std::size_t LateRestLength(std::string_view cutOff, std::string_view arrived) {
+  const std::string joined = std::string(cutOff).append(arrived);
+  if (joined.size() < 2 || (joined[1] != '[' && joined[1] != 'O')) return 0;
+  const SequenceShape shape = ShapeOfSequence(joined);
+  return shape.end == SequenceEnd::Final ? shape.length - cutOff.size() : 0;
+}
+
 }  // namespace
 
-void DecodeKeyBytes(std::string& pending, std::string_view arrived, int gapMilliseconds, std::vector<int>& keys) {
-  if (gapMilliseconds >= LoneEscMilliseconds) DecodeBuffer(pending, true, keys);
-  pending.append(arrived);
-  DecodeBuffer(pending, false, keys);
+int EscDelayFromText(const char* text) {
+  if (text == nullptr) return DefaultEscDelayMilliseconds;
+  const char* end = text + std::strlen(text);
+  int value = 0;
+  const auto [stop, error] = std::from_chars(text, end, value);
+  if (error != std::errc() || stop != end || value < 0 || value > LongestEscDelayMilliseconds)
+    return DefaultEscDelayMilliseconds;
+  return value;
+}
+
+void DecodeKeyBytes(KeyDecoder& decoder, std::string_view arrived, int gapMilliseconds, std::vector<int>& keys) {
+  if (gapMilliseconds >= decoder.escDelay && !decoder.pending.empty()) {
+    decoder.cutOff = decoder.pending;
+    DecodeBuffer(decoder.pending, true, keys);
+  }
+  // The rest of a cut-off sequence arrives in one piece at the start of the
+  // next bytes; a key typed by hand arrives alone.
+  if (!arrived.empty()) {
+    if (!decoder.cutOff.empty()) arrived.remove_prefix(LateRestLength(decoder.cutOff, arrived));
+    decoder.cutOff.clear();
+  }
+  decoder.pending.append(arrived);
+  DecodeBuffer(decoder.pending, false, keys);
 }

@@ -10,13 +10,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <vector>
 
 #include "common/platform/clock/host_clock.h"
 #include "common/platform/console/key_decoder.h"
-#include "common/platform/files/text_files.h"
+#include "common/platform/files/temporary_files.h"
 #include "common/platform/program_end.h"
 
 namespace {
@@ -39,8 +40,18 @@ volatile sig_atomic_t resized = 0;
 // the redraw even when the resize came just before the wait began.
 int resizeWakeup[2] = {-1, -1};
 
-constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
-struct sigaction previousActions[3];
+// The signals whose default action ends the program; SIGKILL and SIGSTOP
+// cannot be caught, and SIGPIPE and SIGXFSZ are ignored (RunOnTerminal), so
+// that a write into a closed pipe or past the file size limit fails and is
+// reported. The real-time signals end it as well.
+constexpr int EndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,
+                                 SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,   SIGALRM, SIGTERM, SIGSTKFLT,
+                                 SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
+// The actions the handlers replaced, by signal number; only a signal whose
+// action at start was the default one gets the handler (one that the parent
+// ignores stays ignored, and a sanitizer's own handlers stay in place).
+struct sigaction previousActions[NSIG];
+bool handled[NSIG];
 struct sigaction previousResizeAction;
 
 void WriteAll(const char* bytes, std::size_t length) {
@@ -55,12 +66,16 @@ void WriteAll(const char* bytes, std::size_t length) {
 
 void WriteAll(const std::string& bytes) { WriteAll(bytes.data(), bytes.size()); }
 
-extern "C" void EndOnSignal(int) {
+// Ctrl-C ends with 255, as Ctrl-Break did; every other signal with the
+// shell's code for it, 128 + its number.
+int ExitCodeOfSignal(int signal) { return signal == SIGINT ? InterruptExitCode : 128 + signal; }
+
+extern "C" void EndOnSignal(int signal) {
   const int slot = restoreSlot;
   WriteAll(restoreBytes[slot], static_cast<std::size_t>(restoreLength[slot]));
   tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
-  RemoveUnfinishedSaveFile();
-  _exit(InterruptExitCode);
+  RemoveTemporaryFiles();
+  _exit(ExitCodeOfSignal(signal));
 }
 
 extern "C" void NoteResize(int) {
@@ -87,22 +102,34 @@ void PrepareRestoreBytes(TerminalSize size) {
   restoreSlot = slot;
 }
 
+template <class Visit>
+void ForEachEndingSignal(Visit visit) {
+  for (int signal : EndingSignals) visit(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) visit(signal);
+}
+
 void InstallSignalHandlers() {
   if (resizeWakeup[0] < 0 && pipe2(resizeWakeup, O_NONBLOCK | O_CLOEXEC) != 0) resizeWakeup[0] = resizeWakeup[1] = -1;
   struct sigaction action {};
-  sigemptyset(&action.sa_mask);
-  for (int signal : EndingSignals) sigaddset(&action.sa_mask, signal);
+  sigfillset(&action.sa_mask);  // nothing interrupts the handler
   action.sa_handler = EndOnSignal;
-  for (int i = 0; i < 3; ++i) sigaction(EndingSignals[i], &action, &previousActions[i]);
+  ForEachEndingSignal([&action](int signal) {
+    handled[signal] = sigaction(signal, nullptr, &previousActions[signal]) == 0 &&
+                      previousActions[signal].sa_handler == SIG_DFL && sigaction(signal, &action, nullptr) == 0;
+  });
   // The resize handler restarts interrupted reads and writes of the files;
   // poll and the sleeps still return early, so a waiting key read redraws.
+  sigemptyset(&action.sa_mask);
   action.sa_handler = NoteResize;
   action.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &action, &previousResizeAction);
 }
 
 void RestoreSignalHandlers() {
-  for (int i = 0; i < 3; ++i) sigaction(EndingSignals[i], &previousActions[i], nullptr);
+  ForEachEndingSignal([](int signal) {
+    if (handled[signal]) sigaction(signal, &previousActions[signal], nullptr);
+    handled[signal] = false;
+  });
   sigaction(SIGWINCH, &previousResizeAction, nullptr);
 }
 
@@ -167,6 +194,8 @@ bool TerminalConsole::Start(std::string* why) {
     *why = "The modes of the terminal cannot be read.";
     return false;
   }
+  decoder_ = KeyDecoder{};
+  decoder_.escDelay = EscDelayFromText(std::getenv("ESCDELAY"));
   PrepareRestoreBytes(size_);
   InstallSignalHandlers();
   const struct termios raw = RawModes(savedModes);
@@ -212,7 +241,7 @@ int TerminalConsole::NextKey() {
 // Waits for bytes from the terminal; an unfinished escape sequence waits only
 // until its bytes can no longer belong together. A resize redraws the screen.
 void TerminalConsole::WaitForInput() {
-  const int timeout = pending_.empty() ? -1 : std::max(0, LoneEscMilliseconds - MillisecondsSinceInput());
+  const int timeout = decoder_.pending.empty() ? -1 : std::max(0, decoder_.escDelay - MillisecondsSinceInput());
   struct pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {resizeWakeup[0], POLLIN, 0}};
   const int ready = poll(waits, 2, timeout);
   if (ready < 0 && errno != EINTR) throw ProgramEnd{InterruptExitCode, EndKind::Interrupted, "the terminal was lost"};
@@ -235,7 +264,7 @@ void TerminalConsole::ReadInput() {
 
 void TerminalConsole::DecodeInput(std::string_view bytes) {
   std::vector<int> decoded;
-  DecodeKeyBytes(pending_, bytes, MillisecondsSinceInput(), decoded);
+  DecodeKeyBytes(decoder_, bytes, MillisecondsSinceInput(), decoded);
   keys_.insert(keys_.end(), decoded.begin(), decoded.end());
 }
 
@@ -245,9 +274,17 @@ int TerminalConsole::MillisecondsSinceInput() const {
       std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 1000000));
 }
 
+// The bell pauses only when no key is waiting: a flood of refused keys
+// (pasted text) rings through at once, a single refused key still pauses.
 void TerminalConsole::Bell() {
   WriteAll("\a");
-  Sleep(BellMilliseconds);
+  if (!KeyWaiting()) Sleep(BellMilliseconds);
+}
+
+bool TerminalConsole::KeyWaiting() const {
+  if (!keys_.empty() || !decoder_.pending.empty()) return true;
+  struct pollfd input {STDIN_FILENO, POLLIN, 0};
+  return poll(&input, 1, 0) > 0 && (input.revents & POLLIN) != 0;
 }
 
 // One print job: lp runs in a session of its own, its standard files on

@@ -1,13 +1,16 @@
 #pragma once
 // The terminal back end: raw mode, ECMA-48 rendering of the changed cells with
 // UTF-8 glyphs for code page 437, the PC key stream decoded from the terminal's
-// bytes, redraw on resize, and a restored terminal at every end (Ctrl-C,
-// SIGTERM and SIGHUP end the program with exit code 255).
+// bytes (ESC alone after ESCDELAY milliseconds), redraw on resize, and a
+// restored terminal at every end. A signal that ends the program restores the
+// terminal, removes the temporary files and ends it with 128 + its number;
+// Ctrl-C (SIGINT) ends it with 255.
 #include <chrono>
 #include <deque>
 #include <string>
 
 #include "common/platform/console/console.h"
+#include "common/platform/console/key_decoder.h"
 #include "common/platform/console/terminal_render.h"
 
 class TerminalConsole : public ConsoleBackend {
@@ -37,13 +40,14 @@ class TerminalConsole : public ConsoleBackend {
   void ReadInput();
   void DecodeInput(std::string_view bytes);
   int MillisecondsSinceInput() const;
+  bool KeyWaiting() const;  // a key, or bytes of one, already arrived
 
   bool started_ = false;
   bool drawAll_ = true;  // the terminal's contents are not known (start, resize)
   TerminalSize size_;
   ScreenCells shown_{};  // what the terminal shows
   int shownCol_ = 1, shownRow_ = 1;
-  std::string pending_;  // bytes of an unfinished escape sequence
+  KeyDecoder decoder_;
   std::deque<int> keys_;
   std::chrono::steady_clock::time_point lastInput_{};
 };

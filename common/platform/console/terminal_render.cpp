@@ -29,6 +29,37 @@ constexpr std::string_view Cp437Glyphs[256] = {
 // to ANSI colour order (black, red, green, yellow, blue, magenta, cyan, white).
 constexpr int AnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// The length of the printable UTF-8 character at the start of bytes (well
+// formed, shortest form, no surrogate, from U+00A0 up, so no C1 control); 0
+// when there is none.
+std::size_t PrintableUtf8Length(std::string_view bytes) {
+  const unsigned char lead = static_cast<unsigned char>(bytes[0]);
+  std::size_t length = 0;
+  char32_t code = 0, smallest = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, code = lead & 0x1F, smallest = 0xA0;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, code = lead & 0x0F, smallest = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, code = lead & 0x07, smallest = 0x10000;
+  } else {
+    return 0;
+  }
+  if (bytes.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    const unsigned char next = static_cast<unsigned char>(bytes[i]);
+    if ((next & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (next & 0x3F);
+  }
+  if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
+
+std::string HexByte(unsigned char byte) {
+  constexpr char Digits[] = "0123456789ABCDEF";
+  return {'<', Digits[byte >> 4], Digits[byte & 0x0F], '>'};
+}
+
 std::string CursorTo(int col, int row) { return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H"; }
 
 }  // namespace
@@ -69,4 +100,23 @@ std::string RenderScreen(const ScreenCells* shown, const ScreenCells& cells, int
 std::string FinishBytes(TerminalSize size) {
   const std::string below = size.rows > ScreenRows - 1 ? CursorTo(1, ScreenRows) : CursorTo(1, size.rows) + "\r\n";
   return "\x1b[0m\x1b[?25h" + below;
+}
+
+std::string VisibleText(std::string_view text) {
+  std::string visible;
+  while (!text.empty()) {
+    const unsigned char byte = static_cast<unsigned char>(text[0]);
+    std::size_t length = byte < 0x80 ? 1 : PrintableUtf8Length(text);
+    if (byte < 0x20 || byte == 0x7F) {
+      visible += '^';
+      visible += static_cast<char>(byte ^ 0x40);
+    } else if (length > 0) {
+      visible += text.substr(0, length);
+    } else {
+      visible += HexByte(byte);
+      length = 1;
+    }
+    text.remove_prefix(length);
+  }
+  return visible;
 }

@@ -2,15 +2,14 @@
 
 #include <fcntl.h>
 #include <limits.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "common/platform/files/dos_names.h"
+#include "common/platform/files/temporary_files.h"
 #include "common/platform/program_end.h"
 
 namespace {
@@ -110,33 +109,6 @@ mode_t CurrentUmask() {
   mode_t mask = umask(022);
   umask(mask);
   return mask;
-}
-
-// The temporary file of the save in progress, for RemoveUnfinishedSaveFile.
-char unfinishedSavePath[PATH_MAX + 16];
-volatile sig_atomic_t saveInProgress = 0;
-
-// Creates the temporary file beside target and registers it, with the
-// interrupting signals held off so that the handler never sees a half-made name.
-int CreateSaveFile(const std::string& target) {
-  std::string pattern = target + ".~XXXXXX";
-  if (pattern.size() >= sizeof unfinishedSavePath) {
-    errno = ENAMETOOLONG;
-    return -1;
-  }
-  sigset_t interrupts, previous;
-  sigemptyset(&interrupts);
-  sigaddset(&interrupts, SIGINT);
-  sigaddset(&interrupts, SIGTERM);
-  sigaddset(&interrupts, SIGHUP);
-  pthread_sigmask(SIG_BLOCK, &interrupts, &previous);
-  std::memcpy(unfinishedSavePath, pattern.c_str(), pattern.size() + 1);
-  int fd = mkostemp(unfinishedSavePath, O_CLOEXEC);
-  int error = errno;
-  saveInProgress = fd >= 0;
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  errno = error;
-  return fd;
 }
 
 // The host file a save replaces: a symbolic link is followed, so the file it
@@ -330,17 +302,14 @@ void SaveTextFile(std::string_view dosName, const std::vector<std::string>& line
   if (replacing && access(target.c_str(), W_OK) != 0) ReportFailure(errno, AccessDenied, target, "save", dosName);
   mode_t mode = replacing ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
 
-  int fd = CreateSaveFile(target);
+  std::string temporary;
+  int fd = CreateTemporaryFile(target + ".~XXXXXX", temporary);
   if (fd < 0) ReportFailure(errno, AccessDenied, target, "save", dosName);
   int error = WriteThrough(fd, LinesWithEnds(lines), mode);
   if (close(fd) != 0 && errno != EINTR && error == 0) error = errno;
-  if (error == 0 && rename(unfinishedSavePath, target.c_str()) != 0) error = errno;
-  if (error != 0) unlink(unfinishedSavePath);
-  saveInProgress = 0;
+  if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+  if (error != 0) unlink(temporary.c_str());
+  ForgetTemporaryFile(temporary);
   if (error != 0) ReportFailure(error, DiskWriteError, target, "save", dosName);
   SyncFolderOf(target);
-}
-
-void RemoveUnfinishedSaveFile() noexcept {
-  if (saveInProgress) unlink(unfinishedSavePath);
 }

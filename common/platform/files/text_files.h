@@ -70,16 +70,11 @@ enum class ProbeResult { Creatable, Illegal };
 ProbeResult CreationProbe(std::string_view dosName);
 
 // Replaces the file atomically with the given lines (each ended by CR LF):
-// a temporary file in the same folder, flushed and synced, the old file's
-// permission bits, renamed over the name. On failure the old file stays as it
-// was, no temporary file is left, and the program ends with the run-time
-// error report.
+// a registered temporary file in the same folder (temporary_files.h), flushed
+// and synced, the old file's permission bits, renamed over the name. On
+// failure the old file stays as it was, no temporary file is left, and the
+// program ends with the run-time error report.
 void SaveTextFile(std::string_view dosName, const std::vector<std::string>& lines);
-
-// Removes the temporary file of a save that is in progress, if any. Safe to
-// call from a signal handler (it only unlinks a name kept in a static buffer),
-// so an interrupted program leaves no temporary file behind.
-void RemoveUnfinishedSaveFile() noexcept;
 
 // True when both names stand for the same existing host file (device and inode).
 bool SameHostFile(std::string_view dosNameA, std::string_view dosNameB);

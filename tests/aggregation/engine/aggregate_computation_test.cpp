@@ -1,6 +1,7 @@
 #include "aggregation/engine/aggregate_computation.h"
 
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -245,13 +246,13 @@ TEST(FloorCondFractiles, CertainAggregateTakesTheUnconditionalResults) {
   EXPECT_EQ(c.Fractiles, (FiveFractiles{1, 2, 3, 4, 5}));
 }
 
-// Two components through the whole computation, in oil only.
+// Two components through the whole computation, in one commodity only (oil unless named).
 void AggregateTwo(const ComponentBlock& a, const ComponentBlock& b, double d, AggregateRecord& dep,
-                  AggregateRecord& ind) {
+                  AggregateRecord& ind, Commodity commodity = Oil) {
   AllCommoditySums sums;
   ResetSums(sums);
-  AddComponent(sums[Oil], a);
-  AddComponent(sums[Oil], b);
+  AddComponent(sums[commodity], a);
+  AddComponent(sums[commodity], b);
   dep.Dependency = d;
   ComputeAggregate(sums, dep, ind);
 }
@@ -284,6 +285,40 @@ TEST(ComputeAggregate, AbsentCommoditiesStayZero) {
     EXPECT_EQ(dep.Commodities[c].CondMean, 0);
     EXPECT_EQ(dep.Commodities[c].Fractiles, (FiveFractiles{0, 0, 0, 0, 0}));
     EXPECT_EQ(ind.Commodities[c].Fractiles, (FiveFractiles{0, 0, 0, 0, 0}));
+  }
+}
+
+// A quantity of the aggregate that is not a finite number stops the run with
+// a message that names it, its commodity and the procedure that computed it.
+TEST(ComputeAggregate, QuantitiesThatAreNotFiniteNumbersStopTheRun) {
+  struct Case {
+    ComponentBlock a, b;
+    double d;
+    Commodity commodity;
+    std::string message;
+  } cases[] = {
+      // 1e308 + 1e308 overflows.
+      {Block(1e308, 1, 0.5, 1), Block(1e308, 1, 0.5, 1), 0.5, Oil, "Non-finite UncondMean of Oil in CombineSums"},
+      // 1e200 squared overflows the sum of the variances.
+      {Block(10, 1e200, 0.5, 1), Block(10, 1e200, 0.5, 1), 0.5, TotalGas,
+       "Non-finite UncondSD of TotalGas in CombineSums"},
+      // Standard deviations 3 and 4 blended by a dependency of 1e308: 5 + (7 - 5) x 1e308.
+      {Block(10, 3, 0.5, 1), Block(20, 4, 0.5, 1), 1e308, NglAd, "Non-finite UncondSD of NglAd in CombineSums"},
+      // Present with probability 1e-15: the conditional mean 1e300 / 1e-15
+      // overflows, and so does the variance 1e300 / 1e-15, so that its
+      // difference is no number and passes the guard of negative variances.
+      {Block(1e300, 1e150, 1e-15, 1), Block(0, 0, 0, 0), 0, NaGas, "Non-finite CondMean of NaGas in CondAggParams"},
+      // Certain, with mean 1e-160 and variance 1e20: 1e20 / (1e-160)^2 overflows the lognormal fit.
+      {Block(1e-160, 1e10, 1, 0), Block(0, 0, 0, 0), 0.5, AdGas, "Non-finite Sigma of AdGas in LognormParam"},
+      // F05 of 1e308 twice: their sum, the bound of the blended F05, overflows.
+      {Block(1, 1, 0.5, 0.1, {0, 0, 0.5, 1, 1e308}), Block(1, 1, 0.5, 0.1, {0, 0, 0.5, 1, 1e308}), 0.5, TotalNgl,
+       "Non-finite Fractiles of TotalNgl in BlendUncondFractiles"},
+  };
+  for (const Case& c : cases) {
+    AggregateRecord dep, ind;
+    const ProgramEnd end = RunUntilEnd([&] { AggregateTwo(c.a, c.b, c.d, dep, ind, c.commodity); });
+    EXPECT_EQ(end.kind, EndKind::Fatal) << c.message;
+    EXPECT_EQ(end.message, c.message);
   }
 }
 

@@ -700,7 +700,8 @@ TEST_F(AggregationFaultTest, OtherLineEndsAggregateAsCrLf) {
 }
 
 // Every message the run may stop with: opening text, quoted text, closing text
-// (the quoted part empty for the messages that quote nothing).
+// (the quoted part empty for the messages that quote nothing; for the
+// quantities that are no finite numbers, the quantity and its commodity).
 bool IsRunMessage(const std::string& message) {
   struct Form {
     const char* opening;
@@ -712,7 +713,13 @@ bool IsRunMessage(const std::string& message) {
                         {"Illegal aggregation file \"", "\""},
                         {"Illegal units code in file \"", "\""},
                         {"Units in \"", "\" inconsistent with other files"},
-                        {"Input file \"", "\" is corrupt"}};
+                        {"Input file \"", "\" is corrupt"},
+                        // A quantity of the aggregate that is not a finite number, its commodity between.
+                        {"Non-finite ", " in CombineSums"},
+                        {"Non-finite ", " in CondAggParams"},
+                        {"Non-finite ", " in LognormParam"},
+                        {"Non-finite ", " in LognormFractiles"},
+                        {"Non-finite ", " in BlendUncondFractiles"}};
   const char* const plain[] = {"No aggregation",
                                "Zero divisor (marginal probability) in CondAggParams",
                                "SQRT of negative conditional variance in CondAggParams",

@@ -199,6 +199,16 @@ const char* const UnquotedMessages[] = {
     "Two equal Fractiles in Pcutoff",
     "Sqrt of negative VM in CondNumAccumMoments",
     "SQRT of negative VM in HCaccumMoments",
+    "Non-finite OilDepth in ExpandDepthFractiles",
+    "Non-finite GasDepth in ExpandDepthFractiles",
+    "Non-finite OilExceedProb in Pcutoff",
+    "Non-finite GasExceedProb in Pcutoff",
+    "Non-finite OilDepthMean in VarMoments",
+    "Non-finite OilDepthVar in VarMoments",
+    "Non-finite OilDepthSD in VarMoments",
+    "Non-finite GasDepthMean in VarMoments",
+    "Non-finite GasDepthVar in VarMoments",
+    "Non-finite GasDepthSD in VarMoments",
 };
 
 // The line numbers named in a mutated file's title ("lines 12 40").

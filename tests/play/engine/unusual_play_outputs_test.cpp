@@ -1,5 +1,6 @@
 // What the report and the aggregation data file show for plays without some
-// commodities: the whole chain on the worked example with changed lines.
+// commodities, and for plays whose results would not be numbers: the whole
+// chain on the worked example with changed lines.
 // Expected lines are built by hand from the report's line tables and the
 // commodity setup rules, as the comments say.
 #include <gtest/gtest.h>
@@ -121,6 +122,58 @@ TEST(PlayWithoutNgl, ThreeNglBlocksOfNineZeroLines) {
   for (std::size_t i = 39; i < 66; ++i) EXPECT_EQ(out.agg[i], ZeroNumber) << "line " << i + 1;
   // The gas blocks before them are those of the worked example: total gas's mean 27.5076.
   EXPECT_EQ(out.agg[30].substr(0, 7), " 2.7507");
+}
+
+// A quantity that is not a finite number stops the run with a message that
+// names it, its commodity and the procedure that computed it, before any of
+// it reaches a file: the report holds at most the input summary, the
+// aggregation data file stays empty.
+TEST(NonFiniteResults, StopTheRunBeforeTheyReachAFile) {
+  struct Case {
+    std::vector<std::pair<int, std::string>> changes;
+    std::string message;
+  } cases[] = {
+      // Gas/oil ratio 1e160 / 1000: the AD gas size variance 1e314 x 34.1 overflows (its mean 7.1e157 does not).
+      {{{41, "1e160"}}, "Non-finite SizeVar of AdGas in AdGasEstimate"},
+      // NGL ratio 1e160: rNA x rNA = 1e320 overflows.
+      {{{42, "1e160"}}, "Non-finite SizeVar of NglNa in NglNaEstimate"},
+      {{{43, "1e160"}}, "Non-finite SizeVar of NglAd in NglAdEstimate"},
+      // Gas/oil ratio 1e-160: the NGL (B) play potential above its cutoff,
+      // (1.1076 - 0.06) x 1e-163, squares to below the smallest double: the
+      // lognormal fit divides the zero variance by zero.
+      {{{41, "1e-160"}}, "Non-finite LnSigma of NglAd in LognormParam"},
+      // Subplay 1e-160 %: the same for the NA gas NGL, (0.783133 - 0.05) x 2e-162.
+      {{{44, "1e-160"}}, "Non-finite LnSigma of NglNa in LognormParam"},
+      // An oil size F0 of 1e300: its square in the second moment overflows.
+      {{{20, "1e300"}}, "Non-finite SizeVar of Oil in VarMomentCutoff"},
+      // Gas/oil ratio 1e308: AD gas cutoff 1e305 x 1.5; NGL cutoff
+      // 0.001 x 1.5e305 x 1e10 overflows in the setup, before any estimate.
+      {{{41, "1e308"}, {43, "1e10"}}, "Non-finite PlayPotentialCutoff of NglAd in CommoditySetup"},
+      // Oil sizes from -1.7e308 to 1.5e308 and the oil cutoff -1.6e308: in the
+      // exceedance probability both F95 - cutoff and F95 - F100 overflow, and
+      // their quotient is no number.
+      {{{14, "-1.7e308"}, {15, "1e308"}, {16, "1.1e308"}, {17, "1.2e308"}, {18, "1.3e308"}, {19, "1.4e308"},
+        {20, "1.5e308"}, {45, "-1.6e308"}},
+       "Non-finite OilExceedProb in Pcutoff"},
+      // An oil depth F0 of 1e308: F50 + 2 (F0 - F50) / 3 overflows in the seven depth fractiles.
+      {{{30, "1e308"}}, "Non-finite OilDepth in ExpandDepthFractiles"},
+      // A gas depth F0 of 1e200: its square in the second moment overflows.
+      {{{33, "1e200"}}, "Non-finite GasDepthVar in VarMoments"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const Outputs out = Assess(c.changes, 'N');
+    EXPECT_EQ(out.end.kind, EndKind::Fatal);
+    EXPECT_EQ(out.end.code, 0);
+    EXPECT_EQ(out.end.message, c.message);
+    EXPECT_LE(c.message.size(), 60u) << "the play program shows 60 characters";
+    for (const std::string& line : out.lis) {
+      EXPECT_EQ(line.find("NAN"), std::string::npos) << line;
+      EXPECT_EQ(line.find("INF"), std::string::npos) << line;
+      EXPECT_NE(line.substr(0, 15), "G E O L O G I C") << "the report went past its input summary";
+    }
+    EXPECT_TRUE(out.agg.empty());
+  }
 }
 
 }  // namespace

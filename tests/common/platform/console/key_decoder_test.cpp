@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/platform/console/key_decoder.h"
@@ -23,6 +24,7 @@ struct DecoderCase {
   std::vector<Chunk> chunks;
   std::vector<int> keys;
   std::string pending = {};  // bytes still waiting at the end
+  int escDelay = DefaultEscDelayMilliseconds;
 };
 
 const std::vector<DecoderCase> Cases = {
@@ -76,27 +78,51 @@ const std::vector<DecoderCase> Cases = {
     {"a control byte cuts a sequence off", {{0, "\x1b[1\r"}}, {0, 255, 13}},
     {"two ESCs then a sequence", {{0, "\x1b\x1b[A"}}, {27, 0, 72}},
     {"lone ESC waits for more", {{0, "\x1b"}}, {}, "\x1b"},
-    {"lone ESC after 30 ms of quiet", {{0, "\x1b"}, {30, ""}}, {27}},
-    {"lone ESC still waits after 29 ms", {{0, "\x1b"}, {29, ""}}, {}, "\x1b"},
-    {"ESC then a key after the quiet time", {{0, "\x1b"}, {30, "x"}}, {27, 'x'}},
+    {"lone ESC after 100 ms of quiet", {{0, "\x1b"}, {100, ""}}, {27}},
+    {"lone ESC still waits after 99 ms", {{0, "\x1b"}, {99, ""}}, {}, "\x1b"},
+    {"ESC then a key after the quiet time", {{0, "\x1b"}, {100, "x"}}, {27, 'x'}},
     {"ESC and the rest of a sequence soon after", {{0, "\x1b"}, {10, "[A"}}, {0, 72}},
+    {"ESC and the rest of a sequence 50 ms later", {{0, "\x1b"}, {50, "[A"}}, {0, 72}},
     {"sequence split across reads", {{0, "\x1b["}, {5, "1"}, {5, "5~"}}, {0, 63}},
     {"unfinished sequence waits", {{0, "\x1b[2"}}, {}, "\x1b[2"},
-    {"unfinished sequence after the quiet time", {{0, "\x1b[1"}, {30, ""}}, {0, 255}},
-    {"ESC [ after the quiet time", {{0, "\x1b["}, {40, "A"}}, {0, 255, 'A'}},
-    {"unfinished SS3 after the quiet time", {{0, "\x1bO"}, {30, ""}}, {0, 255}},
-    {"unfinished Linux console key after the quiet time", {{0, "\x1b[["}, {30, ""}}, {0, 255}},
+    {"unfinished sequence after the quiet time", {{0, "\x1b[1"}, {100, ""}}, {0, 255}},
+    {"unfinished SS3 after the quiet time", {{0, "\x1bO"}, {100, ""}}, {0, 255}},
+    {"unfinished Linux console key after the quiet time", {{0, "\x1b[["}, {100, ""}}, {0, 255}},
+    // The rest of a sequence that comes after the quiet time is dropped: it
+    // never becomes menu letters.
+    {"late rest of Up after the wait for it ended", {{0, "\x1b"}, {100, ""}, {150, "[A"}}, {27}},
+    {"late rest of Up", {{0, "\x1b"}, {150, "[A"}}, {27}},
+    {"late rest of F2", {{0, "\x1b"}, {150, "OQ"}}, {27}},
+    {"late rest of PgDn", {{0, "\x1b"}, {150, "[6~"}}, {27}},
+    {"late rest of Ctrl-Up", {{0, "\x1b"}, {150, "[1;5A"}}, {27}},
+    {"late rest of a Linux console key", {{0, "\x1b"}, {150, "[[A"}}, {27}},
+    {"late rest after ESC [", {{0, "\x1b["}, {150, "A"}}, {0, 255}},
+    {"late rest after ESC [ 1", {{0, "\x1b[1"}, {100, ""}, {150, "5~"}}, {0, 255}},
+    {"late rest after ESC O", {{0, "\x1bO"}, {150, "Q"}}, {0, 255}},
+    {"keys behind a late rest", {{0, "\x1b"}, {150, "[Aq"}}, {27, 'q'}},
+    {"a letter typed after a lone ESC", {{0, "\x1b"}, {150, "x"}}, {27, 'x'}},
+    {"O and Q typed one by one after a lone ESC", {{0, "\x1b"}, {150, "O"}, {20, "Q"}}, {27, 'O', 'Q'}},
+    {"only the next bytes can be a late rest", {{0, "\x1b"}, {150, "x"}, {10, "[A"}}, {27, 'x', '[', 'A'}},
+    {"a whole sequence after a lone ESC", {{0, "\x1b"}, {150, "\x1b[A"}}, {27, 0, 72}},
+    {"a second ESC after a lone ESC", {{0, "\x1b"}, {150, "\x1b"}, {100, ""}}, {27, 27}},
+    // ESCDELAY asks for another quiet time.
+    {"ESCDELAY 300: the rest 150 ms later still belongs", {{0, "\x1b"}, {150, "[A"}}, {0, 72}, "", 300},
+    {"ESCDELAY 300: lone ESC after 300 ms", {{0, "\x1b"}, {299, ""}, {300, ""}}, {27}, "", 300},
+    {"ESCDELAY 10: the rest 20 ms later is late", {{0, "\x1b"}, {20, "[A"}}, {27}, "", 10},
+    {"ESCDELAY 0: a sequence in one read", {{0, "\x1b[A"}}, {0, 72}, "", 0},
+    {"ESCDELAY 0: ESC alone at once", {{0, "\x1b"}, {0, ""}}, {27}, "", 0},
 };
 
 class KeyDecoderTable : public testing::TestWithParam<DecoderCase> {};
 
 TEST_P(KeyDecoderTable, GivesThePcKeyStream) {
   const DecoderCase& c = GetParam();
-  std::string pending;
+  KeyDecoder decoder;
+  decoder.escDelay = c.escDelay;
   std::vector<int> keys;
-  for (const Chunk& chunk : c.chunks) DecodeKeyBytes(pending, chunk.bytes, chunk.gap, keys);
+  for (const Chunk& chunk : c.chunks) DecodeKeyBytes(decoder, chunk.bytes, chunk.gap, keys);
   EXPECT_EQ(keys, c.keys);
-  EXPECT_EQ(pending, c.pending);
+  EXPECT_EQ(decoder.pending, c.pending);
 }
 
 std::string CaseName(const testing::TestParamInfo<DecoderCase>& info) {
@@ -107,21 +133,30 @@ std::string CaseName(const testing::TestParamInfo<DecoderCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Sequences, KeyDecoderTable, testing::ValuesIn(Cases), CaseName);
 
+TEST(EscDelayFromText, AWholeNumberOfMillisecondsUpToTenSeconds) {
+  EXPECT_EQ(EscDelayFromText(nullptr), 100);
+  const std::pair<const char*, int> cases[] = {
+      {"", 100},  {"0", 0},       {"25", 25},   {"250", 250}, {"10000", 10000}, {"10001", 100},
+      {"-5", 100}, {"+50", 100}, {" 50", 100}, {"50ms", 100}, {"abc", 100},   {"99999999999", 100},
+  };
+  for (const auto& [text, delay] : cases) EXPECT_EQ(EscDelayFromText(text), delay) << '"' << text << '"';
+}
+
 TEST(KeyDecoder, KeysOfEarlierReadsAreKeptWhileASequenceWaits) {
-  std::string pending;
+  KeyDecoder decoder;
   std::vector<int> keys;
-  DecodeKeyBytes(pending, "a\x1b[", 0, keys);
+  DecodeKeyBytes(decoder, "a\x1b[", 0, keys);
   EXPECT_EQ(keys, (std::vector<int>{'a'}));
-  DecodeKeyBytes(pending, "D", 2, keys);
+  DecodeKeyBytes(decoder, "D", 2, keys);
   EXPECT_EQ(keys, (std::vector<int>{'a', 0, 75}));
-  EXPECT_TRUE(pending.empty());
+  EXPECT_TRUE(decoder.pending.empty());
 }
 
 TEST(KeyDecoder, RunawaySequenceDoesNotGrowWithoutEnd) {
-  std::string pending;
+  KeyDecoder decoder;
   std::vector<int> keys;
-  DecodeKeyBytes(pending, "\x1b[" + std::string(200, '1'), 0, keys);
-  EXPECT_LE(pending.size(), 32u);
+  DecodeKeyBytes(decoder, "\x1b[" + std::string(200, '1'), 0, keys);
+  EXPECT_LE(decoder.pending.size(), 32u);
   ASSERT_GE(keys.size(), 2u);
   EXPECT_EQ(keys[0], 0);
   EXPECT_EQ(keys[1], 255);

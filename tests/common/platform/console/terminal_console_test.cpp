@@ -12,15 +12,18 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "common/platform/console/terminal_console.h"
+#include "common/platform/files/temporary_files.h"
 #include "support/test_support.h"
 
 namespace {
@@ -268,6 +271,30 @@ TEST(TerminalKeys, DecodedFromTheTerminalsBytes) {
   EXPECT_EQ(child.ReportText(), "0 72 120 19 17 26 28 22 13 27 0 59 113");
 }
 
+// ESC alone, then the rest of Up after the delay of 100 ms: the rest is
+// dropped. With ESCDELAY=1000 the same bytes are Up.
+TEST(TerminalKeys, EscDelayDecidesWhenTheRestOfASequenceComesTooLate) {
+  for (const char* escDelay : {static_cast<const char*>(nullptr), "1000"}) {
+    PtyChild child(80, 25, [escDelay] {
+      if (escDelay)
+        setenv("ESCDELAY", escDelay, 1);
+      else
+        unsetenv("ESCDELAY");
+      TerminalConsole console;
+      std::string why;
+      if (!console.Start(&why)) return 1;
+      Report(ReadKeysUntil('q'));
+      return 0;
+    });
+    ASSERT_TRUE(child.WaitFor("\x1b[?25h"));
+    child.Send("\x1b");
+    std::this_thread::sleep_for(escDelay ? 150ms : 250ms);
+    child.Send("[Aq");
+    EXPECT_EQ(child.Wait(), 0);
+    EXPECT_EQ(child.ReportText(), escDelay ? "0 72 113" : "27 113") << (escDelay ? escDelay : "default");
+  }
+}
+
 TEST(TerminalKeys, ResizeRedrawsTheWholeScreenDuringAKeyWait) {
   PtyChild child(80, 25, [] {
     TerminalConsole console;
@@ -294,9 +321,26 @@ TEST(TerminalKeys, ResizeRedrawsTheWholeScreenDuringAKeyWait) {
   EXPECT_EQ(rest, "\n");
 }
 
-TEST(TerminalSignals, EndWithCode255AndARestoredTerminal) {
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    PtyChild child(80, 25, [] {
+struct SignalCase {
+  int signal;
+  int exitCode;
+};
+
+// Ctrl-C ends with 255, as Ctrl-Break did; every other signal with 128 + its
+// number, as the shell reports a program ended by it.
+TEST(TerminalSignals, EachEndingSignalRestoresTheTerminalAndRemovesTheTemporaryFiles) {
+  const SignalCase cases[] = {
+      {SIGINT, 255},    {SIGTERM, 143},   {SIGHUP, 129},  {SIGQUIT, 131},
+      {SIGUSR1, 138},   {SIGUSR2, 140},   {SIGALRM, 142}, {SIGXCPU, 152},
+      {SIGVTALRM, 154}, {SIGPROF, 155},   {SIGIO, 157},   {SIGPWR, 158},
+      {SIGSYS, 159},    {SIGABRT, 134},   {SIGILL, 132},  {SIGTRAP, 133},
+      {SIGSTKFLT, 144}, {SIGRTMIN, 128 + SIGRTMIN},       {SIGRTMAX, 128 + SIGRTMAX},
+  };
+  for (const SignalCase& c : cases) {
+    TempFolder folder;
+    PtyChild child(80, 25, [&folder] {
+      std::string temporary;
+      if (CreateTemporaryFile(folder.HostPath("PLAY7.DAT.~XXXXXX"), temporary) < 0) return 1;
       TerminalConsole console;
       std::string why;
       if (!console.Start(&why)) return 1;
@@ -306,16 +350,35 @@ TEST(TerminalSignals, EndWithCode255AndARestoredTerminal) {
     });
     ASSERT_TRUE(child.WaitFor("waiting"));
     EXPECT_EQ(child.Modes().c_lflag & ECHO, 0u);
-    if (signal == SIGINT)
+    if (c.signal == SIGINT)
       child.Send("\x03");  // Ctrl-C
     else
-      child.Signal(signal);
-    EXPECT_EQ(child.Wait(), 255) << "signal " << signal;
+      child.Signal(c.signal);
+    EXPECT_EQ(child.Wait(), c.exitCode) << "signal " << c.signal;
     const struct termios modes = child.Modes();
-    EXPECT_NE(modes.c_lflag & ECHO, 0u) << "signal " << signal;
-    EXPECT_NE(modes.c_lflag & ICANON, 0u) << "signal " << signal;
-    EXPECT_TRUE(EndsWith(child.Output(), FinishOn25Rows)) << "signal " << signal;
+    EXPECT_NE(modes.c_lflag & ECHO, 0u) << "signal " << c.signal;
+    EXPECT_NE(modes.c_lflag & ICANON, 0u) << "signal " << c.signal;
+    EXPECT_TRUE(EndsWith(child.Output(), FinishOn25Rows)) << "signal " << c.signal;
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << "signal " << c.signal;
   }
+}
+
+// A signal that the program's parent set to be ignored stays ignored.
+TEST(TerminalSignals, ASignalIgnoredAtTheStartStaysIgnored) {
+  PtyChild child(80, 25, [] {
+    signal(SIGUSR1, SIG_IGN);
+    TerminalConsole console;
+    std::string why;
+    if (!console.Start(&why)) return 1;
+    WriteText("waiting");
+    Report(std::to_string(ReadKey()));
+    return 0;
+  });
+  ASSERT_TRUE(child.WaitFor("waiting"));
+  child.Signal(SIGUSR1);
+  child.Send("x");
+  EXPECT_EQ(child.Wait(), 0);
+  EXPECT_EQ(child.ReportText(), "120");
 }
 
 TEST(TerminalBell, RingsAndPauses) {
@@ -331,6 +394,30 @@ TEST(TerminalBell, RingsAndPauses) {
   EXPECT_EQ(child.Wait(), 0);
   EXPECT_EQ(child.ReportText(), "paused");
   EXPECT_NE(child.Output().find(StartBytes + "\a"), std::string::npos);
+}
+
+// Two pasted keys that are both refused: the first bell does not pause, as
+// the second key is waiting; the second, with nothing behind it, does.
+TEST(TerminalBell, DoesNotPauseWhileAKeyIsWaiting) {
+  PtyChild child(80, 25, [] {
+    TerminalConsole console;
+    std::string why;
+    if (!console.Start(&why)) return 1;
+    std::string report;
+    for (int i = 0; i < 2; ++i) {
+      report += std::to_string(ReadKey());
+      const auto start = std::chrono::steady_clock::now();
+      console.Bell();
+      report += std::chrono::steady_clock::now() - start >= 300ms ? " paused " : " rang on ";
+    }
+    Report(report);
+    return 0;
+  });
+  ASSERT_TRUE(child.WaitFor("\x1b[?25h"));
+  child.Send("\x01\x02");
+  EXPECT_EQ(child.Wait(), 0);
+  EXPECT_EQ(child.ReportText(), "1 rang on 2 paused ");
+  EXPECT_EQ(std::count(child.Output().begin(), child.Output().end(), '\a'), 2);
 }
 
 TEST(TerminalClock, ReadsTheLocalClock) {

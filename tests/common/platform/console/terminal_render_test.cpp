@@ -161,4 +161,31 @@ TEST(FinishBytes, CursorBelowTheProgramsRows) {
   EXPECT_EQ(FinishBytes(TerminalSize{80, 24}), "\x1b[0m\x1b[?25h\x1b[24;1H\r\n");
 }
 
+struct VisibleCase {
+  const char* name;
+  std::string text, visible;
+};
+
+TEST(VisibleText, ControlCharactersOfANameBecomeVisible) {
+  const VisibleCase cases[] = {
+      {"plain DOS name", "Runtime error 5 at create C:\\WORK\\PLAY.LIS.",
+       "Runtime error 5 at create C:\\WORK\\PLAY.LIS."},
+      {"clear screen", "C:\\A\x1b[2JB", "C:\\A^[[2JB"},
+      {"retitle", "C:\\\x1b]0;HACKED\x07X", "C:\\^[]0;HACKED^GX"},
+      {"NUL, BackSpace, CR, LF, the last C0 control", std::string("a\0b\bc\rd\ne\x1f", 10), "a^@b^Hc^Md^Je^_"},
+      {"DEL", "x\x7fy", "x^?y"},
+      {"printable UTF-8", "C:\\B\xc5\x81OTO\\\xe2\x82\xac\xf0\x9f\x98\x80",
+       "C:\\B\xc5\x81OTO\\\xe2\x82\xac\xf0\x9f\x98\x80"},
+      {"no-break space, the first printable above ASCII", "\xc2\xa0", "\xc2\xa0"},
+      {"raw C1 control CSI", "a\x9b" "2Jb", "a<9B>2Jb"},
+      {"C1 control CSI encoded in UTF-8", "a\xc2\x9b" "2Jb", "a<C2><9B>2Jb"},
+      {"code page 437 byte, no UTF-8", "CAF\x82", "CAF<82>"},
+      {"overlong slash", "\xc0\xaf", "<C0><AF>"},
+      {"surrogate", "\xed\xa0\x80", "<ED><A0><80>"},
+      {"beyond U+10FFFF", "\xf4\x90\x80\x80", "<F4><90><80><80>"},
+      {"cut at the end", "A\xe2\x82", "A<E2><82>"},
+  };
+  for (const VisibleCase& c : cases) EXPECT_EQ(VisibleText(c.text), c.visible) << c.name;
+}
+
 }  // namespace

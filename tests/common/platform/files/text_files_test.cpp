@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/platform/files/dos_names.h"
+#include "common/platform/files/temporary_files.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -454,12 +455,12 @@ std::set<std::string> entriesBeforeRemoval, entriesAfterRemoval;
 // synchronously from inside the save's write, so listing the folder here is safe.
 void InterruptDuringSave(int) {
   entriesBeforeRemoval = Entries(interruptedFolder);
-  RemoveUnfinishedSaveFile();
+  RemoveTemporaryFiles();
   entriesAfterRemoval = Entries(interruptedFolder);
 }
 }  // namespace
 
-TEST(RemoveUnfinishedSaveFile, RemovesOnlyTheTemporaryFileOfTheSaveInProgress) {
+TEST(RemoveTemporaryFiles, RemovesOnlyTheTemporaryFileOfTheSaveInProgress) {
   TempFolder folder;
   folder.WriteFile("PLAY7.DAT", "OLD\r\n");
   interruptedFolder = folder.Path();
