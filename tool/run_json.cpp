@@ -3,10 +3,9 @@
 #include <array>
 #include <string_view>
 
-namespace {
+#include "common/commodity.h"
 
-constexpr std::array<std::string_view, CommodityCount> CommodityNames = {"Oil",   "NaGas", "AdGas",   "TotalGas",
-                                                                        "NglNa", "NglAd", "TotalNgl"};
+namespace {
 
 template <std::size_t N, class T>
 nlohmann::ordered_json Array(const std::array<T, N>& values) {
