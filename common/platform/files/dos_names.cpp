@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -38,18 +39,56 @@ std::string JoinPath(const std::string& directory, std::string_view component) {
   return path;
 }
 
+std::string UpperCased(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = UpperAscii(c);
+  return upper;
+}
+
+// A folder's entries by their upper-cased spelling, each with the first of
+// its spellings in byte order.
+using FolderListing = std::unordered_map<std::string, std::string>;
+
+bool ReadFolderListing(const std::string& directory, FolderListing& listing) {
+  DIR* folder = opendir(directory.c_str());
+  if (!folder) return false;
+  listing.clear();
+  while (const dirent* entry = readdir(folder)) {
+    const std::string_view name = entry->d_name;
+    auto [place, added] = listing.try_emplace(UpperCased(name), name);
+    if (!added && name < place->second) place->second = name;
+  }
+  closedir(folder);
+  return true;
+}
+
+// The listings kept while a FolderListingsKept lives, by folder.
+int listingsKeptDepth = 0;
+std::unordered_map<std::string, FolderListing>& KeptListings() {
+  static std::unordered_map<std::string, FolderListing> listings;
+  return listings;
+}
+
+// The listing of a folder: read afresh, or read once while listings are kept.
+const FolderListing* ListingOf(const std::string& directory, FolderListing& fresh) {
+  if (listingsKeptDepth == 0) return ReadFolderListing(directory, fresh) ? &fresh : nullptr;
+  auto kept = KeptListings().find(directory);
+  if (kept == KeptListings().end()) {
+    if (!ReadFolderListing(directory, fresh)) return nullptr;
+    kept = KeptListings().emplace(directory, std::move(fresh)).first;
+  }
+  return &kept->second;
+}
+
 // The entry of the directory that matches the component without regard to
 // case: the first in byte order, or nothing.
 std::optional<std::string> CaseInsensitiveEntry(const std::string& directory, std::string_view component) {
-  DIR* listing = opendir(directory.c_str());
+  FolderListing fresh;
+  const FolderListing* listing = ListingOf(directory, fresh);
   if (!listing) return std::nullopt;
-  std::optional<std::string> best;
-  while (const dirent* entry = readdir(listing)) {
-    std::string_view name = entry->d_name;
-    if (SameIgnoringCase(name, component) && (!best || name < *best)) best = std::string(name);
-  }
-  closedir(listing);
-  return best;
+  const auto match = listing->find(UpperCased(component));
+  if (match == listing->end()) return std::nullopt;
+  return match->second;
 }
 
 std::vector<std::string_view> Components(std::string_view path) {
@@ -90,12 +129,32 @@ std::string CurrentDosDirectory() {
   return dos;
 }
 
+namespace {
+
+// A name completed with the current directory starts with it as the system
+// reports it ("C:\HOME\GEO\PLAYS"), followed by a separator or by nothing.
+bool StartsWithCurrentDirectory(std::string_view dosName) {
+  const std::string current = CurrentDosDirectory();
+  if (dosName.substr(0, current.size()) != current) return false;
+  return dosName.size() == current.size() || IsSeparator(current.back()) || IsSeparator(dosName[current.size()]);
+}
+
+}  // namespace
+
+// The part that came from the working directory names it exactly; every
+// typed component is looked up by its exact spelling first.
 bool HostPathOf(std::string_view dosName, std::string& hostPath) {
-  if (dosName.size() >= 2 && dosName[1] == ':') {
-    if (UpperAscii(dosName[0]) != 'C') return false;
-    dosName.remove_prefix(2);
+  std::string path;
+  if (StartsWithCurrentDirectory(dosName)) {
+    path = WorkingDirectory();
+    dosName.remove_prefix(CurrentDosDirectory().size());
+  } else {
+    if (dosName.size() >= 2 && dosName[1] == ':') {
+      if (UpperAscii(dosName[0]) != 'C') return false;
+      dosName.remove_prefix(2);
+    }
+    path = (!dosName.empty() && IsSeparator(dosName[0])) ? std::string("/") : WorkingDirectory();
   }
-  std::string path = (!dosName.empty() && IsSeparator(dosName[0])) ? std::string("/") : WorkingDirectory();
   bool existing = true;  // every component so far exists on disk
   for (std::string_view component : Components(dosName)) {
     std::string exact = JoinPath(path, component);
@@ -110,6 +169,12 @@ bool HostPathOf(std::string_view dosName, std::string& hostPath) {
   if (!dosName.empty() && IsSeparator(dosName.back()) && path.back() != '/') path += '/';
   hostPath = path;
   return true;
+}
+
+FolderListingsKept::FolderListingsKept() { ++listingsKeptDepth; }
+
+FolderListingsKept::~FolderListingsKept() {
+  if (--listingsKeptDepth == 0) KeptListings().clear();
 }
 
 std::string OutputFileName(std::string_view name, std::string_view extension) {

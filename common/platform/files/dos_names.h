@@ -1,8 +1,10 @@
 #pragma once
 // DOS-style file names on the host file system. "C:" is the root of the host
 // file system; "\" and "/" both separate; a leading separator starts at the
-// root, anything else is relative to the working directory. Components that
-// exist are matched without regard to case; new ones keep their (upper) case.
+// root, anything else is relative to the working directory. The part of a
+// name that the current directory was completed with names that directory
+// exactly; typed components that exist are matched by their exact spelling,
+// else without regard to case; new ones keep their (upper) case.
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,18 @@ std::string CurrentDosDirectory();
 
 // The host path a DOS name stands for; false for any drive other than C:.
 bool HostPathOf(std::string_view dosName, std::string& hostPath);
+
+// While one lives, a folder is read at most once for the matches without
+// regard to case (a run looking up hundreds of names in one folder). The
+// listings are dropped with the last one; nothing may be created, renamed or
+// removed meanwhile.
+class FolderListingsKept {
+ public:
+  FolderListingsKept();
+  ~FolderListingsKept();
+  FolderListingsKept(const FolderListingsKept&) = delete;
+  FolderListingsKept& operator=(const FolderListingsKept&) = delete;
+};
 
 // The name cut at its extension (the first "." after the last separator; the
 // whole name when there is none) followed by extension (".LIS"). Never cut to

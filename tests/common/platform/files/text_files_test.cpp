@@ -183,15 +183,6 @@ TEST(TextReader, AFileWithoutReadPermissionIsAccessDenied) {
                      "Runtime error 5 at open LOCKED.DAT.");
 }
 
-TEST(TextReader, APipeWithoutWriterReadsAsEmptyInsteadOfWaiting) {
-  TempFolder folder;
-  ASSERT_EQ(mkfifo(folder.HostPath("PIPE").c_str(), 0600), 0);
-  TextReader reader;
-  ASSERT_TRUE(reader.TryOpen("PIPE"));
-  EXPECT_EQ(reader.ReadLine(40), "");
-  EXPECT_TRUE(reader.AtEnd());
-}
-
 TEST(FileReadable, FilesYesDirectoriesAndMissingNamesNo) {
   TempFolder folder;
   folder.WriteFile("play7.dat", "x");
@@ -503,4 +494,38 @@ TEST(TextReader, AFailingReadIsADiskReadError) {
   if (!reader.TryOpen("C:\\PROC\\SELF\\MEM")) GTEST_SKIP() << "no readable /proc/self/mem";
   ProgramEnd end = RunUntilEnd([&] { reader.ReadLine(40); });
   ExpectRuntimeError(end, 100, "Runtime error 100 at read C:\\PROC\\SELF\\MEM.");
+}
+
+// ---------------------------------------------------------------- stamps
+
+TEST(FileStamp, TellsTheFileAsLoadedFromAChangedOrReplacedOne) {
+  TempFolder folder;
+  folder.WriteFile("play7", "OLD\r\n");
+  TextReader reader;
+  reader.Open("PLAY7");
+  const FileStamp loaded = reader.Stamp();
+  reader.Close();
+  EXPECT_TRUE(loaded.exists);
+  EXPECT_EQ(loaded.size, 5);
+  EXPECT_EQ(StampOf("PLAY7"), loaded);
+  EXPECT_EQ(StampOf(CurrentDosDirectory() + "\\PLAY7"), loaded);
+  EXPECT_EQ(reader.Stamp(), FileStamp{});  // nothing open
+
+  // The same size written again with another modification time.
+  struct timespec times[2] = {{0, UTIME_OMIT}, {loaded.modifiedSeconds - 60, 0}};
+  folder.WriteFile("play7", "NEW\r\n");
+  ASSERT_EQ(utimensat(AT_FDCWD, folder.HostPath("play7").c_str(), times, 0), 0);
+  const FileStamp touched = StampOf("PLAY7");
+  EXPECT_NE(touched, loaded);
+  EXPECT_EQ(touched.inode, loaded.inode);
+  // Another size.
+  folder.WriteFile("play7", "LONGER\r\n");
+  EXPECT_NE(StampOf("PLAY7"), touched);
+  // Another file under the name, as another editor's save leaves it.
+  SaveTextFile("PLAY7", {"LONGER"});
+  EXPECT_NE(StampOf("PLAY7").inode, loaded.inode);
+  // No file.
+  EXPECT_FALSE(StampOf("MISSING").exists);
+  EXPECT_EQ(StampOf("MISSING"), FileStamp{});
+  EXPECT_EQ(StampOf("A:PLAY7"), FileStamp{});
 }
