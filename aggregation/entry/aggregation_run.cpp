@@ -1,6 +1,7 @@
 #include "aggregation/entry/aggregation_run.h"
 
 #include <string_view>
+#include <vector>
 
 #include "aggregation/engine/aggregate_computation.h"
 #include "aggregation/engine/aggregation_input.h"
@@ -16,12 +17,16 @@ namespace {
 
 constexpr unsigned char DoubleHorizontal = 205;
 
-// A run never writes over its own inputs: an output that already exists as
-// the control file or as one of the components ends the run untouched.
-void RefuseOutputOverInput(const AggregationRun& run, const std::string& outputName) {
-  bool isInput = SameHostFile(outputName, run.ControlFileName);
-  for (const std::string& component : run.ComponentNames) isInput = isInput || SameHostFile(outputName, component);
-  if (isInput) FatalError("Output file \"" + outputName + "\" is an input of this aggregation");
+// A run never writes over its own inputs, nor writes both outputs into one
+// file: an output that already exists as the control file or as one of the
+// components, or an .AGG that is the .AGL, ends the run untouched.
+void RefuseOutputOverInput(const AggregationRun& run) {
+  std::vector<std::string> inputs = {run.ControlFileName};
+  inputs.insert(inputs.end(), run.ComponentNames.begin(), run.ComponentNames.end());
+  const std::string input = OutputThatIsAnInput({run.ReportName, run.DataFileName}, inputs);
+  if (!input.empty()) FatalError("Output file \"" + input + "\" is an input of this aggregation");
+  if (SameOutputFile(run.ReportName, run.DataFileName))
+    FatalError("Output file \"" + run.DataFileName + "\" is the output summary file of this aggregation");
 }
 
 void WriteAggregateOutputs(AggregationRun& run) {
@@ -65,10 +70,9 @@ void RunAggregation(const std::string& controlFileName) {
 void CreateRunFiles(AggregationRun& run) {
   run.ReportName = OutputFileName(run.ControlFileName, ".AGL");
   run.DataFileName = OutputFileName(run.ControlFileName, ".AGG");
-  RefuseOutputOverInput(run, run.ReportName);
-  RefuseOutputOverInput(run, run.DataFileName);
+  RefuseOutputOverInput(run);
   run.Report.Create(run.ReportName);
-  run.DataFile.Create(run.DataFileName);
+  run.DataFile.CreateWhole(run.DataFileName);
 }
 
 void ShowRunScreen(AggregationRun& run) {

@@ -6,9 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "aggregation/engine/aggregate_records.h"
 #include "common/numeric/text.h"
 
-constexpr int ComponentSlots = 992;
+constexpr int ComponentSlots = MaxComponents;
 
 // The units code of an entry whose file has not been examined.
 constexpr char UnknownUnits = ' ';

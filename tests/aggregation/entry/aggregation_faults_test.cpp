@@ -197,6 +197,30 @@ TEST_F(AggregationFaultTest, AnAggregationDataFileOnAFullDeviceAfterACompleteRep
   EXPECT_EQ(folder.ReadFile("BASIN.AGL"), golden);
 }
 
+// The aggregation data file cannot be completed: it is a link into a folder
+// where no file can be made beside it. The report is complete, the run ends
+// with the report of the failed write, and the aggregation data file is left
+// empty rather than cut, so that no later aggregation reads it.
+TEST_F(AggregationFaultTest, AnAggregationDataFileThatCannotBeCompletedIsLeftEmpty) {
+  PermissionBitsBind bound;
+  if (!PermissionsHold()) GTEST_SKIP() << "permission bits cannot be made to bind this process";
+  WriteBasin(folder);
+  fs::create_directory(folder.HostPath("OUT"));
+  folder.WriteFile("OUT/BASIN.AGG", "EARLIER AGGREGATE\r\n");
+  chmod(folder.HostPath("OUT").c_str(), 0555);
+  fs::create_symlink("OUT/BASIN.AGG", folder.HostPath("BASIN.AGG"));
+  const std::string name = InFolder("BASIN.CTL");
+  console.Type(RunKeys);
+  ExpectReport(RunAsProgram(ProgramKind::Aggregation, [&] { RunAggregation(name); }), 5,
+               "write " + InFolder("BASIN.AGG"));
+  ExpectBasinUnchanged(folder);
+  EXPECT_EQ(folder.ReadFile("OUT/BASIN.AGG"), "");
+  EXPECT_EQ(Entries(folder.HostPath("OUT")), std::set<std::string>{"BASIN.AGG"});
+  std::string golden = FixtureBytes("aggregation/BASIN.AGL");
+  golden.replace(golden.find("BASIN.AGL"), 9, InFolder("BASIN.AGL"));
+  EXPECT_EQ(folder.ReadFile("BASIN.AGL"), golden);
+}
+
 TEST_F(AggregationFaultTest, AReportThatFillsTheDisk) {
   WriteBasin(folder);
   const std::string name = InFolder("BASIN.CTL");
@@ -714,6 +738,7 @@ bool IsRunMessage(const std::string& message) {
                         {"Units in \"", "\" inconsistent with other files"},
                         {"Input file \"", "\" is corrupt"}};
   const char* const plain[] = {"No aggregation",
+                               "Too many component files: at most 992 can be aggregated",
                                "Zero divisor (marginal probability) in CondAggParams",
                                "SQRT of negative conditional variance in CondAggParams",
                                "Zero divisor Mean2 in LognormParam",

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "aggregation/agg_test_files.h"
 #include "aggregation/entry/aggregation_shell.h"
 #include "common/platform/files/dos_names.h"
 #include "common/platform/console/test_console.h"
+#include "support/fault_support.h"
 #include "support/test_support.h"
 
 namespace {
@@ -306,6 +308,56 @@ TEST(RunAggregation, OutputThatIsAnInputIsRefusedBeforeAnythingIsCreated) {
     EXPECT_FALSE(folder.Exists("PLAYS.AGL"));
     EXPECT_FALSE(folder.Exists("NORTH.AGL"));
   }
+}
+
+// The aggregation data file is the report through a link to an existing
+// report or to the one the run would create, or as a second name of it: the
+// run refuses before it creates or empties anything.
+TEST(RunAggregation, TwoOutputsThatAreOneFileAreRefusedBeforeAnythingIsCreated) {
+  struct Case {
+    const char* title;
+    void (*make)(const TempFolder& folder);
+  } cases[] = {
+      {"a link to the report",
+       [](const TempFolder& f) {
+         f.WriteFile("BASIN.AGL", "AN EARLIER REPORT\r\n");
+         std::filesystem::create_symlink("BASIN.AGL", f.HostPath("BASIN.AGG"));
+       }},
+      {"a link to the report to come",
+       [](const TempFolder& f) { std::filesystem::create_symlink("BASIN.AGL", f.HostPath("BASIN.AGG")); }},
+      {"a second name of the report",
+       [](const TempFolder& f) {
+         f.WriteFile("BASIN.AGL", "AN EARLIER REPORT\r\n");
+         std::filesystem::create_hard_link(f.HostPath("BASIN.AGL"), f.HostPath("BASIN.AGG"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    TempFolder folder;
+    WriteBasin(folder);
+    c.make(folder);
+    TestConsole console;
+    const ProgramEnd end = RunOn("BASIN.CTL");
+    EXPECT_EQ(end.kind, EndKind::Fatal);
+    EXPECT_EQ(end.message, "Output file \"BASIN.AGG\" is the output summary file of this aggregation");
+    EXPECT_EQ(std::filesystem::exists(folder.HostPath("BASIN.AGL")), std::string(c.title) != "a link to the report to come");
+    if (folder.Exists("BASIN.AGL")) {
+      EXPECT_EQ(folder.ReadFile("BASIN.AGL"), "AN EARLIER REPORT\r\n");
+    }
+    EXPECT_EQ(console.RowText(11).find("AGGREGATING"), std::string::npos);  // stopped before the run screen
+  }
+}
+
+// A control file of more than 992 components stops the run before any output
+// is created (the components are not looked at).
+TEST(RunAggregation, MoreThan992ComponentsCreateNoOutput) {
+  TempFolder folder;
+  folder.WriteFile("MORE.CTL", ControlFileText("P", "A", "0.5", std::vector<std::string>(993, "NORTH.AGG")));
+  TestConsole console;
+  const ProgramEnd end = RunOn("MORE.CTL");
+  EXPECT_EQ(end.kind, EndKind::Fatal);
+  EXPECT_EQ(end.message, "Too many component files: at most 992 can be aggregated");
+  EXPECT_EQ(fault_test::Entries(folder.Path()), std::set<std::string>{"MORE.CTL"});
 }
 
 }  // namespace

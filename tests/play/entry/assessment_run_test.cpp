@@ -186,6 +186,46 @@ TEST(OpenRunFiles, TheClashIsFoundByHostFileNotBySpelling) {
   }
 }
 
+// The aggregation data file is the output summary file through a link to an
+// existing report or to one the run would create, or as a second name of it:
+// the run refuses before it creates or empties anything.
+TEST(OpenRunFiles, TwoOutputsThatAreOneFileRefuseTheRunBeforeAnythingIsCreated) {
+  const std::string play = WorkedPlayWith();
+  struct Case {
+    const char* title;
+    void (*make)(const TempFolder& folder);
+  } cases[] = {
+      {"a link to the report",
+       [](const TempFolder& f) {
+         f.WriteFile("PLAY7.LIS", "AN EARLIER REPORT\r\n");
+         std::filesystem::create_symlink("PLAY7.LIS", f.HostPath("PLAY7.AGG"));
+       }},
+      {"a link to the report to come",
+       [](const TempFolder& f) { std::filesystem::create_symlink("PLAY7.LIS", f.HostPath("PLAY7.AGG")); }},
+      {"a second name of the report",
+       [](const TempFolder& f) {
+         f.WriteFile("PLAY7.LIS", "AN EARLIER REPORT\r\n");
+         std::filesystem::create_hard_link(f.HostPath("PLAY7.LIS"), f.HostPath("PLAY7.AGG"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    TempFolder folder;
+    folder.WriteFile("PLAY7.DAT", play);
+    c.make(folder);
+    RunFiles files;
+    const ProgramEnd end = RunUntilEnd([&] { OpenRunFiles("PLAY7.DAT", files); });
+    EXPECT_EQ(end.kind, EndKind::Fatal);
+    EXPECT_EQ(end.code, 0);
+    EXPECT_EQ(end.message, "Output file is the output summary file : \"PLAY7.AGG\"");
+    EXPECT_EQ(folder.ReadFile("PLAY7.DAT"), play);
+    if (folder.Exists("PLAY7.LIS")) {
+      EXPECT_EQ(folder.ReadFile("PLAY7.LIS"), "AN EARLIER REPORT\r\n");
+    }
+    EXPECT_EQ(std::filesystem::exists(folder.HostPath("PLAY7.LIS")), std::string(c.title) != "a link to the report to come");
+  }
+}
+
 // The refusal names the file by its last component; "/" separates as "\\" does.
 TEST(OpenRunFiles, TheRefusalNamesTheFileWithoutItsFolder) {
   const std::string play = WorkedPlayWith();

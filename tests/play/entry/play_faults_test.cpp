@@ -225,6 +225,29 @@ TEST_F(PlayFaultTest, AReadOnlyAggregationDataFileIsNotReplaced) {
   EXPECT_EQ(folder.ReadFile("PLAY1"), worked);
 }
 
+// The aggregation data file cannot be completed: it is a link into a folder
+// where no file can be made beside it. The report is complete, the run ends
+// with the report of the failed write, and the aggregation data file is left
+// empty rather than cut, so that no aggregation reads it as a play's results.
+TEST_F(PlayFaultTest, AnAggregationDataFileThatCannotBeCompletedIsLeftEmpty) {
+  PermissionBitsBind bound;
+  if (!PermissionsHold()) GTEST_SKIP() << "permission bits cannot be made to bind this process";
+  folder.WriteFile("PLAY1", worked);
+  fs::create_directory(folder.HostPath("OUT"));
+  folder.WriteFile("OUT/PLAY1.AGG", "EARLIER RESULTS\r\n");
+  chmod(folder.HostPath("OUT").c_str(), 0555);
+  fs::create_symlink("OUT/PLAY1.AGG", folder.HostPath("PLAY1.AGG"));
+  const std::string name = InFolder("PLAY1");
+  console.Type("y\r0");
+  ExpectReport(RunAsProgram(ProgramKind::Play, [&] { RunAssessment(name); }), 5, "write " + name + ".AGG");
+  EXPECT_EQ(folder.ReadFile("OUT/PLAY1.AGG"), "");
+  EXPECT_EQ(Entries(folder.HostPath("OUT")), std::set<std::string>{"PLAY1.AGG"});
+  const std::string report = folder.ReadFile("PLAY1.LIS");
+  const std::string golden = FixtureBytes("WORKED.LIS");
+  ASSERT_NE(report.find("\r\n"), std::string::npos);
+  EXPECT_EQ(report.substr(report.find("\r\n")), golden.substr(golden.find("\r\n")));
+}
+
 TEST_F(PlayFaultTest, ThePlaysFolderWentAwayBeforeTheRunOpenedIt) {
   fs::create_directory(folder.HostPath("SUB"));
   folder.WriteFile("SUB/PLAY1", worked);
