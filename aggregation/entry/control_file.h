@@ -8,6 +8,7 @@
 
 #include "aggregation/engine/aggregate_records.h"
 #include "common/numeric/text.h"
+#include "common/platform/files/text_files.h"
 
 constexpr int ComponentSlots = MaxComponents;
 
@@ -23,6 +24,7 @@ struct ComponentEntry {
 
 struct ControlFile {
   std::string FileName;  // the control file that SaveControlFile writes
+  FileStamp Loaded;      // that file as it was loaded (none for a new one)
   Text<60> ProjectName;
   Text<60> AggregationName;
   Text<10> DependencyText;
