@@ -804,6 +804,37 @@ TEST_F(AggregationFaultTest, ADeviceIsNoFileToRead) {
   EXPECT_TRUE(fs::is_character_file("/dev/zero"));
 }
 
+// A FIFO would block a reader or a writer for ever: named as the control
+// file, as a component or in place of the report, it is refused like a
+// folder, at once.
+TEST_F(AggregationFaultTest, AFifoIsNoFileToReadOrWrite) {
+  ASSERT_EQ(mkfifo(folder.HostPath("PIPE.CTL").c_str(), 0600), 0);
+  console.Type("pipe.ctl\r\r\r");  // the name, RETURN to continue, an empty name to end
+  EXPECT_EQ(RunAsProgram(ProgramKind::Aggregation, RunAggregationShell).kind, EndKind::Normal);
+  EXPECT_EQ(console.RowAtBell(0, 12), ScreenRow("         is an illegal file name.  RETURN to continue."));
+
+  const std::string control = WithLine(BasinControl, 5, "PIPE.AGG");
+  {
+    TempFolder other;
+    WriteBasin(other);
+    other.WriteFile("BASIN.CTL", control);
+    ASSERT_EQ(mkfifo(other.HostPath("PIPE.AGG").c_str(), 0600), 0);
+    EXPECT_EQ(LoadBasinForEditing().warnings, std::vector<std::string>{"No file \"PIPE.AGG\""});
+    FaultConsole screen;
+    screen.Type(RunKeys);
+    const ProgramEnd end = RunUntilEnd([] { RunAggregation("BASIN.CTL"); });
+    EXPECT_EQ(end.message, "Aggregation input file : \"PIPE.AGG\" does not exist");
+  }
+  WriteBasin(folder);
+  ASSERT_EQ(mkfifo(folder.HostPath("BASIN.AGL").c_str(), 0600), 0);
+  FaultConsole screen;
+  screen.Type(RunKeys);
+  const std::string name = InFolder("BASIN.CTL");
+  ExpectReportOn(screen, RunAsProgram(ProgramKind::Aggregation, [&] { RunAggregation(name); }), 5,
+                 "create " + InFolder("BASIN.AGL"));
+  ExpectBasinUnchanged(folder);
+}
+
 // A hostile component typed into slot 1 of a new control file: refused with
 // one of the checks' messages on the message line, or accepted.
 TEST_F(AggregationFaultTest, HostileComponentsTypedIntoASlot) {

@@ -248,6 +248,24 @@ TEST_F(PlayFaultTest, AnAggregationDataFileThatCannotBeCompletedIsLeftEmpty) {
   EXPECT_EQ(report.substr(report.find("\r\n")), golden.substr(golden.find("\r\n")));
 }
 
+// A FIFO would block a reader or a writer for ever: named as the play data
+// file or in place of the report, it is refused like a folder, at once.
+TEST_F(PlayFaultTest, AFifoIsNoFileToReadOrWrite) {
+  ASSERT_EQ(mkfifo(folder.HostPath("PIPE").c_str(), 0600), 0);
+  console.Type("pipe\r\r\r");  // the name, RETURN to continue, an empty name to end
+  EXPECT_EQ(RunAsProgram(ProgramKind::Play, RunPlayShell).kind, EndKind::Normal);
+  EXPECT_EQ(console.RowAtBell(0, 12), ScreenRow("         is an illegal file name.  RETURN to continue."));
+
+  folder.WriteFile("PLAY1", worked);
+  ASSERT_EQ(mkfifo(folder.HostPath("PLAY1.LIS").c_str(), 0600), 0);
+  FaultConsole screen;
+  screen.Type(RunKeys);
+  const std::string name = InFolder("PLAY1");
+  ExpectReportOn(screen, RunAsProgram(ProgramKind::Play, [&] { RunAssessment(name); }), 5, "create " + name + ".LIS");
+  EXPECT_EQ(folder.ReadFile("PLAY1"), worked);
+  EXPECT_FALSE(folder.Exists("PLAY1.AGG"));
+}
+
 TEST_F(PlayFaultTest, ThePlaysFolderWentAwayBeforeTheRunOpenedIt) {
   fs::create_directory(folder.HostPath("SUB"));
   folder.WriteFile("SUB/PLAY1", worked);
