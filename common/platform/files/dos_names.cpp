@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -27,11 +28,6 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool EntryExists(const std::string& path) {
-  struct stat info;
-  return lstat(path.c_str(), &info) == 0;
-}
-
 std::string JoinPath(const std::string& directory, std::string_view component) {
   std::string path = directory;
   if (path.empty() || path.back() != '/') path += '/';
@@ -45,17 +41,20 @@ std::string UpperCased(std::string_view text) {
   return upper;
 }
 
-// A folder's entries by their upper-cased spelling, each with the first of
-// its spellings in byte order.
-using FolderListing = std::unordered_map<std::string, std::string>;
+// A folder's entries, and each upper-cased spelling with the first of its
+// spellings in byte order.
+struct FolderListing {
+  std::unordered_set<std::string> names;
+  std::unordered_map<std::string, std::string> firstByUpper;
+};
 
 bool ReadFolderListing(const std::string& directory, FolderListing& listing) {
   DIR* folder = opendir(directory.c_str());
   if (!folder) return false;
-  listing.clear();
   while (const dirent* entry = readdir(folder)) {
     const std::string_view name = entry->d_name;
-    auto [place, added] = listing.try_emplace(UpperCased(name), name);
+    listing.names.emplace(name);
+    auto [place, added] = listing.firstByUpper.try_emplace(UpperCased(name), name);
     if (!added && name < place->second) place->second = name;
   }
   closedir(folder);
@@ -69,25 +68,35 @@ std::unordered_map<std::string, FolderListing>& KeptListings() {
   return listings;
 }
 
-// The listing of a folder: read afresh, or read once while listings are kept.
-const FolderListing* ListingOf(const std::string& directory, FolderListing& fresh) {
-  if (listingsKeptDepth == 0) return ReadFolderListing(directory, fresh) ? &fresh : nullptr;
+// The kept listing of a folder, read the first time; nothing when listings
+// are not kept or the folder cannot be read.
+const FolderListing* KeptListingOf(const std::string& directory) {
+  if (listingsKeptDepth == 0) return nullptr;
   auto kept = KeptListings().find(directory);
   if (kept == KeptListings().end()) {
-    if (!ReadFolderListing(directory, fresh)) return nullptr;
-    kept = KeptListings().emplace(directory, std::move(fresh)).first;
+    FolderListing listing;
+    if (!ReadFolderListing(directory, listing)) return nullptr;
+    kept = KeptListings().emplace(directory, std::move(listing)).first;
   }
   return &kept->second;
+}
+
+// Whether the folder has an entry of exactly that spelling.
+bool EntryExists(const std::string& directory, std::string_view component) {
+  if (const FolderListing* listing = KeptListingOf(directory)) return listing->names.count(std::string(component)) > 0;
+  struct stat info;
+  return lstat(JoinPath(directory, component).c_str(), &info) == 0;
 }
 
 // The entry of the directory that matches the component without regard to
 // case: the first in byte order, or nothing.
 std::optional<std::string> CaseInsensitiveEntry(const std::string& directory, std::string_view component) {
   FolderListing fresh;
-  const FolderListing* listing = ListingOf(directory, fresh);
+  const FolderListing* listing = KeptListingOf(directory);
+  if (!listing && ReadFolderListing(directory, fresh)) listing = &fresh;
   if (!listing) return std::nullopt;
-  const auto match = listing->find(UpperCased(component));
-  if (match == listing->end()) return std::nullopt;
+  const auto match = listing->firstByUpper.find(UpperCased(component));
+  if (match == listing->firstByUpper.end()) return std::nullopt;
   return match->second;
 }
 
@@ -158,7 +167,7 @@ bool HostPathOf(std::string_view dosName, std::string& hostPath) {
   bool existing = true;  // every component so far exists on disk
   for (std::string_view component : Components(dosName)) {
     std::string exact = JoinPath(path, component);
-    if (!existing || component == "." || component == ".." || EntryExists(exact)) {
+    if (!existing || component == "." || component == ".." || EntryExists(path, component)) {
       path = exact;
       continue;
     }

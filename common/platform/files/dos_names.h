@@ -20,10 +20,10 @@ std::string CurrentDosDirectory();
 // The host path a DOS name stands for; false for any drive other than C:.
 bool HostPathOf(std::string_view dosName, std::string& hostPath);
 
-// While one lives, a folder is read at most once for the matches without
-// regard to case (a run looking up hundreds of names in one folder). The
-// listings are dropped with the last one; nothing may be created, renamed or
-// removed meanwhile.
+// While one lives, each folder that names are looked up in is read once, and
+// the lookups use what was read: a run that looks up hundreds of names in one
+// folder reads it once instead of once a name. The listings go with the last
+// one; the program itself creates, renames and removes nothing meanwhile.
 class FolderListingsKept {
  public:
   FolderListingsKept();

@@ -126,17 +126,19 @@ TEST(HostPathOf, AtTheRootEveryNameStartsAtTheRoot) {
 }
 
 // While listings are kept, each folder is read once: a file that another
-// program adds meanwhile is not seen by the matches without regard to case,
-// though its exact spelling still finds it; once the listings go, it is seen.
+// program adds meanwhile is not seen, its name is kept as typed; once the
+// listings go, it is seen.
 TEST(FolderListingsKept, AFolderIsReadOnceWhileTheyLive) {
   TempFolder folder;
   folder.WriteFile("north.agg", "x");
+  folder.WriteFile("North.agg", "x");
   {
     const FolderListingsKept kept;
-    EXPECT_EQ(HostPath("NORTH.AGG"), folder.HostPath("north.agg"));
+    EXPECT_EQ(HostPath("north.agg"), folder.HostPath("north.agg"));  // the exact spelling first
+    EXPECT_EQ(HostPath("NORTH.AGG"), folder.HostPath("North.agg"));  // else the first in byte order
     folder.WriteFile("south.agg", "x");
     EXPECT_EQ(HostPath("SOUTH.AGG"), folder.HostPath("SOUTH.AGG"));  // not in the listing read before
-    EXPECT_EQ(HostPath("south.agg"), folder.HostPath("south.agg"));
+    EXPECT_EQ(HostPath("South.agg"), folder.HostPath("South.agg"));
     {
       const FolderListingsKept inner;
       EXPECT_EQ(HostPath("SOUTH.AGG"), folder.HostPath("SOUTH.AGG"));
@@ -144,7 +146,7 @@ TEST(FolderListingsKept, AFolderIsReadOnceWhileTheyLive) {
     EXPECT_EQ(HostPath("SOUTH.AGG"), folder.HostPath("SOUTH.AGG"));  // the outer one still keeps them
   }
   EXPECT_EQ(HostPath("SOUTH.AGG"), folder.HostPath("south.agg"));
-  EXPECT_EQ(HostPath("NORTH.AGG"), folder.HostPath("north.agg"));
+  EXPECT_EQ(HostPath("NORTH.AGG"), folder.HostPath("North.agg"));
 }
 
 TEST(HostPathOf, ComponentsThatDoNotExistKeepTheirCase) {
