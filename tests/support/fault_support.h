@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <set>
@@ -110,6 +111,32 @@ inline int RunAsOtherUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups
   if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
   return WEXITSTATUS(status);
 }
+
+// The ways a run's second output can be its report, in a folder: a link to
+// an earlier report, a link to the report the run would create, a second name
+// of an earlier report. make puts the data file so beside the report (the
+// earlier report holds EarlierReport); reportExists tells whether there is a
+// report before the run.
+constexpr const char* EarlierReport = "AN EARLIER REPORT\r\n";
+struct OutputsInOneFile {
+  const char* title;
+  bool reportExists;
+  void (*make)(const std::string& reportPath, const std::string& dataPath);
+};
+inline const OutputsInOneFile OutputsInOneFileCases[] = {
+    {"a link to the report", true,
+     [](const std::string& report, const std::string& data) {
+       std::ofstream(report, std::ios::binary) << EarlierReport;
+       std::filesystem::create_symlink(report, data);
+     }},
+    {"a link to the report to come", false,
+     [](const std::string& report, const std::string& data) { std::filesystem::create_symlink(report, data); }},
+    {"a second name of the report", true,
+     [](const std::string& report, const std::string& data) {
+       std::ofstream(report, std::ios::binary) << EarlierReport;
+       std::filesystem::create_hard_link(report, data);
+     }},
+};
 
 // The names in a host folder.
 inline std::set<std::string> Entries(const std::string& hostDir) {

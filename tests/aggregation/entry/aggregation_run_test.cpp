@@ -314,35 +314,18 @@ TEST(RunAggregation, OutputThatIsAnInputIsRefusedBeforeAnythingIsCreated) {
 // report or to the one the run would create, or as a second name of it: the
 // run refuses before it creates or empties anything.
 TEST(RunAggregation, TwoOutputsThatAreOneFileAreRefusedBeforeAnythingIsCreated) {
-  struct Case {
-    const char* title;
-    void (*make)(const TempFolder& folder);
-  } cases[] = {
-      {"a link to the report",
-       [](const TempFolder& f) {
-         f.WriteFile("BASIN.AGL", "AN EARLIER REPORT\r\n");
-         std::filesystem::create_symlink("BASIN.AGL", f.HostPath("BASIN.AGG"));
-       }},
-      {"a link to the report to come",
-       [](const TempFolder& f) { std::filesystem::create_symlink("BASIN.AGL", f.HostPath("BASIN.AGG")); }},
-      {"a second name of the report",
-       [](const TempFolder& f) {
-         f.WriteFile("BASIN.AGL", "AN EARLIER REPORT\r\n");
-         std::filesystem::create_hard_link(f.HostPath("BASIN.AGL"), f.HostPath("BASIN.AGG"));
-       }},
-  };
-  for (const Case& c : cases) {
+  for (const fault_test::OutputsInOneFile& c : fault_test::OutputsInOneFileCases) {
     SCOPED_TRACE(c.title);
     TempFolder folder;
     WriteBasin(folder);
-    c.make(folder);
+    c.make(folder.HostPath("BASIN.AGL"), folder.HostPath("BASIN.AGG"));
     TestConsole console;
     const ProgramEnd end = RunOn("BASIN.CTL");
     EXPECT_EQ(end.kind, EndKind::Fatal);
     EXPECT_EQ(end.message, "Output file \"BASIN.AGG\" is the output summary file of this aggregation");
-    EXPECT_EQ(std::filesystem::exists(folder.HostPath("BASIN.AGL")), std::string(c.title) != "a link to the report to come");
-    if (folder.Exists("BASIN.AGL")) {
-      EXPECT_EQ(folder.ReadFile("BASIN.AGL"), "AN EARLIER REPORT\r\n");
+    EXPECT_EQ(folder.Exists("BASIN.AGL"), c.reportExists);
+    if (c.reportExists) {
+      EXPECT_EQ(folder.ReadFile("BASIN.AGL"), fault_test::EarlierReport);
     }
     EXPECT_EQ(console.RowText(11).find("AGGREGATING"), std::string::npos);  // stopped before the run screen
   }

@@ -23,7 +23,6 @@ namespace {
 
 const std::string Esc = "\x1B";
 const std::string Question = "File changed on disk since it was loaded - overwrite it? (Y/N)";
-const std::string QuestionRow = ScreenRow(std::string(37 - Question.size() / 2, ' ') + "  " + Question + "  ");
 const std::string Basin = CrLfLines({"ZIRKSUMSCR.911", "BASIN STUDY", "NORTH", "0.5", "NORTH.AGG"});
 const std::string OtherEditors = CrLfLines({"ZIRKSUMSCR.911", "THE OTHER EDITOR'S STUDY", "NORTH", "0.5"});
 
@@ -60,7 +59,7 @@ TEST_F(ControlChangedOnDiskTest, NoReturnsToTheExitMenuForBothSaves) {
     const ProgramEnd end = RunAsProgram(ProgramKind::Aggregation, [] { EditControlFile("BASIN.CTL"); });
     EXPECT_EQ(end.kind, EndKind::OutOfKeys);  // back in the exit menu
     ASSERT_EQ(screen.Bells(), 1u);
-    EXPECT_EQ(screen.RowAtBell(0, 23), QuestionRow);
+    EXPECT_EQ(screen.RowAtBell(0, 23), MessageLineRow(Question));
     EXPECT_EQ(screen.RowText(23), ScreenRow(""));
     EXPECT_EQ(screen.RowText(19).substr(19, 13), "Select one : ");
     EXPECT_EQ(screen.CursorCol(), 33);
@@ -74,15 +73,15 @@ TEST_F(ControlChangedOnDiskTest, YesSavesAndAfterNoEditingGoesOn) {
   folder.WriteFile("BASIN.CTL", Basin);
   const ProgramEnd end = EditWhileAnotherSaves("xneMINE" + Esc + "xy");
   EXPECT_EQ(end.kind, EndKind::Normal);
-  EXPECT_EQ(console.RowAtBell(0, 23), QuestionRow);
-  EXPECT_EQ(console.RowAtBell(1, 23), QuestionRow);  // the file is still not the one loaded
+  EXPECT_EQ(console.RowAtBell(0, 23), MessageLineRow(Question));
+  EXPECT_EQ(console.RowAtBell(1, 23), MessageLineRow(Question));  // the file is still not the one loaded
   EXPECT_EQ(folder.ReadFile("BASIN.CTL"), CrLfLines({"ZIRKSUMSCR.911", "MINE", "NORTH", "0.5", "NORTH.AGG"}));
 }
 
 TEST_F(ControlChangedOnDiskTest, AFileThatAppearedUnderANewControlFilesName) {
   const ProgramEnd end = EditWhileAnotherSaves("xnq");
   EXPECT_EQ(end.kind, EndKind::Normal);
-  EXPECT_EQ(console.RowAtBell(0, 23), QuestionRow);
+  EXPECT_EQ(console.RowAtBell(0, 23), MessageLineRow(Question));
   EXPECT_EQ(folder.ReadFile("BASIN.CTL"), OtherEditors);
 }
 

@@ -14,6 +14,7 @@
 #include "common/platform/files/dos_names.h"
 #include "play/entry/assessment_run.h"
 #include "play/entry/play_shell.h"
+#include "support/fault_support.h"
 #include "support/test_support.h"
 
 namespace {
@@ -191,38 +192,21 @@ TEST(OpenRunFiles, TheClashIsFoundByHostFileNotBySpelling) {
 // the run refuses before it creates or empties anything.
 TEST(OpenRunFiles, TwoOutputsThatAreOneFileRefuseTheRunBeforeAnythingIsCreated) {
   const std::string play = WorkedPlayWith();
-  struct Case {
-    const char* title;
-    void (*make)(const TempFolder& folder);
-  } cases[] = {
-      {"a link to the report",
-       [](const TempFolder& f) {
-         f.WriteFile("PLAY7.LIS", "AN EARLIER REPORT\r\n");
-         std::filesystem::create_symlink("PLAY7.LIS", f.HostPath("PLAY7.AGG"));
-       }},
-      {"a link to the report to come",
-       [](const TempFolder& f) { std::filesystem::create_symlink("PLAY7.LIS", f.HostPath("PLAY7.AGG")); }},
-      {"a second name of the report",
-       [](const TempFolder& f) {
-         f.WriteFile("PLAY7.LIS", "AN EARLIER REPORT\r\n");
-         std::filesystem::create_hard_link(f.HostPath("PLAY7.LIS"), f.HostPath("PLAY7.AGG"));
-       }},
-  };
-  for (const Case& c : cases) {
+  for (const fault_test::OutputsInOneFile& c : fault_test::OutputsInOneFileCases) {
     SCOPED_TRACE(c.title);
     TempFolder folder;
     folder.WriteFile("PLAY7.DAT", play);
-    c.make(folder);
+    c.make(folder.HostPath("PLAY7.LIS"), folder.HostPath("PLAY7.AGG"));
     RunFiles files;
     const ProgramEnd end = RunUntilEnd([&] { OpenRunFiles("PLAY7.DAT", files); });
     EXPECT_EQ(end.kind, EndKind::Fatal);
     EXPECT_EQ(end.code, 0);
     EXPECT_EQ(end.message, "Output file is the output summary file : \"PLAY7.AGG\"");
     EXPECT_EQ(folder.ReadFile("PLAY7.DAT"), play);
-    if (folder.Exists("PLAY7.LIS")) {
-      EXPECT_EQ(folder.ReadFile("PLAY7.LIS"), "AN EARLIER REPORT\r\n");
+    EXPECT_EQ(folder.Exists("PLAY7.LIS"), c.reportExists);
+    if (c.reportExists) {
+      EXPECT_EQ(folder.ReadFile("PLAY7.LIS"), fault_test::EarlierReport);
     }
-    EXPECT_EQ(std::filesystem::exists(folder.HostPath("PLAY7.LIS")), std::string(c.title) != "a link to the report to come");
   }
 }
 

@@ -442,7 +442,8 @@ std::string interruptedFolder;
 std::set<std::string> entriesBeforeRemoval, entriesAfterRemoval;
 
 // Stands in for the terminal's handler of an interrupt; SIGXFSZ comes
-// synchronously from inside the save's write, so listing the folder here is safe.
+// synchronously from inside the write of the temporary file, so listing the
+// folder here is safe.
 void InterruptDuringSave(int) {
   entriesBeforeRemoval = Entries(interruptedFolder);
   RemoveUnfinishedSaveFile();
@@ -466,6 +467,29 @@ TEST(RemoveUnfinishedSaveFile, RemovesOnlyTheTemporaryFileOfTheSaveInProgress) {
   EXPECT_EQ(entriesBeforeRemoval.count("PLAY7.DAT"), 1u);
   EXPECT_EQ(entriesAfterRemoval, std::set<std::string>{"PLAY7.DAT"});
   EXPECT_EQ(folder.ReadFile("PLAY7.DAT"), "OLD\r\n");
+}
+
+// The temporary file of a whole file being put under its name goes too, and
+// the file stays empty.
+TEST(RemoveUnfinishedSaveFile, RemovesTheTemporaryFileOfAWholeFileBeingClosed) {
+  TempFolder folder;
+  interruptedFolder = folder.Path();
+  entriesBeforeRemoval.clear();
+  entriesAfterRemoval.clear();
+  TextWriter writer;
+  writer.CreateWhole("PLAY7.AGG");
+  writer.WriteLine("ZIRKSUM.918");
+  writer.WriteLine("A LINE LONGER THAN TEN BYTES");
+  FileSizeSignalGuard handled(InterruptDuringSave);
+  ProgramEnd end = RunUntilEnd([&] {
+    LimitGuard limit(RLIMIT_FSIZE, 10);
+    writer.Close();
+  });
+  EXPECT_EQ(end.code, 101);
+  EXPECT_EQ(entriesBeforeRemoval.size(), 2u);  // the empty file and the temporary file
+  EXPECT_EQ(entriesBeforeRemoval.count("PLAY7.AGG"), 1u);
+  EXPECT_EQ(entriesAfterRemoval, std::set<std::string>{"PLAY7.AGG"});
+  EXPECT_EQ(folder.ReadFile("PLAY7.AGG"), "");
 }
 
 // ---------------------------------------------------------------- same file

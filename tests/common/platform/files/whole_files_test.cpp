@@ -2,7 +2,6 @@
 // empty or complete: CreateWhole creates it empty, and only Close puts the
 // lines under its name, from a temporary file beside it. A run that fails or
 // is interrupted before leaves it empty; a failure of Close itself too.
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,38 +109,4 @@ TEST(WholeFile, ALinkedNameOrAFileOfSeveralNamesKeepsItsNames) {
   EXPECT_EQ(folder.ReadFile("RESULTS/REAL.AGG"), Bytes);
   EXPECT_EQ(folder.ReadFile("RESULTS/ALIAS.AGG"), Bytes);
   EXPECT_EQ(Entries(folder.HostPath("RESULTS")), (std::set<std::string>{"ALIAS.AGG", "REAL.AGG"}));
-}
-
-namespace {
-// What the folder held when the signal came, before and after the handler's call.
-std::string interruptedFolder;
-std::set<std::string> entriesBeforeRemoval, entriesAfterRemoval;
-
-// Stands in for the program's handler of an ending signal; SIGXFSZ comes
-// synchronously from inside the write of the temporary file.
-void InterruptDuringClose(int) {
-  entriesBeforeRemoval = Entries(interruptedFolder);
-  RemoveUnfinishedSaveFile();
-  entriesAfterRemoval = Entries(interruptedFolder);
-}
-}  // namespace
-
-TEST(WholeFile, TheSignalCleanupRemovesItsTemporaryFile) {
-  TempFolder folder;
-  interruptedFolder = folder.Path();
-  TextWriter writer;
-  writer.CreateWhole("PLAY1.AGG");
-  WriteLines(writer);
-  ProgramEnd end;
-  {
-    FileSizeLimit full(40);
-    const auto ignoring = signal(SIGXFSZ, InterruptDuringClose);
-    end = RunUntilEnd([&] { writer.Close(); });
-    signal(SIGXFSZ, ignoring);
-  }
-  EXPECT_EQ(end.code, 101);
-  EXPECT_EQ(entriesBeforeRemoval.size(), 2u);  // the empty file and the temporary file
-  EXPECT_EQ(entriesBeforeRemoval.count("PLAY1.AGG"), 1u);
-  EXPECT_EQ(entriesAfterRemoval, std::set<std::string>{"PLAY1.AGG"});
-  EXPECT_EQ(folder.ReadFile("PLAY1.AGG"), "");
 }
