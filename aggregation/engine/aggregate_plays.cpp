@@ -1,5 +1,8 @@
 #include "aggregation/engine/aggregate_plays.h"
 
+#include <string>
+#include <vector>
+
 #include "aggregation/engine/aggregate_computation.h"
 #include "aggregation/engine/aggregation_input.h"
 #include "aggregation/engine/aggregation_report.h"
@@ -8,12 +11,16 @@
 
 namespace {
 
-// A run never writes over its own inputs: an output that already exists as
-// the control file or as one of the components ends the run untouched.
-void RefuseOutputOverInput(const AggregationRun& run, const std::string& outputName) {
-  bool isInput = !run.ControlFileName.empty() && SameHostFile(outputName, run.ControlFileName);
-  for (const std::string& component : run.ComponentNames) isInput = isInput || SameHostFile(outputName, component);
-  if (isInput) FatalError("Output file \"" + outputName + "\" is an input of this aggregation");
+// A run never writes over its own inputs, nor writes both outputs into one
+// file: an output that already exists as the control file or as one of the
+// components, or an .AGG that is the .AGL, ends the run untouched.
+void RefuseOutputOverInput(const AggregationRun& run) {
+  std::vector<std::string> inputs = run.ComponentNames;
+  if (!run.ControlFileName.empty()) inputs.push_back(run.ControlFileName);
+  const std::string input = OutputThatIsAnInput({run.ReportName, run.DataFileName}, inputs);
+  if (!input.empty()) FatalError("Output file \"" + input + "\" is an input of this aggregation");
+  if (SameOutputFile(run.ReportName, run.DataFileName))
+    FatalError("Output file \"" + run.DataFileName + "\" is the output summary file of this aggregation");
 }
 
 // The header and the component list: from the control file, or as requested.
@@ -73,10 +80,9 @@ AggregationOutcome AggregatePlays(const AggregationRequest& request, Aggregation
 }
 
 void CreateRunFiles(AggregationRun& run) {
-  RefuseOutputOverInput(run, run.ReportName);
-  RefuseOutputOverInput(run, run.DataFileName);
+  RefuseOutputOverInput(run);
   run.Report.Create(run.ReportName);
-  run.DataFile.Create(run.DataFileName);
+  run.DataFile.CreateWhole(run.DataFileName);
 }
 
 void CloseRunFiles(AggregationRun& run) {

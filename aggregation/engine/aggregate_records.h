@@ -8,6 +8,9 @@
 #include "common/numeric/lognormal.h"
 #include "common/numeric/text.h"
 
+// The most components one run aggregates (the control file editor's slots).
+constexpr int MaxComponents = 992;
+
 // Slots of a FiveFractiles.
 enum FractileSlot { F95 = 0, F75 = 1, F50 = 2, F25 = 3, F05 = 4 };
 

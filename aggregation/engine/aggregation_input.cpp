@@ -65,7 +65,11 @@ void ReadRunHeader(std::string_view controlFileName, TextReader& controlFile, Ag
 
 void ReadComponentList(TextReader& controlFile, std::vector<std::string>& componentNames) {
   componentNames.clear();
-  while (!controlFile.AtEnd()) componentNames.push_back(controlFile.ReadLine(ComponentNameLength));
+  while (!controlFile.AtEnd()) {
+    if (componentNames.size() == MaxComponents)
+      FatalError("Too many component files: at most " + std::to_string(MaxComponents) + " can be aggregated");
+    componentNames.push_back(controlFile.ReadLine(ComponentNameLength));
+  }
 }
 
 void LoadComponents(const std::vector<std::string>& componentNames, TextWriter& report,
@@ -75,6 +79,7 @@ void LoadComponents(const std::vector<std::string>& componentNames, TextWriter& 
   int counter = 0;
   std::int16_t blocksOnPage = 0;
   progress.ShowCounterLabel();
+  const FolderListingsKept listings;  // a folder of hundreds of components is read once
   for (const std::string& fileName : componentNames) {
     progress.ShowComponentNumber(counter + 1);
     LoadComponent(fileName, counter, report, depAggregate, sums, blocksOnPage);

@@ -14,7 +14,8 @@
 // the aggregate and leaves the file at line 5.
 void ReadRunHeader(std::string_view controlFileName, TextReader& controlFile, AggregateRecord& depAggregate);
 // The component file names of the rest of the control file (first 40
-// characters of each line), read to its end.
+// characters of each line), read to its end; more than MaxComponents stop the
+// run.
 void ReadComponentList(TextReader& controlFile, std::vector<std::string>& componentNames);
 
 // Reads every component, writes its rows into the report and adds it into the

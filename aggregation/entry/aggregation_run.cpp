@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "aggregation/engine/aggregate_plays.h"
 #include "aggregation/entry/console_progress.h"

@@ -170,9 +170,10 @@ void SetComponentName(ComponentEntry& entry, const std::string& name) {
 
 // ---- The exit menu ----
 
-void ReturnToEditing(ControlFile&) {}
+AfterChoice ReturnToEditing(ControlFile&) { return AfterChoice::Editing; }
 
-void SaveAndAggregate(ControlFile& control) {
+AfterChoice SaveAndAggregate(ControlFile& control) {
+  if (!ConfirmSaveOver(control.FileName, control.Loaded)) return AfterChoice::Menu;
   const std::string fileName = control.FileName;
   SaveControlFile(control);
   RunAggregation(fileName);
@@ -185,24 +186,26 @@ void ClearWholeScreen() {
   ClrScr();
 }
 
-void SaveAndExit(ControlFile& control) {
+AfterChoice SaveAndExit(ControlFile& control) {
+  if (!ConfirmSaveOver(control.FileName, control.Loaded)) return AfterChoice::Menu;
   ClearWholeScreen();
   SaveControlFile(control);
   EndProgram(0);
 }
 
-void QuitWithoutSaving(ControlFile&) {
+AfterChoice QuitWithoutSaving(ControlFile&) {
   ClearWholeScreen();
   EndProgram(0);
 }
 
-// Each choice's key, its row in the edit window, its text and what it does;
-// every action but "E" ends the editor.
+// Each choice's key, its row in the edit window, its text and what it does:
+// "E" returns to editing, a save declined stays in the menu, every other way
+// ends the editor.
 struct ExitChoice {
   int key;
   int y;
   std::string_view text;
-  void (*action)(ControlFile& control);
+  AfterChoice (*action)(ControlFile& control);
 };
 constexpr ExitChoice ExitChoices[] = {
     {'E', 8, "E = Return to editing", ReturnToEditing},
@@ -243,7 +246,8 @@ void EditControlFile(const std::string& fileName) {
   for (;;) {
     EditPages(control);
     DrawExitMenu(ExitChoices);
-    SelectExitChoice().action(control);
+    while (SelectExitChoice().action(control) == AfterChoice::Menu) {
+    }
   }
 }
 

@@ -115,6 +115,7 @@ const std::optional<ComponentEntry>& Slot(const ControlFile& control, int slot) 
 
 void StartControlFile(const std::string& fileName, ControlFile& control) {
   control.FileName = fileName;
+  control.Loaded = {};
   for (std::optional<ComponentEntry>& entry : control.Components) entry.reset();
   if (FileExists(fileName)) {
     LoadControlFile(fileName, control);
@@ -141,6 +142,7 @@ void LoadControlFile(const std::string& fileName, ControlFile& control) {
   control.DependencyText = dependency;
   CheckLoadedDependency(control.DependencyText);
   LoadComponentLines(file, control);
+  control.Loaded = file.Stamp();
   file.Close();
 }
 

@@ -6,9 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "aggregation/engine/aggregate_records.h"
 #include "common/numeric/text.h"
+#include "common/platform/files/text_files.h"
 
-constexpr int ComponentSlots = 992;
+constexpr int ComponentSlots = MaxComponents;
 
 // The units code of an entry whose file has not been examined.
 constexpr char UnknownUnits = ' ';
@@ -22,6 +24,7 @@ struct ComponentEntry {
 
 struct ControlFile {
   std::string FileName;  // the control file that SaveControlFile writes
+  FileStamp Loaded;      // that file as it was loaded (none for a new one)
   Text<60> ProjectName;
   Text<60> AggregationName;
   Text<10> DependencyText;

@@ -1,6 +1,7 @@
 #include "common/fields/exit_menu.h"
 
 #include "common/console/screen_helpers.h"
+#include "common/fields/fields.h"
 #include "common/platform/console/console.h"
 
 namespace {
@@ -25,4 +26,19 @@ void WriteExitMenuPrompt() {
   WriteChar(UpArrow);
   GotoXY(20, 17);
   WriteText("Select one : ");
+}
+
+bool ConfirmSaveOver(std::string_view fileName, const FileStamp& loaded) {
+  const FileStamp now = StampOf(fileName);
+  if (!now.exists || now == loaded) return true;
+  ShowFieldError("File changed on disk since it was loaded - overwrite it? (Y/N)");
+  for (;;) {
+    const int key = UpperKey(ReadSingleKey());
+    if (key == 'Y') return true;
+    if (key == 'N') break;
+    Beep();
+  }
+  ClearMessageLine();
+  WriteExitMenuPrompt();
+  return false;
 }

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "common/platform/files/text_files.h"
+
 void WriteExitMenuHeading();
 void WriteExitMenuChoice(int y, std::string_view text);
 void WriteExitMenuPrompt();
@@ -17,3 +19,14 @@ void DrawExitMenu(const Choice (&choices)[N]) {
   for (const Choice& choice : choices) WriteExitMenuChoice(choice.y, choice.text);
   WriteExitMenuPrompt();
 }
+
+// Where the editor goes after a choice of the exit menu that did not end it.
+enum class AfterChoice { Editing, Menu };
+
+// Before a save from the exit menu: true when the file on disk is still the
+// one the editor loaded (its stamp then), or when no file is under the name
+// now (nothing of anyone's would be lost). Otherwise the message line says
+// that the file was changed and asks whether to overwrite it: "Y" gives
+// true; "N" clears the question, puts the cursor back behind "Select one : "
+// and gives false; any other key beeps.
+bool ConfirmSaveOver(std::string_view fileName, const FileStamp& loaded);

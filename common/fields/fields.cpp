@@ -73,13 +73,13 @@ void WriteMessageText(std::string_view text) {
   for (char c : text) WriteGlyph(static_cast<unsigned char>(c));
 }
 
+}  // namespace
+
 void ClearMessageLine() {
   GotoXY(1, 21);
   NormalStyle(10);
   ClrEol();
 }
-
-}  // namespace
 
 int ReadKeyCode() {
   for (;;) {

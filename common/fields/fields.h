@@ -37,6 +37,8 @@ constexpr std::size_t EndScreenNameWidth = 51;
 void EditField(int x, int y, int width, std::string& text, int& key);
 // A blinking message on the message line (row 21 of the edit window), with a beep.
 void ShowFieldError(std::string_view message);
+// The message line cleared in light green on black.
+void ClearMessageLine();
 // A message about a file being loaded, on screen row 24, answered by any key.
 void ShowFileMessage(std::string_view message);
 // The header and controls bars of an edit screen; sets the edit window (screen

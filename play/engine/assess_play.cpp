@@ -18,12 +18,15 @@ std::string_view LastComponent(std::string_view name) {
 }
 
 // A run must never write over its own play data file (for example a play
-// data file named PLAY7.LIS): the host files are compared, not the spellings.
+// data file named PLAY7.LIS), nor write both outputs into one file (an .AGG
+// linked to the .LIS): the host files are compared, not the spellings.
 void RefuseOutputOverInput(const std::string& fileName, const RunFiles& files) {
   for (const std::string& output : {files.SummaryName, files.AggName}) {
     if (SameHostFile(output, fileName))
       FatalError("Output file is the play data file : \"" + std::string(LastComponent(output)) + "\"");
   }
+  if (SameOutputFile(files.SummaryName, files.AggName))
+    FatalError("Output file is the output summary file : \"" + std::string(LastComponent(files.AggName)) + "\"");
 }
 
 // The run in its order: files, input, the first page, setup, the seven
@@ -69,7 +72,7 @@ void OpenRunFiles(const AssessmentRequest& request, RunFiles& files) {
   files.AggName = request.AggName;
   RefuseOutputOverInput(request.PlayFileName, files);
   files.SummaryFile.Create(files.SummaryName);
-  files.AggFile.Create(files.AggName);
+  files.AggFile.CreateWhole(files.AggName);
 }
 
 void CloseRunFiles(RunFiles& files) {

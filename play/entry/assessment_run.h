@@ -6,7 +6,7 @@
 
 // Asks the options, assesses the play, writes both outputs, offers printing
 // and ends the program. Never returns.
-void RunAssessment(const std::string& fileName);
+[[noreturn]] void RunAssessment(const std::string& fileName);
 
 // The run's two questions: whether the number of accumulations gets its
 // fractiles ('Y' or 'N') and the run number printed in the report.

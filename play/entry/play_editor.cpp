@@ -26,10 +26,12 @@ bool OpenExistingPlay(const std::string& fileName, TextReader& file) {
 
 }  // namespace
 
-void OpenPlayForEdit(const std::string& fileName, PlayRecord& record) {
+FileStamp OpenPlayForEdit(const std::string& fileName, PlayRecord& record) {
   TextReader file;
+  FileStamp loaded;
   if (OpenExistingPlay(fileName, file)) {
     LoadPlayFile(file, record);
+    loaded = file.Stamp();
     file.Close();
   } else {
     SelectUnits(record);
@@ -40,6 +42,7 @@ void OpenPlayForEdit(const std::string& fileName, PlayRecord& record) {
   SetTextAttr(StartAttr());
   ClrScr();
   DrawEditFrame(fileName);
+  return loaded;
 }
 
 namespace {
@@ -63,35 +66,45 @@ void ClearWholeScreen() {
   ClrScr();
 }
 
-void ReturnToEditing(const std::string&, const PlayRecord&) {}
+// What the editor holds for the rest of the program.
+struct EditedPlay {
+  std::string fileName;
+  PlayRecord record;
+  FileStamp loaded;  // the play data file as it was loaded
+};
 
-void AssessPlay(const std::string& fileName, const PlayRecord& record) {
+AfterChoice ReturnToEditing(const EditedPlay&) { return AfterChoice::Editing; }
+
+AfterChoice AssessPlay(const EditedPlay& play) {
+  if (!ConfirmSaveOver(play.fileName, play.loaded)) return AfterChoice::Menu;
   NormalStyle(10);
   ClearWholeScreen();
-  WritePlayFile(fileName, record);
-  RunAssessment(fileName);
+  WritePlayFile(play.fileName, play.record);
+  RunAssessment(play.fileName);
 }
 
-void SaveAndExit(const std::string& fileName, const PlayRecord& record) {
+AfterChoice SaveAndExit(const EditedPlay& play) {
+  if (!ConfirmSaveOver(play.fileName, play.loaded)) return AfterChoice::Menu;
   NormalStyle(10);
-  WritePlayFile(fileName, record);
+  WritePlayFile(play.fileName, play.record);
   ClearWholeScreen();
   EndProgram(0);
 }
 
-void QuitWithoutSaving(const std::string&, const PlayRecord&) {
+AfterChoice QuitWithoutSaving(const EditedPlay&) {
   NormalStyle(10);
   ClearWholeScreen();
   EndProgram(0);
 }
 
 // The exit menu: each choice's key, its line in the edit window and what it
-// does. Every action but "E" ends the editor.
+// does. "E" returns to editing, a save declined stays in the menu, every
+// other way ends the editor.
 struct ExitChoice {
   int key;
   int y;
   std::string_view text;
-  void (*action)(const std::string& fileName, const PlayRecord& record);
+  AfterChoice (*action)(const EditedPlay& play);
 };
 constexpr ExitChoice ExitChoices[] = {
     {'E', 8, "E = Return to editing", ReturnToEditing},
@@ -116,11 +129,12 @@ const ExitChoice& SelectExitChoice() {
 }  // namespace
 
 void EditPlayFile(const std::string& fileName) {
-  PlayRecord record;
-  OpenPlayForEdit(fileName, record);
+  EditedPlay play{fileName, {}, {}};
+  play.loaded = OpenPlayForEdit(fileName, play.record);
   for (;;) {
-    EditScreens(record);
+    EditScreens(play.record);
     DrawExitMenu(ExitChoices);
-    SelectExitChoice().action(fileName, record);
+    while (SelectExitChoice().action(play) == AfterChoice::Menu) {
+    }
   }
 }

@@ -6,11 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "common/platform/files/text_files.h"
 #include "play/entry/play_record.h"
 
 // Loads the play data file, or starts a new play when it cannot be opened, and
-// draws the edit frame.
-void OpenPlayForEdit(const std::string& fileName, PlayRecord& record);
+// draws the edit frame; the stamp of the file loaded (none for a new play).
+FileStamp OpenPlayForEdit(const std::string& fileName, PlayRecord& record);
 
 // Screen 1: play identification and play attribute probabilities.
 void DrawIdentificationScreen(const PlayRecord& record);

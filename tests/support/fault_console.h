@@ -64,6 +64,12 @@ inline std::string ScreenRow(const std::string& report) {
   return report.size() >= 80 ? report.substr(0, 80) : report + std::string(80 - report.size(), ' ');
 }
 
+// The message line of the edit window (screen row 23) as it shows a message:
+// centred from column 38 - (length div 2), between two blanks each side.
+inline std::string MessageLineRow(const std::string& message) {
+  return ScreenRow(std::string(37 - message.size() / 2, ' ') + "  " + message + "  ");
+}
+
 // The file message shown at the bell'th bell: the text between the two
 // leading blanks and " - any key to continue ...  ", centred on row 24 from
 // column 25 - (length div 2), or from column 1 (running on into row 25) when

@@ -7,11 +7,15 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <grp.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -86,6 +90,52 @@ class FileSizeLimit {
  private:
   rlimit previous_{};
   void (*previousHandler_)(int);
+};
+
+// Ids of users and groups that no one on the machine has: the other users of
+// the tests of owners and links.
+constexpr uid_t OtherUser = 54321, ThirdUser = 54322;
+constexpr gid_t SharedGroup = 54323;
+
+// Runs the body in a child process that is another user (the ids and the
+// supplementary groups given) and returns the body's result, or -1 when the
+// child could not become that user (only the superuser can).
+inline int RunAsOtherUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups, const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgroups(groups.size(), groups.data()) != 0 || setresgid(gid, gid, gid) != 0 || setresuid(uid, uid, uid) != 0)
+      _exit(255);
+    _exit(body());
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
+  return WEXITSTATUS(status);
+}
+
+// The ways a run's second output can be its report, in a folder: a link to
+// an earlier report, a link to the report the run would create, a second name
+// of an earlier report. make puts the data file so beside the report (the
+// earlier report holds EarlierReport); reportExists tells whether there is a
+// report before the run.
+constexpr const char* EarlierReport = "AN EARLIER REPORT\r\n";
+struct OutputsInOneFile {
+  const char* title;
+  bool reportExists;
+  void (*make)(const std::string& reportPath, const std::string& dataPath);
+};
+inline const OutputsInOneFile OutputsInOneFileCases[] = {
+    {"a link to the report", true,
+     [](const std::string& report, const std::string& data) {
+       std::ofstream(report, std::ios::binary) << EarlierReport;
+       std::filesystem::create_symlink(report, data);
+     }},
+    {"a link to the report to come", false,
+     [](const std::string& report, const std::string& data) { std::filesystem::create_symlink(report, data); }},
+    {"a second name of the report", true,
+     [](const std::string& report, const std::string& data) {
+       std::ofstream(report, std::ios::binary) << EarlierReport;
+       std::filesystem::create_hard_link(report, data);
+     }},
 };
 
 // The names in a host folder.

@@ -6,12 +6,21 @@
 
 #include <array>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
 
-std::optional<std::string>& WorkingDirectorySlot() {
-  static std::optional<std::string> directory;
+std::string ProcessWorkingDirectory() {
+  std::array<char, 4096> buffer{};
+  return getcwd(buffer.data(), buffer.size()) ? std::string(buffer.data()) : std::string(".");
+}
+
+// Read once, before any use (a static's first initialisation is safe from
+// several threads, as batch runs need); a test may set another.
+std::string& WorkingDirectorySlot() {
+  static std::string directory = ProcessWorkingDirectory();
   return directory;
 }
 
@@ -26,11 +35,6 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool EntryExists(const std::string& path) {
-  struct stat info;
-  return lstat(path.c_str(), &info) == 0;
-}
-
 std::string JoinPath(const std::string& directory, std::string_view component) {
   std::string path = directory;
   if (path.empty() || path.back() != '/') path += '/';
@@ -38,18 +42,70 @@ std::string JoinPath(const std::string& directory, std::string_view component) {
   return path;
 }
 
+std::string UpperCased(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = UpperAscii(c);
+  return upper;
+}
+
+// A folder's entries, and each upper-cased spelling with the first of its
+// spellings in byte order.
+struct FolderListing {
+  std::unordered_set<std::string> names;
+  std::unordered_map<std::string, std::string> firstByUpper;
+};
+
+bool ReadFolderListing(const std::string& directory, FolderListing& listing) {
+  DIR* folder = opendir(directory.c_str());
+  if (!folder) return false;
+  while (const dirent* entry = readdir(folder)) {
+    const std::string_view name = entry->d_name;
+    listing.names.emplace(name);
+    auto [place, added] = listing.firstByUpper.try_emplace(UpperCased(name), name);
+    if (!added && name < place->second) place->second = name;
+  }
+  closedir(folder);
+  return true;
+}
+
+// The listings kept while a FolderListingsKept lives, by folder.
+// Each thread keeps its own, so batch runs on several threads never share them.
+thread_local int listingsKeptDepth = 0;
+std::unordered_map<std::string, FolderListing>& KeptListings() {
+  thread_local std::unordered_map<std::string, FolderListing> listings;
+  return listings;
+}
+
+// The kept listing of a folder, read the first time; nothing when listings
+// are not kept or the folder cannot be read.
+const FolderListing* KeptListingOf(const std::string& directory) {
+  if (listingsKeptDepth == 0) return nullptr;
+  auto kept = KeptListings().find(directory);
+  if (kept == KeptListings().end()) {
+    FolderListing listing;
+    if (!ReadFolderListing(directory, listing)) return nullptr;
+    kept = KeptListings().emplace(directory, std::move(listing)).first;
+  }
+  return &kept->second;
+}
+
+// Whether the folder has an entry of exactly that spelling.
+bool EntryExists(const std::string& directory, std::string_view component) {
+  if (const FolderListing* listing = KeptListingOf(directory)) return listing->names.count(std::string(component)) > 0;
+  struct stat info;
+  return lstat(JoinPath(directory, component).c_str(), &info) == 0;
+}
+
 // The entry of the directory that matches the component without regard to
 // case: the first in byte order, or nothing.
 std::optional<std::string> CaseInsensitiveEntry(const std::string& directory, std::string_view component) {
-  DIR* listing = opendir(directory.c_str());
+  FolderListing fresh;
+  const FolderListing* listing = KeptListingOf(directory);
+  if (!listing && ReadFolderListing(directory, fresh)) listing = &fresh;
   if (!listing) return std::nullopt;
-  std::optional<std::string> best;
-  while (const dirent* entry = readdir(listing)) {
-    std::string_view name = entry->d_name;
-    if (SameIgnoringCase(name, component) && (!best || name < *best)) best = std::string(name);
-  }
-  closedir(listing);
-  return best;
+  const auto match = listing->firstByUpper.find(UpperCased(component));
+  if (match == listing->firstByUpper.end()) return std::nullopt;
+  return match->second;
 }
 
 std::vector<std::string_view> Components(std::string_view path) {
@@ -74,14 +130,7 @@ std::string_view LastComponent(std::string_view name) {
 
 void SetWorkingDirectory(const std::string& hostDir) { WorkingDirectorySlot() = hostDir; }
 
-std::string WorkingDirectory() {
-  std::optional<std::string>& directory = WorkingDirectorySlot();
-  if (!directory) {
-    std::array<char, 4096> buffer{};
-    directory = getcwd(buffer.data(), buffer.size()) ? std::string(buffer.data()) : std::string(".");
-  }
-  return *directory;
-}
+std::string WorkingDirectory() { return WorkingDirectorySlot(); }
 
 std::string CurrentDosDirectory() {
   std::string dos = "C:";
@@ -100,16 +149,36 @@ std::string CompletedDosName(std::string_view name) {
   return directory + completed;
 }
 
+namespace {
+
+// A name completed with the current directory starts with it as the system
+// reports it ("C:\HOME\GEO\PLAYS"), followed by a separator or by nothing.
+bool StartsWithCurrentDirectory(std::string_view dosName) {
+  const std::string current = CurrentDosDirectory();
+  if (dosName.substr(0, current.size()) != current) return false;
+  return dosName.size() == current.size() || IsSeparator(current.back()) || IsSeparator(dosName[current.size()]);
+}
+
+}  // namespace
+
+// The part that came from the working directory names it exactly; every
+// typed component is looked up by its exact spelling first.
 bool HostPathOf(std::string_view dosName, std::string& hostPath) {
-  if (dosName.size() >= 2 && dosName[1] == ':') {
-    if (UpperAscii(dosName[0]) != 'C') return false;
-    dosName.remove_prefix(2);
+  std::string path;
+  if (StartsWithCurrentDirectory(dosName)) {
+    path = WorkingDirectory();
+    dosName.remove_prefix(CurrentDosDirectory().size());
+  } else {
+    if (dosName.size() >= 2 && dosName[1] == ':') {
+      if (UpperAscii(dosName[0]) != 'C') return false;
+      dosName.remove_prefix(2);
+    }
+    path = (!dosName.empty() && IsSeparator(dosName[0])) ? std::string("/") : WorkingDirectory();
   }
-  std::string path = (!dosName.empty() && IsSeparator(dosName[0])) ? std::string("/") : WorkingDirectory();
   bool existing = true;  // every component so far exists on disk
   for (std::string_view component : Components(dosName)) {
     std::string exact = JoinPath(path, component);
-    if (!existing || component == "." || component == ".." || EntryExists(exact)) {
+    if (!existing || component == "." || component == ".." || EntryExists(path, component)) {
       path = exact;
       continue;
     }
@@ -120,6 +189,12 @@ bool HostPathOf(std::string_view dosName, std::string& hostPath) {
   if (!dosName.empty() && IsSeparator(dosName.back()) && path.back() != '/') path += '/';
   hostPath = path;
   return true;
+}
+
+FolderListingsKept::FolderListingsKept() { ++listingsKeptDepth; }
+
+FolderListingsKept::~FolderListingsKept() {
+  if (--listingsKeptDepth == 0) KeptListings().clear();
 }
 
 std::string OutputFileName(std::string_view name, std::string_view extension) {

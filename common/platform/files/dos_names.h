@@ -1,8 +1,10 @@
 #pragma once
 // DOS-style file names on the host file system. "C:" is the root of the host
 // file system; "\" and "/" both separate; a leading separator starts at the
-// root, anything else is relative to the working directory. Components that
-// exist are matched without regard to case; new ones keep their (upper) case.
+// root, anything else is relative to the working directory. The part of a
+// name that the current directory was completed with names that directory
+// exactly; typed components that exist are matched by their exact spelling,
+// else without regard to case; new ones keep their (upper) case.
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,18 @@ std::string CompletedDosName(std::string_view name);
 
 // The host path a DOS name stands for; false for any drive other than C:.
 bool HostPathOf(std::string_view dosName, std::string& hostPath);
+
+// While one lives, each folder that names are looked up in is read once, and
+// the lookups use what was read: a run that looks up hundreds of names in one
+// folder reads it once instead of once a name. The listings go with the last
+// one; the program itself creates, renames and removes nothing meanwhile.
+class FolderListingsKept {
+ public:
+  FolderListingsKept();
+  ~FolderListingsKept();
+  FolderListingsKept(const FolderListingsKept&) = delete;
+  FolderListingsKept& operator=(const FolderListingsKept&) = delete;
+};
 
 // The name cut at its extension (the first "." after the last separator; the
 // whole name when there is none) followed by extension (".LIS"). Never cut to

@@ -2,11 +2,16 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
+#include <set>
+#include <utility>
 
 #include "common/platform/files/dos_names.h"
 #include "common/platform/files/temporary_files.h"
@@ -66,22 +71,26 @@ int PcErrorCode(int error, int otherFailure, const std::string& hostPath) {
   RuntimeError(PcErrorCode(error, otherFailure, hostPath), Place(operation, dosName));
 }
 
-// The errno of a file that is no file to read: a directory (EISDIR), or a
-// device (ENODEV), which may never come to an end (a zero device gives NUL
-// bytes for ever); 0 for a file or a pipe.
+// The errno of a file that is no file to read: only regular files are read.
+// A directory, a FIFO or a socket is refused like a directory (EISDIR); a
+// device (ENODEV) may never come to an end (a zero device gives NUL bytes for
+// ever).
 int NotAFileToRead(mode_t mode) {
-  if (S_ISDIR(mode)) return EISDIR;
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return ENODEV;
-  return 0;
+  if (S_ISREG(mode)) return 0;
+  return S_ISCHR(mode) || S_ISBLK(mode) ? ENODEV : EISDIR;
 }
 
-// Opens a file for reading without waiting on a pipe that has no writer;
-// a directory or a device is refused. -1 with errno set on failure.
-int OpenForReading(const std::string& hostPath) {
-  int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+// The errno of a file that is no file to write: regular files and character
+// devices are written; anything else is refused like a directory.
+int NotAFileToWrite(mode_t mode) { return S_ISREG(mode) || S_ISCHR(mode) ? 0 : EISDIR; }
+
+// Opens without waiting on a FIFO (no writer, or no reader), then refuses
+// what kindCheck refuses. -1 with errno set on failure.
+int OpenFileOfKind(const std::string& hostPath, int flags, int (*kindCheck)(mode_t)) {
+  int fd = open(hostPath.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) return -1;
   struct stat info;
-  int error = fstat(fd, &info) != 0 ? errno : NotAFileToRead(info.st_mode);
+  const int error = fstat(fd, &info) != 0 ? errno : kindCheck(info.st_mode);
   if (error != 0) {
     close(fd);
     errno = error;
@@ -89,6 +98,14 @@ int OpenForReading(const std::string& hostPath) {
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
+}
+
+int OpenForReading(const std::string& hostPath) { return OpenFileOfKind(hostPath, O_RDONLY, NotAFileToRead); }
+
+// A write target has had its links followed already: a link that turns up
+// there since is not followed.
+int OpenForWriting(const std::string& target) {
+  return OpenFileOfKind(target, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, NotAFileToWrite);
 }
 
 // Writes all bytes; false with errno set when the system refuses some.
@@ -111,17 +128,203 @@ mode_t CurrentUmask() {
   return mask;
 }
 
-// The host file a save replaces: a symbolic link is followed, so the file it
-// names is replaced and the link stays.
-std::string SaveTarget(const std::string& hostPath) {
-  char resolved[PATH_MAX];
-  return realpath(hostPath.c_str(), resolved) ? std::string(resolved) : hostPath;
+// While one lives, every signal that can be held off waits: a handler never
+// sees a half-registered temporary file or a file half written in place.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &previous_);
+  }
+  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+// ---- links
+
+std::vector<std::string> PathComponents(std::string_view path) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == '/') {
+      if (i > start) parts.emplace_back(path.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return parts;
 }
 
-// Writes the bytes, sets the permission bits and syncs: 0, or the errno of the first failure.
-int WriteThrough(int fd, std::string_view bytes, mode_t mode) {
-  if (!WriteAll(fd, bytes) || fchmod(fd, mode) != 0 || fsync(fd) != 0) return errno;
+// The kernel's rule when its link protection is on: in a sticky folder that
+// everyone may write, a link is followed only when its owner is this user or
+// the folder's owner, so that no one can plant a link there that leads
+// another user's output into a file of theirs.
+bool LinkMayBeFollowed(const std::string& folder, uid_t linkOwner) {
+  struct stat info;
+  if (stat(folder.c_str(), &info) != 0) return false;
+  const bool stickyForAll = (info.st_mode & S_ISVTX) && (info.st_mode & S_IWOTH);
+  return !stickyForAll || linkOwner == geteuid() || linkOwner == info.st_uid;
+}
+
+// The host file a write to hostPath reaches: every link on the way is
+// followed (so a linked name writes the file it names and the link stays),
+// under LinkMayBeFollowed. What does not exist yet is kept as it is. False
+// with errno EACCES for a link that may not be followed, ELOOP for too many.
+bool WriteTarget(const std::string& hostPath, std::string& target) {
+  constexpr int MaxLinks = 40;
+  std::vector<std::string> rest = PathComponents(hostPath);
+  std::reverse(rest.begin(), rest.end());  // the next component last
+  std::string done = hostPath.empty() || hostPath[0] != '/' ? "." : "";
+  int links = 0;
+  while (!rest.empty()) {
+    const std::string component = std::move(rest.back());
+    rest.pop_back();
+    if (component == ".") continue;
+    if (component == "..") {
+      done = done.empty() ? "" : FolderOf(done) == "/" ? "" : FolderOf(done);
+      continue;
+    }
+    const std::string next = done + "/" + component;
+    struct stat info;
+    if (lstat(next.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      done = next;
+      continue;
+    }
+    if (++links > MaxLinks) {
+      errno = ELOOP;
+      return false;
+    }
+    if (!LinkMayBeFollowed(done.empty() ? "/" : done, info.st_uid)) {
+      errno = EACCES;
+      return false;
+    }
+    char text[PATH_MAX];
+    const ssize_t length = readlink(next.c_str(), text, sizeof text - 1);
+    if (length < 0) return false;
+    const std::string_view linked(text, static_cast<std::size_t>(length));
+    if (!linked.empty() && linked[0] == '/') done = "";
+    std::vector<std::string> more = PathComponents(linked);
+    rest.insert(rest.end(), more.rbegin(), more.rend());
+  }
+  target = done.empty() ? "/" : done;
+  return true;
+}
+
+// ---- replacing a file's contents
+
+// The temporary file beside the file being saved, registered so that a
+// signal that ends the program removes it.
+struct SaveFile {
+  int fd = -1;
+  std::string path;
+};
+
+SaveFile CreateSaveFile(const std::string& target) {
+  SaveFile file;
+  file.fd = CreateTemporaryFile(target + ".~XXXXXX", file.path);
+  return file;
+}
+
+// Removes the temporary file (unless it must stay) and takes it off the register.
+void EndSaveFile(const SaveFile& file, bool remove) {
+  SignalsHeld held;
+  if (remove) unlink(file.path.c_str());
+  ForgetTemporaryFile(file.path);
+}
+
+// Makes the rename itself durable; a folder that cannot be synced changes nothing.
+void SyncFolderOf(const std::string& path) {
+  int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+// The file's contents become the bytes, on disk: 0, or the errno of the first failure.
+int Overwrite(int fd, std::string_view bytes) {
+  if (lseek(fd, 0, SEEK_SET) != 0 || !WriteAll(fd, bytes) || ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 ||
+      fsync(fd) != 0)
+    return errno;
   return 0;
+}
+
+// Copies the whole contents of one open file over another's, on disk: 0 or an errno.
+int CopyContents(int from, int to) {
+  if (lseek(from, 0, SEEK_SET) != 0 || lseek(to, 0, SEEK_SET) != 0) return errno;
+  std::vector<char> buffer(ReadBufferSize);
+  off_t copied = 0;
+  for (;;) {
+    const ssize_t got = read(from, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) break;
+    if (!WriteAll(to, std::string_view(buffer.data(), static_cast<std::size_t>(got)))) return errno;
+    copied += got;
+  }
+  return ftruncate(to, copied) != 0 || fsync(to) != 0 ? errno : 0;
+}
+
+// Gives the new file the old one's owner and group; false when the system
+// does not allow it (another user's file, a group this user is not in).
+bool TakeOwnerAndGroup(int fd, const struct stat& old) {
+  struct stat made;
+  if (fstat(fd, &made) != 0) return false;
+  if (made.st_uid == old.st_uid && made.st_gid == old.st_gid) return true;
+  return fchown(fd, old.st_uid, old.st_gid) == 0;
+}
+
+// Writes the new file and renames it over the name: 0 or an errno.
+int RenameNewFile(const SaveFile& file, const std::string& target, std::string_view bytes, mode_t mode) {
+  int error = Overwrite(file.fd, bytes);
+  if (error == 0 && fchmod(file.fd, mode) != 0) error = errno;
+  if (close(file.fd) != 0 && errno != EINTR && error == 0) error = errno;
+  if (error == 0 && rename(file.path.c_str(), target.c_str()) != 0) error = errno;
+  EndSaveFile(file, error != 0);
+  if (error == 0) SyncFolderOf(target);
+  return error;
+}
+
+// Writes the file in place, so that it keeps its owner, group, mode and other
+// names: first a complete copy of the old contents beside it, then the new
+// contents over the old, then the copy goes. Should the new contents fail,
+// the old ones are put back; where even that fails, the copy stays.
+int WriteInPlace(const SaveFile& file, const std::string& target, std::string_view bytes) {
+  const int copy = file.fd;
+  const int fd = open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  int error = fd < 0 ? errno : CopyContents(fd, copy);
+  SignalsHeld held;
+  bool restored = true;
+  if (error == 0) {
+    error = Overwrite(fd, bytes);
+    if (error != 0) restored = CopyContents(copy, fd) == 0;
+  }
+  if (fd >= 0 && close(fd) != 0 && errno != EINTR && error == 0) error = errno;
+  close(copy);
+  EndSaveFile(file, restored);
+  return error;
+}
+
+// Puts the bytes under the host file target (links already followed), never
+// leaving it half written: a new file is written beside it and renamed over
+// it, with the old file's owner, group and mode; where a new file cannot keep
+// them (another user's file, a file of several names), the file is written in
+// place after a copy. 0 or the errno of the first failure.
+int ReplaceContents(const std::string& target, std::string_view bytes) {
+  struct stat old;
+  const bool replacing = stat(target.c_str(), &old) == 0;
+  if (!replacing && errno != ENOENT) return errno;
+  if (replacing && !S_ISREG(old.st_mode)) return EISDIR;
+  // A file the user may not write stays as it is, as when it is written in place.
+  if (replacing && access(target.c_str(), W_OK) != 0) return errno;
+  const SaveFile file = CreateSaveFile(target);
+  if (file.fd < 0) return errno;
+  if (!replacing) return RenameNewFile(file, target, bytes, 0666 & ~CurrentUmask());
+  if (old.st_nlink == 1 && TakeOwnerAndGroup(file.fd, old)) return RenameNewFile(file, target, bytes, old.st_mode & 07777);
+  return WriteInPlace(file, target, bytes);
 }
 
 std::string LinesWithEnds(const std::vector<std::string>& lines) {
@@ -133,12 +336,21 @@ std::string LinesWithEnds(const std::vector<std::string>& lines) {
   return bytes;
 }
 
-// Makes the rename itself durable; a folder that cannot be synced changes nothing.
-void SyncFolderOf(const std::string& path) {
-  int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
+// The identity of the host file a name stands for (links followed): one status call.
+std::optional<std::pair<dev_t, ino_t>> HostFileOf(std::string_view dosName) {
+  std::string hostPath;
+  struct stat info;
+  if (!HostPathOf(dosName, hostPath) || stat(hostPath.c_str(), &info) != 0) return std::nullopt;
+  return std::pair{info.st_dev, info.st_ino};
+}
+
+FileStamp StampOfStatus(const struct stat& info) {
+  return FileStamp{true,
+                   static_cast<std::uint64_t>(info.st_dev),
+                   static_cast<std::uint64_t>(info.st_ino),
+                   static_cast<std::int64_t>(info.st_size),
+                   static_cast<std::int64_t>(info.st_mtim.tv_sec),
+                   static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
 }
 
 }  // namespace
@@ -209,6 +421,11 @@ std::string TextReader::ReadLine(std::size_t maxLength) {
 
 bool TextReader::AtEnd() { return Peek() < 0; }
 
+FileStamp TextReader::Stamp() const {
+  struct stat info;
+  return fd_ >= 0 && fstat(fd_, &info) == 0 ? StampOfStatus(info) : FileStamp{};
+}
+
 void TextReader::Close() {
   if (fd_ >= 0) close(fd_);  // nothing was written, so nothing can be lost
   fd_ = -1;
@@ -225,13 +442,26 @@ TextWriter::~TextWriter() {
 void TextWriter::Create(std::string_view dosName) {
   Close();
   name_ = dosName;
-  if (!HostPathOf(dosName, hostPath_)) RuntimeError(PathNotFound, Place("create", dosName));
-  fd_ = open(hostPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  whole_ = false;
+  pending_.clear();
+  std::string hostPath;
+  if (!HostPathOf(dosName, hostPath)) RuntimeError(PathNotFound, Place("create", dosName));
+  if (!WriteTarget(hostPath, hostPath_)) ReportFailure(errno, AccessDenied, hostPath, "create", dosName);
+  fd_ = OpenForWriting(hostPath_);
   if (fd_ < 0) ReportFailure(errno, AccessDenied, hostPath_, "create", dosName);
 }
 
+void TextWriter::CreateWhole(std::string_view dosName) {
+  Create(dosName);
+  struct stat info;
+  whole_ = fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
+}
+
 void TextWriter::Write(std::string_view text) {
-  if (!WriteAll(fd_, text)) ReportFailure(errno, DiskWriteError, hostPath_, "write", name_);
+  if (whole_)
+    pending_ += text;
+  else if (!WriteAll(fd_, text))
+    ReportFailure(errno, DiskWriteError, hostPath_, "write", name_);
 }
 
 void TextWriter::WriteLine(std::string_view text) {
@@ -246,6 +476,11 @@ void TextWriter::Close() {
   fd_ = -1;
   // After EINTR the descriptor is released and the lines were written through.
   if (result != 0 && errno != EINTR) ReportFailure(errno, DiskWriteError, hostPath_, "close", name_);
+  if (!whole_) return;
+  whole_ = false;
+  const int error = ReplaceContents(hostPath_, pending_);
+  pending_.clear();
+  if (error != 0) ReportFailure(error, DiskWriteError, hostPath_, "write", name_);
 }
 
 // ---------------------------------------------------------------- tests of names
@@ -253,7 +488,7 @@ void TextWriter::Close() {
 bool FileExists(std::string_view dosName) {
   std::string hostPath;
   if (!HostPathOf(dosName, hostPath)) return false;
-  int fd = open(hostPath.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+  int fd = OpenFileOfKind(hostPath, O_RDWR, NotAFileToWrite);
   if (fd < 0) return false;
   close(fd);
   return true;
@@ -282,34 +517,40 @@ ProbeResult CreationProbe(std::string_view dosName) {
   return ProbeResult::Creatable;
 }
 
+FileStamp StampOf(std::string_view dosName) {
+  std::string hostPath;
+  struct stat info;
+  return HostPathOf(dosName, hostPath) && stat(hostPath.c_str(), &info) == 0 ? StampOfStatus(info) : FileStamp{};
+}
+
 bool SameHostFile(std::string_view dosNameA, std::string_view dosNameB) {
-  std::string pathA, pathB;
-  struct stat a, b;
-  return HostPathOf(dosNameA, pathA) && HostPathOf(dosNameB, pathB) && stat(pathA.c_str(), &a) == 0 &&
-         stat(pathB.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  const auto a = HostFileOf(dosNameA);
+  return a && a == HostFileOf(dosNameB);
+}
+
+bool SameOutputFile(std::string_view outputA, std::string_view outputB) {
+  std::string pathA, pathB, targetA, targetB;
+  if (!HostPathOf(outputA, pathA) || !HostPathOf(outputB, pathB)) return false;
+  if (WriteTarget(pathA, targetA) && WriteTarget(pathB, targetB) && targetA == targetB) return true;
+  return SameHostFile(outputA, outputB);
+}
+
+std::string OutputThatIsAnInput(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs) {
+  const FolderListingsKept listings;
+  std::set<std::pair<dev_t, ino_t>> inputFiles;
+  for (const std::string& input : inputs)
+    if (const auto file = HostFileOf(input)) inputFiles.insert(*file);
+  for (const std::string& output : outputs)
+    if (const auto file = HostFileOf(output); file && inputFiles.count(*file)) return output;
+  return {};
 }
 
 // ---------------------------------------------------------------- atomic save
 
 void SaveTextFile(std::string_view dosName, const std::vector<std::string>& lines) {
-  std::string hostPath;
+  std::string hostPath, target;
   if (!HostPathOf(dosName, hostPath)) RuntimeError(PathNotFound, Place("save", dosName));
-  std::string target = SaveTarget(hostPath);
-  struct stat old;
-  bool replacing = stat(target.c_str(), &old) == 0;
-  if (replacing && S_ISDIR(old.st_mode)) RuntimeError(AccessDenied, Place("save", dosName));
-  // A file the user may not write stays as it is, as when it is written in place.
-  if (replacing && access(target.c_str(), W_OK) != 0) ReportFailure(errno, AccessDenied, target, "save", dosName);
-  mode_t mode = replacing ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
-
-  std::string temporary;
-  int fd = CreateTemporaryFile(target + ".~XXXXXX", temporary);
-  if (fd < 0) ReportFailure(errno, AccessDenied, target, "save", dosName);
-  int error = WriteThrough(fd, LinesWithEnds(lines), mode);
-  if (close(fd) != 0 && errno != EINTR && error == 0) error = errno;
-  if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) unlink(temporary.c_str());
-  ForgetTemporaryFile(temporary);
+  if (!WriteTarget(hostPath, target)) ReportFailure(errno, AccessDenied, hostPath, "save", dosName);
+  const int error = ReplaceContents(target, LinesWithEnds(lines));
   if (error != 0) ReportFailure(error, DiskWriteError, target, "save", dosName);
-  SyncFolderOf(target);
 }

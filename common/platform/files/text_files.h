@@ -6,9 +6,19 @@
 // operation that must succeed ends the program with the run-time error report
 // (RuntimeError), naming the operation and the file.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// What tells one state of a file from another: its device, inode, size and
+// modification time. A name that names no file has the stamp of none.
+struct FileStamp {
+  bool exists = false;
+  std::uint64_t device = 0, inode = 0;
+  std::int64_t size = 0, modifiedSeconds = 0, modifiedNanoseconds = 0;
+  bool operator==(const FileStamp&) const = default;
+};
 
 class TextReader {
  public:
@@ -23,6 +33,7 @@ class TextReader {
   // skipped); an empty text at the end of the file.
   std::string ReadLine(std::size_t maxLength);
   bool AtEnd();
+  FileStamp Stamp() const;  // of the open file (none when nothing is open)
   void Close();
   // The lines read since the file was opened: the number of the last one.
   int LinesRead() const { return linesRead_; }
@@ -39,6 +50,10 @@ class TextReader {
   bool Fill();
 };
 
+// Writers write regular files and character devices; anything else (a
+// directory, a FIFO, a socket) is refused with run-time error 5. Links are
+// followed, except a link in a sticky folder that everyone may write whose
+// owner is neither this user nor the folder's owner (run-time error 5).
 class TextWriter {
  public:
   TextWriter() = default;
@@ -46,21 +61,30 @@ class TextWriter {
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
 
-  void Create(std::string_view dosName);  // creates or empties the file
+  // Creates or empties the file; each line is on disk once written.
+  void Create(std::string_view dosName);
+  // Creates or empties the file as Create does, but the file stays empty until
+  // Close puts all the lines under its name at once, as a save does: a file
+  // read by a program is either complete or empty, also when the program
+  // ends before. A device is written line by line.
+  void CreateWhole(std::string_view dosName);
   void Write(std::string_view text);
   void WriteLine(std::string_view text = {});  // text, CR, LF
   void Close();
-  const std::string& HostPath() const { return hostPath_; }
+  const std::string& HostPath() const { return hostPath_; }  // the file written, links followed
 
  private:
   int fd_ = -1;
   std::string name_;
   std::string hostPath_;
+  bool whole_ = false;
+  std::string pending_;  // the lines of a whole file, until Close
 };
 
-// True when the file can be opened for reading and writing (closed again at once).
+// True when the file can be opened for reading and writing (closed again at
+// once); a directory, a FIFO or a socket is no such file.
 bool FileExists(std::string_view dosName);
-// True when the file can be opened for reading (not a directory or a device).
+// True when the file can be opened for reading: only a regular file.
 bool FileReadable(std::string_view dosName);
 
 // Tells a name that does not exist yet from a name that cannot be used: the
@@ -69,12 +93,27 @@ bool FileReadable(std::string_view dosName);
 enum class ProbeResult { Creatable, Illegal };
 ProbeResult CreationProbe(std::string_view dosName);
 
-// Replaces the file atomically with the given lines (each ended by CR LF):
-// a registered temporary file in the same folder (temporary_files.h), flushed
-// and synced, the old file's permission bits, renamed over the name. On
-// failure the old file stays as it was, no temporary file is left, and the
-// program ends with the run-time error report.
+// The stamp of the file the name stands for now (links followed).
+FileStamp StampOf(std::string_view dosName);
+
+// Replaces the file with the given lines (each ended by CR LF), never leaving
+// it half written, and keeps its owner, group, mode and other names (hard
+// links): a temporary file in the same folder, flushed and synced, with the
+// old file's owner, group and permission bits, renamed over the name; where
+// a new file cannot keep them (another user's file, several names), the file
+// is written in place after a complete copy of the old contents beside it,
+// which goes once the new contents are on disk. A linked name replaces the
+// file it names, under the writers' rule for links. On failure the old
+// contents stay as they were, no temporary file is left, and the program ends
+// with the run-time error report.
 void SaveTextFile(std::string_view dosName, const std::vector<std::string>& lines);
 
 // True when both names stand for the same existing host file (device and inode).
 bool SameHostFile(std::string_view dosNameA, std::string_view dosNameB);
+// True when writing the two names would write one host file: the same file
+// reached through links, or two names of one existing file.
+bool SameOutputFile(std::string_view outputA, std::string_view outputB);
+// The first of the outputs that is the same existing host file as one of the
+// inputs (device and inode, not spelling), or an empty text; one status call
+// per name, and each folder read at most once.
+std::string OutputThatIsAnInput(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs);

@@ -231,6 +231,31 @@ TEST(ReadRunHeader, DependencyThatDoesNotConvertStopsTheRun) {
   }
 }
 
+// At most 992 components: the 993rd line stops the run, whatever it holds (an
+// empty line too), before a single component is looked at.
+TEST(ReadComponentList, AtMost992Names) {
+  for (const std::size_t lines : {991u, 992u, 993u, 20000u}) {
+    SCOPED_TRACE(lines);
+    TempFolder folder;
+    std::vector<std::string> components(lines, "NORTH.AGG");
+    if (lines == 993u) components.back() = "";
+    folder.WriteFile("RUN.CTL", ControlFileText("P", "A", "0", components));
+    TextReader control;
+    AggregateRecord dep;
+    ReadRunHeader("RUN.CTL", control, dep);
+    std::vector<std::string> names;
+    const ProgramEnd end = RunUntilEnd([&] { ReadComponentList(control, names); });
+    if (lines <= 992u) {
+      EXPECT_EQ(end.kind, EndKind::Normal);
+      EXPECT_EQ(names.size(), lines);
+    } else {
+      EXPECT_EQ(end.kind, EndKind::Fatal);
+      EXPECT_EQ(end.message, "Too many component files: at most 992 can be aggregated");
+      EXPECT_EQ(names.size(), 992u);
+    }
+  }
+}
+
 TEST(ReadComponentList, TheRestOfTheControlFileCutToFortyCharacters) {
   TempFolder folder;
   folder.WriteFile("RUN.CTL", ControlFileText("P", "A", "0", {"A.AGG", std::string(40, 'B') + ".AGG", "C.AGG"}));

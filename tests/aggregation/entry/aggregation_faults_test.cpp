@@ -197,6 +197,30 @@ TEST_F(AggregationFaultTest, AnAggregationDataFileOnAFullDeviceAfterACompleteRep
   EXPECT_EQ(folder.ReadFile("BASIN.AGL"), golden);
 }
 
+// The aggregation data file cannot be completed: it is a link into a folder
+// where no file can be made beside it. The report is complete, the run ends
+// with the report of the failed write, and the aggregation data file is left
+// empty rather than cut, so that no later aggregation reads it.
+TEST_F(AggregationFaultTest, AnAggregationDataFileThatCannotBeCompletedIsLeftEmpty) {
+  PermissionBitsBind bound;
+  if (!PermissionsHold()) GTEST_SKIP() << "permission bits cannot be made to bind this process";
+  WriteBasin(folder);
+  fs::create_directory(folder.HostPath("OUT"));
+  folder.WriteFile("OUT/BASIN.AGG", "EARLIER AGGREGATE\r\n");
+  chmod(folder.HostPath("OUT").c_str(), 0555);
+  fs::create_symlink("OUT/BASIN.AGG", folder.HostPath("BASIN.AGG"));
+  const std::string name = InFolder("BASIN.CTL");
+  console.Type(RunKeys);
+  ExpectReport(RunAsProgram(ProgramKind::Aggregation, [&] { RunAggregation(name); }), 5,
+               "write " + InFolder("BASIN.AGG"));
+  ExpectBasinUnchanged(folder);
+  EXPECT_EQ(folder.ReadFile("OUT/BASIN.AGG"), "");
+  EXPECT_EQ(Entries(folder.HostPath("OUT")), std::set<std::string>{"BASIN.AGG"});
+  std::string golden = FixtureBytes("aggregation/BASIN.AGL");
+  golden.replace(golden.find("BASIN.AGL"), 9, InFolder("BASIN.AGL"));
+  EXPECT_EQ(folder.ReadFile("BASIN.AGL"), golden);
+}
+
 TEST_F(AggregationFaultTest, AReportThatFillsTheDisk) {
   WriteBasin(folder);
   const std::string name = InFolder("BASIN.CTL");
@@ -721,6 +745,7 @@ bool IsRunMessage(const std::string& message) {
                         {"Non-finite ", " in LognormFractiles"},
                         {"Non-finite ", " in BlendUncondFractiles"}};
   const char* const plain[] = {"No aggregation",
+                               "Too many component files: at most 992 can be aggregated",
                                "Zero divisor (marginal probability) in CondAggParams",
                                "SQRT of negative conditional variance in CondAggParams",
                                "Zero divisor Mean2 in LognormParam",
@@ -784,6 +809,37 @@ TEST_F(AggregationFaultTest, ADeviceIsNoFileToRead) {
   EXPECT_EQ(end.kind, EndKind::Fatal);
   EXPECT_EQ(end.message, "Aggregation input file : \"\\DEV\\ZERO\" does not exist");
   EXPECT_TRUE(fs::is_character_file("/dev/zero"));
+}
+
+// A FIFO would block a reader or a writer for ever: named as the control
+// file, as a component or in place of the report, it is refused like a
+// folder, at once.
+TEST_F(AggregationFaultTest, AFifoIsNoFileToReadOrWrite) {
+  ASSERT_EQ(mkfifo(folder.HostPath("PIPE.CTL").c_str(), 0600), 0);
+  console.Type("pipe.ctl\r\r\r");  // the name, RETURN to continue, an empty name to end
+  EXPECT_EQ(RunAsProgram(ProgramKind::Aggregation, RunAggregationShell).kind, EndKind::Normal);
+  EXPECT_EQ(console.RowAtBell(0, 12), ScreenRow("         is an illegal file name.  RETURN to continue."));
+
+  const std::string control = WithLine(BasinControl, 5, "PIPE.AGG");
+  {
+    TempFolder other;
+    WriteBasin(other);
+    other.WriteFile("BASIN.CTL", control);
+    ASSERT_EQ(mkfifo(other.HostPath("PIPE.AGG").c_str(), 0600), 0);
+    EXPECT_EQ(LoadBasinForEditing().warnings, std::vector<std::string>{"No file \"PIPE.AGG\""});
+    FaultConsole screen;
+    screen.Type(RunKeys);
+    const ProgramEnd end = RunUntilEnd([] { RunAggregation("BASIN.CTL"); });
+    EXPECT_EQ(end.message, "Aggregation input file : \"PIPE.AGG\" does not exist");
+  }
+  WriteBasin(folder);
+  ASSERT_EQ(mkfifo(folder.HostPath("BASIN.AGL").c_str(), 0600), 0);
+  FaultConsole screen;
+  screen.Type(RunKeys);
+  const std::string name = InFolder("BASIN.CTL");
+  ExpectReportOn(screen, RunAsProgram(ProgramKind::Aggregation, [&] { RunAggregation(name); }), 5,
+                 "create " + InFolder("BASIN.AGL"));
+  ExpectBasinUnchanged(folder);
 }
 
 // A hostile component typed into slot 1 of a new control file: refused with

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "common/platform/console/keys.h"
 #include "common/platform/console/test_console.h"
 #include "common/platform/files/dos_names.h"
+#include "support/fault_support.h"
 #include "support/test_support.h"
 
 namespace {
@@ -354,6 +356,39 @@ TEST(RunAggregation, OutputThatIsAnInputIsRefusedBeforeAnythingIsCreated) {
     EXPECT_FALSE(folder.Exists("PLAYS.AGL"));
     EXPECT_FALSE(folder.Exists("NORTH.AGL"));
   }
+}
+
+// The aggregation data file is the report through a link to an existing
+// report or to the one the run would create, or as a second name of it: the
+// run refuses before it creates or empties anything.
+TEST(RunAggregation, TwoOutputsThatAreOneFileAreRefusedBeforeAnythingIsCreated) {
+  for (const fault_test::OutputsInOneFile& c : fault_test::OutputsInOneFileCases) {
+    SCOPED_TRACE(c.title);
+    TempFolder folder;
+    WriteBasin(folder);
+    c.make(folder.HostPath("BASIN.AGL"), folder.HostPath("BASIN.AGG"));
+    TestConsole console;
+    const ProgramEnd end = RunOn("BASIN.CTL");
+    EXPECT_EQ(end.kind, EndKind::Fatal);
+    EXPECT_EQ(end.message, "Output file \"BASIN.AGG\" is the output summary file of this aggregation");
+    EXPECT_EQ(folder.Exists("BASIN.AGL"), c.reportExists);
+    if (c.reportExists) {
+      EXPECT_EQ(folder.ReadFile("BASIN.AGL"), fault_test::EarlierReport);
+    }
+    EXPECT_EQ(console.RowText(11).find("AGGREGATING"), std::string::npos);  // stopped before the run screen
+  }
+}
+
+// A control file of more than 992 components stops the run before any output
+// is created (the components are not looked at).
+TEST(RunAggregation, MoreThan992ComponentsCreateNoOutput) {
+  TempFolder folder;
+  folder.WriteFile("MORE.CTL", ControlFileText("P", "A", "0.5", std::vector<std::string>(993, "NORTH.AGG")));
+  TestConsole console;
+  const ProgramEnd end = RunOn("MORE.CTL");
+  EXPECT_EQ(end.kind, EndKind::Fatal);
+  EXPECT_EQ(end.message, "Too many component files: at most 992 can be aggregated");
+  EXPECT_EQ(fault_test::Entries(folder.Path()), std::set<std::string>{"MORE.CTL"});
 }
 
 }  // namespace

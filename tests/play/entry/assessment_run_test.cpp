@@ -15,6 +15,7 @@
 #include "play/engine/assess_play.h"
 #include "play/entry/assessment_run.h"
 #include "play/entry/play_shell.h"
+#include "support/fault_support.h"
 #include "support/test_support.h"
 
 namespace {
@@ -208,6 +209,29 @@ TEST(OpenRunFiles, TheClashIsFoundByHostFileNotBySpelling) {
     ProgramEnd end = RunUntilEnd([&] { OpenRunFiles(AssessmentRequestFor("PLAY7.LIS"), files); });
     EXPECT_EQ(end.kind, EndKind::Fatal);
     EXPECT_EQ(folder.ReadFile("play7.lis"), play);
+  }
+}
+
+// The aggregation data file is the output summary file through a link to an
+// existing report or to one the run would create, or as a second name of it:
+// the run refuses before it creates or empties anything.
+TEST(OpenRunFiles, TwoOutputsThatAreOneFileRefuseTheRunBeforeAnythingIsCreated) {
+  const std::string play = WorkedPlayWith();
+  for (const fault_test::OutputsInOneFile& c : fault_test::OutputsInOneFileCases) {
+    SCOPED_TRACE(c.title);
+    TempFolder folder;
+    folder.WriteFile("PLAY7.DAT", play);
+    c.make(folder.HostPath("PLAY7.LIS"), folder.HostPath("PLAY7.AGG"));
+    RunFiles files;
+    const ProgramEnd end = RunUntilEnd([&] { OpenRunFiles(AssessmentRequestFor("PLAY7.DAT"), files); });
+    EXPECT_EQ(end.kind, EndKind::Fatal);
+    EXPECT_EQ(end.code, 0);
+    EXPECT_EQ(end.message, "Output file is the output summary file : \"PLAY7.AGG\"");
+    EXPECT_EQ(folder.ReadFile("PLAY7.DAT"), play);
+    EXPECT_EQ(folder.Exists("PLAY7.LIS"), c.reportExists);
+    if (c.reportExists) {
+      EXPECT_EQ(folder.ReadFile("PLAY7.LIS"), fault_test::EarlierReport);
+    }
   }
 }
 

@@ -225,6 +225,47 @@ TEST_F(PlayFaultTest, AReadOnlyAggregationDataFileIsNotReplaced) {
   EXPECT_EQ(folder.ReadFile("PLAY1"), worked);
 }
 
+// The aggregation data file cannot be completed: it is a link into a folder
+// where no file can be made beside it. The report is complete, the run ends
+// with the report of the failed write, and the aggregation data file is left
+// empty rather than cut, so that no aggregation reads it as a play's results.
+TEST_F(PlayFaultTest, AnAggregationDataFileThatCannotBeCompletedIsLeftEmpty) {
+  PermissionBitsBind bound;
+  if (!PermissionsHold()) GTEST_SKIP() << "permission bits cannot be made to bind this process";
+  folder.WriteFile("PLAY1", worked);
+  fs::create_directory(folder.HostPath("OUT"));
+  folder.WriteFile("OUT/PLAY1.AGG", "EARLIER RESULTS\r\n");
+  chmod(folder.HostPath("OUT").c_str(), 0555);
+  fs::create_symlink("OUT/PLAY1.AGG", folder.HostPath("PLAY1.AGG"));
+  const std::string name = InFolder("PLAY1");
+  console.Type("y\r0");
+  ExpectReport(RunAsProgram(ProgramKind::Play, [&] { RunAssessment(name); }), 5, "write " + name + ".AGG");
+  EXPECT_EQ(folder.ReadFile("OUT/PLAY1.AGG"), "");
+  EXPECT_EQ(Entries(folder.HostPath("OUT")), std::set<std::string>{"PLAY1.AGG"});
+  const std::string report = folder.ReadFile("PLAY1.LIS");
+  const std::string golden = FixtureBytes("WORKED.LIS");
+  ASSERT_NE(report.find("\r\n"), std::string::npos);
+  EXPECT_EQ(report.substr(report.find("\r\n")), golden.substr(golden.find("\r\n")));
+}
+
+// A FIFO would block a reader or a writer for ever: named as the play data
+// file or in place of the report, it is refused like a folder, at once.
+TEST_F(PlayFaultTest, AFifoIsNoFileToReadOrWrite) {
+  ASSERT_EQ(mkfifo(folder.HostPath("PIPE").c_str(), 0600), 0);
+  console.Type("pipe\r\r\r");  // the name, RETURN to continue, an empty name to end
+  EXPECT_EQ(RunAsProgram(ProgramKind::Play, RunPlayShell).kind, EndKind::Normal);
+  EXPECT_EQ(console.RowAtBell(0, 12), ScreenRow("         is an illegal file name.  RETURN to continue."));
+
+  folder.WriteFile("PLAY1", worked);
+  ASSERT_EQ(mkfifo(folder.HostPath("PLAY1.LIS").c_str(), 0600), 0);
+  FaultConsole screen;
+  screen.Type(RunKeys);
+  const std::string name = InFolder("PLAY1");
+  ExpectReportOn(screen, RunAsProgram(ProgramKind::Play, [&] { RunAssessment(name); }), 5, "create " + name + ".LIS");
+  EXPECT_EQ(folder.ReadFile("PLAY1"), worked);
+  EXPECT_FALSE(folder.Exists("PLAY1.AGG"));
+}
+
 TEST_F(PlayFaultTest, ThePlaysFolderWentAwayBeforeTheRunOpenedIt) {
   fs::create_directory(folder.HostPath("SUB"));
   folder.WriteFile("SUB/PLAY1", worked);

@@ -102,6 +102,76 @@ TEST(HostPathOf, ExactMatchFirstElseFirstInByteOrder) {
   EXPECT_EQ(HostPath("pLAY7.dat"), folder.HostPath("Play7.dat"));
 }
 
+// Sibling folders Plays and PLAYS: a name completed with the current folder
+// Plays names Plays itself, never the sibling that spells its DOS name
+// exactly; only the typed components are matched without regard to case,
+// an exact spelling first.
+TEST(HostPathOf, TheCurrentFolderIsNamedExactly) {
+  TempFolder folder;
+  for (const char* sibling : {"Plays", "PLAYS", "plays"}) {
+    fs::create_directory(folder.HostPath(sibling));
+    folder.WriteFile(std::string(sibling) + "/PLAY1", sibling);
+  }
+  folder.WriteFile("Plays/play2", "lower");
+  folder.WriteFile("Plays/Play2", "mixed");
+  folder.WriteFile("Plays/PLAY2", "upper");
+  fs::create_directory(folder.HostPath("Plays/Sub"));
+  WorkingDirectoryGuard guard(folder.HostPath("Plays"));
+  const std::string current = CurrentDosDirectory();  // ...\PLAYS
+  EXPECT_EQ(current, "C:" + DosSpelling(folder.HostPath("Plays")));
+  struct Case {
+    std::string dosName;
+    std::string host;
+  };
+  const Case cases[] = {
+      {current + "\\PLAY1", folder.HostPath("Plays/PLAY1")},
+      {current + "\\PLAY2", folder.HostPath("Plays/PLAY2")},  // the exact spelling wins
+      {current + "\\play2", folder.HostPath("Plays/play2")},
+      {current + "\\pLAY2", folder.HostPath("Plays/PLAY2")},  // else the first in byte order
+      {current + "\\SUB\\NEW.LIS", folder.HostPath("Plays/Sub/NEW.LIS")},
+      {current, folder.HostPath("Plays")},
+      {"PLAY1", folder.HostPath("Plays/PLAY1")},
+      // Typed from the root, the folder is a typed component like any other.
+      {current.substr(2), folder.HostPath("PLAYS")},
+      {current.substr(2) + "\\PLAY1", folder.HostPath("PLAYS/PLAY1")},
+      // A folder whose name only begins like the current folder's.
+      {current + "X\\PLAY1", folder.HostPath("PLAYSX/PLAY1")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HostPath(c.dosName), c.host) << c.dosName;
+}
+
+TEST(HostPathOf, AtTheRootEveryNameStartsAtTheRoot) {
+  WorkingDirectoryGuard guard("/");
+  EXPECT_EQ(CurrentDosDirectory(), "C:\\");
+  EXPECT_EQ(HostPath("C:\\"), "/");
+  EXPECT_EQ(HostPath("C:\\PLAY1.DAT"), "/PLAY1.DAT");
+  EXPECT_EQ(HostPath("PLAY1.DAT"), "/PLAY1.DAT");
+}
+
+// While listings are kept, each folder is read once: a file that another
+// program adds meanwhile is not seen, its name is kept as typed; once the
+// listings go, it is seen.
+TEST(FolderListingsKept, AFolderIsReadOnceWhileTheyLive) {
+  TempFolder folder;
+  folder.WriteFile("north.agg", "x");
+  folder.WriteFile("North.agg", "x");
+  {
+    const FolderListingsKept kept;
+    EXPECT_EQ(HostPath("north.agg"), folder.HostPath("north.agg"));  // the exact spelling first
+    EXPECT_EQ(HostPath("NORTH.AGG"), folder.HostPath("North.agg"));  // else the first in byte order
+    folder.WriteFile("south.agg", "x");
+    EXPECT_EQ(HostPath("SOUTH.AGG"), folder.HostPath("SOUTH.AGG"));  // not in the listing read before
+    EXPECT_EQ(HostPath("South.agg"), folder.HostPath("South.agg"));
+    {
+      const FolderListingsKept inner;
+      EXPECT_EQ(HostPath("SOUTH.AGG"), folder.HostPath("SOUTH.AGG"));
+    }
+    EXPECT_EQ(HostPath("SOUTH.AGG"), folder.HostPath("SOUTH.AGG"));  // the outer one still keeps them
+  }
+  EXPECT_EQ(HostPath("SOUTH.AGG"), folder.HostPath("south.agg"));
+  EXPECT_EQ(HostPath("NORTH.AGG"), folder.HostPath("North.agg"));
+}
+
 TEST(HostPathOf, ComponentsThatDoNotExistKeepTheirCase) {
   TempFolder folder;
   fs::create_directory(folder.HostPath("Data"));

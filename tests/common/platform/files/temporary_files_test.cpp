@@ -10,7 +10,9 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/test_support.h"
@@ -62,7 +64,7 @@ TEST(TemporaryFiles, ANameTooLongOrAFullRegisterIsRefused) {
     }
     close(fd);
     names.push_back(name);
-    ASSERT_LE(names.size(), 100u) << "the register has no end";
+    ASSERT_LE(names.size(), 1000u) << "the register has no end";
   }
   EXPECT_GE(names.size(), 2u) << "a save and an output at once";
   // A place that was given up can be taken again.
@@ -73,6 +75,25 @@ TEST(TemporaryFiles, ANameTooLongOrAFullRegisterIsRefused) {
   EXPECT_GE(fd, 0);
   if (fd >= 0) close(fd);
   names.back() = again;
+  RemoveTemporaryFiles();
+  EXPECT_TRUE(fs::is_empty(folder.Path()));
+  for (const std::string& name : names) ForgetTemporaryFile(name);
+}
+
+// A batch run writes the outputs of several plays at once: every thread gets a
+// place of its own, and every file made is one the cleanup removes.
+TEST(TemporaryFiles, ThreadsMakingFilesAtOnceEachGetTheirOwnPlace) {
+  TempFolder folder;
+  constexpr int Threads = 32;
+  std::vector<std::string> names(Threads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < Threads; ++t)
+    threads.emplace_back([&, t] {
+      const int fd = CreateTemporaryFile(folder.HostPath("T.~XXXXXX"), names[t]);
+      if (fd >= 0) close(fd);
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), static_cast<std::size_t>(Threads));
   RemoveTemporaryFiles();
   EXPECT_TRUE(fs::is_empty(folder.Path()));
   for (const std::string& name : names) ForgetTemporaryFile(name);

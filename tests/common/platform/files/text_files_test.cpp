@@ -184,15 +184,6 @@ TEST(TextReader, AFileWithoutReadPermissionIsAccessDenied) {
                      "Runtime error 5 at open LOCKED.DAT.");
 }
 
-TEST(TextReader, APipeWithoutWriterReadsAsEmptyInsteadOfWaiting) {
-  TempFolder folder;
-  ASSERT_EQ(mkfifo(folder.HostPath("PIPE").c_str(), 0600), 0);
-  TextReader reader;
-  ASSERT_TRUE(reader.TryOpen("PIPE"));
-  EXPECT_EQ(reader.ReadLine(40), "");
-  EXPECT_TRUE(reader.AtEnd());
-}
-
 TEST(FileReadable, FilesYesDirectoriesAndMissingNamesNo) {
   TempFolder folder;
   folder.WriteFile("play7.dat", "x");
@@ -452,7 +443,8 @@ std::string interruptedFolder;
 std::set<std::string> entriesBeforeRemoval, entriesAfterRemoval;
 
 // Stands in for the terminal's handler of an interrupt; SIGXFSZ comes
-// synchronously from inside the save's write, so listing the folder here is safe.
+// synchronously from inside the write of the temporary file, so listing the
+// folder here is safe.
 void InterruptDuringSave(int) {
   entriesBeforeRemoval = Entries(interruptedFolder);
   RemoveTemporaryFiles();
@@ -476,6 +468,29 @@ TEST(RemoveTemporaryFiles, RemovesOnlyTheTemporaryFileOfTheSaveInProgress) {
   EXPECT_EQ(entriesBeforeRemoval.count("PLAY7.DAT"), 1u);
   EXPECT_EQ(entriesAfterRemoval, std::set<std::string>{"PLAY7.DAT"});
   EXPECT_EQ(folder.ReadFile("PLAY7.DAT"), "OLD\r\n");
+}
+
+// The temporary file of a whole file being put under its name goes too, and
+// the file stays empty.
+TEST(RemoveTemporaryFiles, RemovesTheTemporaryFileOfAWholeFileBeingClosed) {
+  TempFolder folder;
+  interruptedFolder = folder.Path();
+  entriesBeforeRemoval.clear();
+  entriesAfterRemoval.clear();
+  TextWriter writer;
+  writer.CreateWhole("PLAY7.AGG");
+  writer.WriteLine("ZIRKSUM.918");
+  writer.WriteLine("A LINE LONGER THAN TEN BYTES");
+  FileSizeSignalGuard handled(InterruptDuringSave);
+  ProgramEnd end = RunUntilEnd([&] {
+    LimitGuard limit(RLIMIT_FSIZE, 10);
+    writer.Close();
+  });
+  EXPECT_EQ(end.code, 101);
+  EXPECT_EQ(entriesBeforeRemoval.size(), 2u);  // the empty file and the temporary file
+  EXPECT_EQ(entriesBeforeRemoval.count("PLAY7.AGG"), 1u);
+  EXPECT_EQ(entriesAfterRemoval, std::set<std::string>{"PLAY7.AGG"});
+  EXPECT_EQ(folder.ReadFile("PLAY7.AGG"), "");
 }
 
 // ---------------------------------------------------------------- same file
@@ -504,4 +519,38 @@ TEST(TextReader, AFailingReadIsADiskReadError) {
   if (!reader.TryOpen("C:\\PROC\\SELF\\MEM")) GTEST_SKIP() << "no readable /proc/self/mem";
   ProgramEnd end = RunUntilEnd([&] { reader.ReadLine(40); });
   ExpectRuntimeError(end, 100, "Runtime error 100 at read C:\\PROC\\SELF\\MEM.");
+}
+
+// ---------------------------------------------------------------- stamps
+
+TEST(FileStamp, TellsTheFileAsLoadedFromAChangedOrReplacedOne) {
+  TempFolder folder;
+  folder.WriteFile("play7", "OLD\r\n");
+  TextReader reader;
+  reader.Open("PLAY7");
+  const FileStamp loaded = reader.Stamp();
+  reader.Close();
+  EXPECT_TRUE(loaded.exists);
+  EXPECT_EQ(loaded.size, 5);
+  EXPECT_EQ(StampOf("PLAY7"), loaded);
+  EXPECT_EQ(StampOf(CurrentDosDirectory() + "\\PLAY7"), loaded);
+  EXPECT_EQ(reader.Stamp(), FileStamp{});  // nothing open
+
+  // The same size written again with another modification time.
+  struct timespec times[2] = {{0, UTIME_OMIT}, {loaded.modifiedSeconds - 60, 0}};
+  folder.WriteFile("play7", "NEW\r\n");
+  ASSERT_EQ(utimensat(AT_FDCWD, folder.HostPath("play7").c_str(), times, 0), 0);
+  const FileStamp touched = StampOf("PLAY7");
+  EXPECT_NE(touched, loaded);
+  EXPECT_EQ(touched.inode, loaded.inode);
+  // Another size.
+  folder.WriteFile("play7", "LONGER\r\n");
+  EXPECT_NE(StampOf("PLAY7"), touched);
+  // Another file under the name, as another editor's save leaves it.
+  SaveTextFile("PLAY7", {"LONGER"});
+  EXPECT_NE(StampOf("PLAY7").inode, loaded.inode);
+  // No file.
+  EXPECT_FALSE(StampOf("MISSING").exists);
+  EXPECT_EQ(StampOf("MISSING"), FileStamp{});
+  EXPECT_EQ(StampOf("A:PLAY7"), FileStamp{});
 }

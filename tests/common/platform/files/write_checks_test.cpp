@@ -1,5 +1,5 @@
 // The checks of closing a written file, and a save that puts a new file under
-// the name instead of writing over the old one.
+// the name of a file of one name instead of writing over the old one.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,17 +51,21 @@ TEST(TextWriterClose, AFailedCloseIsADiskWriteError) {
   EXPECT_EQ(folder.ReadFile("PLAY7.LIS"), "LINE\r\n");
 }
 
-// The old file is never written over: a second name of it (a hard link) still
-// holds the old lines, and the saved name is a new file.
+// A file of one name is never written over: the saved name is a new file, and
+// a descriptor still open on the old one reads the old lines.
 TEST(SaveTextFile, ANewFileTakesTheNameAndTheOldOneIsNotWrittenOver) {
   TempFolder folder;
   folder.WriteFile("PLAY7.DAT", "OLD\r\n");
-  fs::create_hard_link(folder.HostPath("PLAY7.DAT"), folder.HostPath("BACKUP.DAT"));
   const ino_t before = InodeOf(folder.HostPath("PLAY7.DAT"));
+  const int old = open(folder.HostPath("PLAY7.DAT").c_str(), O_RDONLY);
+  ASSERT_GE(old, 0);
   SaveTextFile("PLAY7.DAT", {"NEW"});
   EXPECT_EQ(folder.ReadFile("PLAY7.DAT"), "NEW\r\n");
-  EXPECT_EQ(folder.ReadFile("BACKUP.DAT"), "OLD\r\n");
   EXPECT_NE(InodeOf(folder.HostPath("PLAY7.DAT")), before);
+  char bytes[8] = {};
+  EXPECT_EQ(pread(old, bytes, sizeof bytes, 0), 5);
+  EXPECT_EQ(std::string(bytes), "OLD\r\n");
+  close(old);
 }
 
 }  // namespace

@@ -1,0 +1,218 @@
+// An aggregation of hundreds of components in one folder: the lookups of the
+// component names (the check that no output is an input, then each
+// component's test and open), the lookup this code replaced beside it, and
+// the whole reading and aggregating of the components. The folder's path is
+// in lower case and the names are typed in lower case while the files are
+// upper case, so that every name is matched without regard to case.
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "aggregation/engine/aggregate_computation.h"
+#include "aggregation/engine/aggregation_input.h"
+#include "aggregation/engine/aggregation_report.h"
+#include "common/platform/files/dos_names.h"
+#include "common/platform/files/text_files.h"
+
+namespace {
+
+// ---- the lookup as it was: every component of a DOS name, the folders the
+// current directory was completed with among them, matched by one folder
+// read each time its exact spelling is missing.
+
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+  return true;
+}
+
+std::string JoinPath(const std::string& directory, std::string_view component) {
+  std::string path = directory;
+  if (path.empty() || path.back() != '/') path += '/';
+  path += component;
+  return path;
+}
+
+std::optional<std::string> CaseInsensitiveEntry(const std::string& directory, std::string_view component) {
+  DIR* listing = opendir(directory.c_str());
+  if (!listing) return std::nullopt;
+  std::optional<std::string> best;
+  while (const dirent* entry = readdir(listing)) {
+    std::string_view name = entry->d_name;
+    if (SameIgnoringCase(name, component) && (!best || name < *best)) best = std::string(name);
+  }
+  closedir(listing);
+  return best;
+}
+
+std::string OldHostPathOf(std::string_view dosName) {
+  if (dosName.size() >= 2 && dosName[1] == ':') dosName.remove_prefix(2);
+  std::string path = (!dosName.empty() && (dosName[0] == '\\' || dosName[0] == '/')) ? "/" : WorkingDirectory();
+  bool existing = true;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= dosName.size(); ++i) {
+    if (i < dosName.size() && dosName[i] != '\\' && dosName[i] != '/') continue;
+    const std::string_view component = dosName.substr(start, i - start);
+    start = i + 1;
+    if (component.empty()) continue;
+    const std::string exact = JoinPath(path, component);
+    struct stat info;
+    if (!existing || component == "." || component == ".." || lstat(exact.c_str(), &info) == 0) {
+      path = exact;
+      continue;
+    }
+    const std::optional<std::string> match = CaseInsensitiveEntry(path, component);
+    existing = match.has_value();
+    path = existing ? JoinPath(path, *match) : exact;
+  }
+  return path;
+}
+
+bool OldSameHostFile(std::string_view a, std::string_view b) {
+  struct stat sa, sb;
+  return stat(OldHostPathOf(a).c_str(), &sa) == 0 && stat(OldHostPathOf(b).c_str(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool OldOpens(std::string_view dosName) {
+  const int fd = open(OldHostPathOf(dosName).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) close(fd);
+  return fd >= 0;
+}
+
+// ---- the folder of one aggregation
+
+// One block of a component: mean, standard deviation, probability, cutoff and
+// five increasing fractiles.
+constexpr const char* BlockLines[] = {" 1.00000000000E+0002", " 1.00000000000E+0002", " 9.00000000000E-0001",
+                                      " 1.00000000000E+0000", " 5.00000000000E+0000", " 3.00000000000E+0001",
+                                      " 7.00000000000E+0001", " 1.40000000000E+0002", " 3.00000000000E+0002"};
+
+class Basin {
+ public:
+  explicit Basin(int components) {
+    char pattern[] = "/tmp/zk-bench-XXXXXX";
+    root_ = mkdtemp(pattern);
+    const std::string plays = root_ + "/plays";
+    std::filesystem::create_directory(plays);
+    previous_ = WorkingDirectory();
+    SetWorkingDirectory(plays);
+    std::string component = "ZIRKSUM.918\r\n1\r\nA PLAY\r\n";
+    for (int block = 0; block < 7; ++block)
+      for (const char* line : BlockLines) component += std::string(line) + "\r\n";
+    for (int i = 1; i <= components; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "P%04d.AGG", i);
+      TextWriter file;
+      file.Create(name);
+      file.Write(component);
+      file.Close();
+      names_.push_back(name);
+      for (char& c : names_.back()) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    control_ = CurrentDosDirectory() + "\\BASIN.CTL";
+    outputs_ = {CurrentDosDirectory() + "\\BASIN.AGL", CurrentDosDirectory() + "\\BASIN.AGG"};
+    TextWriter file;
+    file.Create(control_);
+    file.Close();
+    inputs_ = names_;
+    inputs_.insert(inputs_.begin(), control_);
+  }
+  ~Basin() {
+    SetWorkingDirectory(previous_);
+    std::filesystem::remove_all(root_);
+  }
+  Basin(const Basin&) = delete;
+  Basin& operator=(const Basin&) = delete;
+
+  const std::vector<std::string>& Names() const { return names_; }
+  const std::vector<std::string>& Inputs() const { return inputs_; }
+  const std::vector<std::string>& Outputs() const { return outputs_; }
+
+ private:
+  std::string root_, previous_, control_;
+  std::vector<std::string> names_, inputs_, outputs_;
+};
+
+class SilentCounter : public AggregationProgress {
+ public:
+  void ShowCounterLabel() override {}
+  void ShowComponentNumber(int) override {}
+};
+
+// The lookups of a run as they were: each output compared with every input,
+// then each component tested and opened.
+void ComponentLookupsAsTheyWere(benchmark::State& state) {
+  const Basin basin(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    bool clash = false;
+    for (const std::string& output : basin.Outputs())
+      for (const std::string& input : basin.Inputs()) clash = clash || OldSameHostFile(output, input);
+    int opened = 0;
+    for (const std::string& name : basin.Names()) opened += OldOpens(name) && OldOpens(name);
+    benchmark::DoNotOptimize(clash);
+    if (opened != static_cast<int>(basin.Names().size())) state.SkipWithError("a component was not found");
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(ComponentLookupsAsTheyWere)->Arg(124)->Arg(248)->Arg(496)->Arg(992)->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+// The same lookups now: one status call per name for the check, each folder
+// read once for the matches.
+void ComponentLookups(benchmark::State& state) {
+  const Basin basin(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    const std::string clash = OutputThatIsAnInput(basin.Outputs(), basin.Inputs());
+    const FolderListingsKept listings;
+    int opened = 0;
+    for (const std::string& name : basin.Names()) {
+      TextReader file;
+      opened += FileReadable(name) && file.TryOpen(name);
+    }
+    benchmark::DoNotOptimize(clash);
+    if (opened != static_cast<int>(basin.Names().size())) state.SkipWithError("a component was not found");
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(ComponentLookups)->Arg(124)->Arg(248)->Arg(496)->Arg(992)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The whole aggregation of the components: the check, the reading and the
+// report rows of every component, the aggregate and its data file.
+void AggregationOfComponents(benchmark::State& state) {
+  const Basin basin(static_cast<int>(state.range(0)));
+  SilentCounter counter;
+  for (auto _ : state) {
+    if (!OutputThatIsAnInput(basin.Outputs(), basin.Inputs()).empty()) state.SkipWithError("an output is an input");
+    TextWriter report, data;
+    report.Create(basin.Outputs()[0]);
+    data.CreateWhole(basin.Outputs()[1]);
+    AggregateRecord dep, indep;
+    dep.Dependency = 0.5;
+    AllCommoditySums sums{};
+    LoadComponents(basin.Names(), report, dep, sums, counter);
+    ComputeAggregate(sums, dep, indep);
+    WriteAggDataFile(data, dep, indep);
+    report.Close();
+    data.Close();
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(AggregationOfComponents)->Arg(124)->Arg(248)->Arg(496)->Arg(992)->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+}  // namespace
