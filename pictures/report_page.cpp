@@ -22,7 +22,7 @@ section.unit{border-top:2px solid #333;padding-top:1em;margin-top:2em}
 dl.id{display:grid;grid-template-columns:max-content 1fr;gap:.2em 1em;margin:0}dl.id dt{font-weight:bold}dl.id dd{margin:0}
 .wide{overflow-x:auto;max-width:100%}
 table{border-collapse:collapse;font-size:.9em;margin:.3em 0}th,td{border:1px solid #bbb;padding:.15em .45em}
-td.n{text-align:right;font-variant-numeric:tabular-nums;white-space:nowrap}th{background:#eee}
+th[scope=row]{text-align:left}td.n{text-align:right;font-variant-numeric:tabular-nums;white-space:nowrap}th{background:#eee}
 svg.exceedance{max-width:100%;height:auto}
 @media (max-width:600px){body{margin:.5em}dl.id{grid-template-columns:1fr}dl.id dd{margin-bottom:.3em}}
 @media print{body{margin:0}section.unit{break-after:page;border-top:none}.wide{overflow:visible}}
