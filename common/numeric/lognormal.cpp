@@ -44,19 +44,6 @@ std::int16_t TailBracket(double g) {
   return lo;
 }
 
-// The value exceeded with probability p by a quantity present with probability
-// prob (< 1): linear in the tail probability between two grid points.
-double TableFractile(double mu, double sigma, double prob, double shift, double p) {
-  if (prob < p) return 0;
-  if (prob == p) return shift;
-  const double g = p / prob;
-  const std::int16_t lo = TailBracket(g);
-  const double upper = LognormAtGrid(lo, sigma, mu);
-  const double lower = LognormAtGrid(lo + 1, sigma, mu);
-  return lower + (upper - lower) * (g - NormalTailTable[lo + 1]) / (NormalTailTable[lo] - NormalTailTable[lo + 1]) +
-         shift;
-}
-
 // Fills five consecutive fractiles, F95 first.
 void FillFractiles(double mu, double sigma, double prob, double shift, double* fractiles) {
   for (std::size_t i = 0; i < FractileProbs.size(); ++i) {
@@ -69,6 +56,19 @@ void FillFractiles(double mu, double sigma, double prob, double shift, double* f
 }
 
 }  // namespace
+
+// The value exceeded with probability p by a quantity present with probability
+// prob (< 1): linear in the tail probability between two grid points.
+double TableFractile(double mu, double sigma, double prob, double shift, double p) {
+  if (prob < p) return 0;
+  if (prob == p) return shift;
+  const double g = p / prob;
+  const std::int16_t lo = TailBracket(g);
+  const double upper = LognormAtGrid(lo, sigma, mu);
+  const double lower = LognormAtGrid(lo + 1, sigma, mu);
+  return lower + (upper - lower) * (g - NormalTailTable[lo + 1]) / (NormalTailTable[lo] - NormalTailTable[lo + 1]) +
+         shift;
+}
 
 void LognormParam(double mean, double variance, double shift, double& mu, double& sigma) {
   const double mean2 = mean - shift;

@@ -19,6 +19,10 @@ extern const std::array<double, 71> NormalTailTable;
 // through FatalError.
 void LognormParam(double mean, double variance, double shift, double& mu, double& sigma);
 double LognormAtGrid(std::int16_t k, double sigma, double mu);
+// The value exceeded with probability p by a quantity present with probability
+// prob (< 1): 0 above prob, the shift at prob, below it linear in the tail
+// probability between the two grid points that bracket p / prob.
+double TableFractile(double mu, double sigma, double prob, double shift, double p);
 // Prob is the probability that the quantity is present at all.
 void LognormFractiles(double mu, double sigma, double prob, double shift, FractileSet& fractiles);
 void LognormFractiles(double mu, double sigma, double prob, double shift, FiveFractiles& fractiles);

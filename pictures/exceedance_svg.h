@@ -1,0 +1,45 @@
+#pragma once
+// Exceedance curves as a print-ready SVG picture: one panel per commodity in
+// the aggregation data file's order, the quantity on a logarithmic axis in
+// the files' units, the probability of at least that quantity from 0 to 1;
+// several files overlaid in distinct colours with a legend of their names.
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/commodity.h"
+#include "pictures/exceedance_curve.h"
+
+struct PlotOptions {
+  std::vector<Commodity> Commodities;  // the panels to draw; empty for all seven
+  bool Conditional = false;            // the curves given that each quantity is present
+};
+
+// A list such as "oil,totalgas": the names oil, nagas, adgas, totalgas,
+// totalngl, nglna, nglad, in any case; false (and nothing kept) on an unknown
+// or empty name.
+bool ParseCommodityNames(std::string_view list, std::vector<Commodity>& commodities);
+
+// The pixel geometry of one panel's plotting area.
+struct PanelAxes {
+  double Left = 0, Top = 0, Width = 0, Height = 0;
+  int LowDecade = 0, HighDecade = 1;  // the x axis runs from 10^Low to 10^High
+  double X(double quantity) const;    // at the left edge for zero and below 10^Low
+  double Y(double probability) const;
+};
+// The decades that hold every point of the curves (at least one decade).
+void ChooseDecades(const std::vector<std::vector<CurvePoint>>& curves, PanelAxes& axes);
+
+// The picture of the files' curves as one <svg> element (for a page).
+void WriteExceedancePanels(const std::vector<AggFileCurves>& files, const PlotOptions& options, std::ostream& out);
+// A stand-alone SVG file of the aggregation data files' curves. A file that
+// fails the aggregation's checks ends through FatalError.
+void WriteExceedanceSvg(const std::vector<std::string>& aggHostPaths, const PlotOptions& options, std::ostream& out);
+
+// The unit of a commodity's quantities, "10^6 BBL" or "10^9 CF" and so on.
+std::string QuantityUnit(char unitsCode, Commodity commodity);
+// The commodity's name as a panel's title ("Total gas").
+std::string_view CommodityTitle(Commodity commodity);
+// Text with &, < and > escaped for XML and HTML.
+std::string EscapedText(std::string_view text);

@@ -1,0 +1,284 @@
+#include "pictures/report_page.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <functional>
+
+#include "aggregation/engine/aggregate_computation.h"
+#include "aggregation/engine/aggregation_input.h"
+#include "common/numeric/formatting.h"
+#include "common/platform/files/text_files.h"
+#include "common/platform/program_end.h"
+#include "pictures/exceedance_curve.h"
+#include "pictures/exceedance_svg.h"
+#include "play/engine/assessment.h"
+
+namespace {
+
+constexpr const char* PageStyle = R"(body{font-family:Helvetica,Arial,sans-serif;margin:1.5em;color:#111;line-height:1.35}
+h1{font-size:1.5em}h2{font-size:1.25em;margin-top:0}h3{font-size:1.05em;margin:1.2em 0 .4em}
+section.unit{border-top:2px solid #333;padding-top:1em;margin-top:2em}
+dl.id{display:grid;grid-template-columns:max-content 1fr;gap:.2em 1em;margin:0}dl.id dt{font-weight:bold}dl.id dd{margin:0}
+.wide{overflow-x:auto;max-width:100%}
+table{border-collapse:collapse;font-size:.9em;margin:.3em 0}th,td{border:1px solid #bbb;padding:.15em .45em}
+th[scope=row]{text-align:left}td.n{text-align:right;font-variant-numeric:tabular-nums;white-space:nowrap}th{background:#eee}
+svg.exceedance{max-width:100%;height:auto}
+@media (max-width:600px){body{margin:.5em}dl.id{grid-template-columns:1fr}dl.id dd{margin-bottom:.3em}}
+@media print{body{margin:0}section.unit{break-after:page;border-top:none}.wide{overflow:visible}}
+)";
+
+std::string Trimmed(std::string text) {
+  const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+  text.erase(text.begin(), std::find_if_not(text.begin(), text.end(), blank));
+  text.erase(std::find_if_not(text.rbegin(), text.rend(), blank).base(), text.end());
+  return text;
+}
+
+// The reports' figures: seven digits, rounded, without their column's blanks.
+std::string Figure(double x) { return Trimmed(FixedRound(x, 13, 7)); }
+std::string Probability(double x) { return Trimmed(DecimalText(x, 6, 4)); }
+
+std::string Extension(const std::string& path) {
+  const std::size_t dot = path.find_last_of('.'), slash = path.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  std::string ext = path.substr(dot);
+  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+std::string UnitsName(char unitsCode) {
+  switch (unitsCode) {
+    case '2': return "metric, oil by weight (ton; gas Sm^3)";
+    case '3': return "metric, oil by volume (Sm^3; gas Sm^3)";
+    default: return "English (oil BBL; gas CF)";
+  }
+}
+
+void Identification(std::ostream& out, const std::vector<std::pair<std::string, std::string>>& items) {
+  out << "<dl class=\"id\">\n";
+  for (const auto& [term, value] : items)
+    out << "<dt>" << EscapedText(term) << "</dt><dd>" << EscapedText(value) << "</dd>\n";
+  out << "</dl>\n";
+}
+
+// A table: a header row, then rows whose cells after the first are numbers.
+void Table(std::ostream& out, const std::string& cls, const std::vector<std::string>& header,
+           const std::vector<std::vector<std::string>>& rows) {
+  out << "<div class=\"wide\"><table class=\"" << cls << "\">\n<tr>";
+  for (const std::string& h : header) out << "<th>" << EscapedText(h) << "</th>";
+  out << "</tr>\n";
+  for (const auto& row : rows) {
+    out << "<tr>";
+    for (std::size_t i = 0; i < row.size(); ++i)
+      out << (i ? "<td class=\"n\">" : "<th scope=\"row\">") << EscapedText(row[i]) << (i ? "</td>" : "</th>");
+    out << "</tr>\n";
+  }
+  out << "</table></div>\n";
+}
+
+const std::vector<std::string> FractileHeader = {"F95", "F75", "F50", "F25", "F05"};
+
+std::vector<std::string> Header(std::vector<std::string> lead) {
+  lead.insert(lead.end(), FractileHeader.begin(), FractileHeader.end());
+  return lead;
+}
+
+std::vector<std::string> Row(std::vector<std::string> lead, const double* fractiles) {
+  for (int i = 0; i < 5; ++i) lead.push_back(Figure(fractiles[i]));
+  return lead;
+}
+
+void Panels(std::ostream& out, const AggFileCurves& curves) {
+  out << "<h3>Exceedance curves</h3>\n";
+  WriteExceedancePanels({curves}, {}, out);
+}
+
+std::string CommodityLabel(Commodity k, char unitsCode) {
+  return std::string(CommodityTitle(k)) + " (" + QuantityUnit(unitsCode, k) + ")";
+}
+
+// A play data file: its inputs as entered and its assessment.
+void PlaySection(const std::string& path, const PageOptions& options, std::ostream& out) {
+  TextReader file;
+  file.Open(path);
+  PlayInput play;
+  ReadPlayInput(file, play);
+  file.Close();
+  const PlayInput entered = play;
+  CommodityResults results;
+  CommoditySetup(play, results);
+  SilentProgress progress;
+  AssessCommodities(play, path, options.NumAccumChoice, results, progress);
+
+  out << "<section class=\"unit play\">\n<h2>" << EscapedText(entered.PlayName.str()) << "</h2>\n";
+  Identification(out, {{"Play", entered.PlayName.str()},
+                       {"Province", Trimmed(entered.ProvinceName.str() + " " + entered.ProvinceNumber.str())},
+                       {"Evaluator", entered.Evaluator.str()},
+                       {"Assessment date", entered.AssessDate.str()},
+                       {"Units", UnitsName(entered.UnitsCode)},
+                       {"Play data file", path}});
+  out << "<h3>Identification and play attributes</h3>\n";
+  Table(out, "inputs", {"", "Hydrocarbon source", "Timing", "Migration", "Reservoir facies", "Marginal play"},
+        {{"Probability", Probability(entered.ProbSource), Probability(entered.ProbTiming),
+          Probability(entered.ProbMigration), Probability(entered.ProbFacies), Probability(entered.MarginalPlayProb)}});
+  out << "<h3>Probabilities, ratios and cutoffs</h3>\n";
+  Table(out, "inputs", {"", "Value"},
+        {{"Conditional probability of at least one accumulation", Probability(entered.ProbCondHC)},
+         {"Probability of gas", Probability(entered.ProbGas)},
+         {"Gas/oil ratio", Figure(entered.GasOilRatio)},
+         {"NGL ratio, nonassociated gas", Figure(entered.NglNaRatio)},
+         {"NGL ratio, associated-dissolved gas", Figure(entered.NglAdRatio)},
+         {"Per cent of resource in subplay", Figure(entered.SubplayPct)},
+         {"Oil cutoff", Figure(entered.OilCutoff)},
+         {"Gas cutoff", Figure(entered.GasCutoff)}});
+  out << "<h3>Fractiles of the geologic variables</h3>\n";
+  const std::vector<std::string> seven = {"", "F100", "F95", "F75", "F50", "F25", "F05", "F0"};
+  auto reals = [](const std::string& label, const SevenReals& values) {
+    std::vector<std::string> row = {label};
+    for (double v : values) row.push_back(Figure(v));
+    return row;
+  };
+  std::vector<std::string> counts = {"Number of accumulations"};
+  for (auto n : entered.NumAccum) counts.push_back(std::to_string(n));
+  Table(out, "inputs", seven,
+        {reals("Oil accumulation size (" + QuantityUnit(entered.UnitsCode, Oil) + ")", entered.OilSize),
+         reals("Gas accumulation size (" + QuantityUnit(entered.UnitsCode, NaGas) + ")", entered.GasSize),
+         reals("Oil reservoir depth", entered.OilDepth), reals("Gas reservoir depth", entered.GasDepth), counts});
+
+  out << "<h3>Estimated resources</h3>\n";
+  std::vector<std::vector<std::string>> rows;
+  for (int k = 0; k < CommodityCount; ++k) {
+    const CommodityResult& r = results[k];
+    const std::string label = CommodityLabel(static_cast<Commodity>(k), entered.UnitsCode);
+    rows.push_back(Row({label + ", cond. (B)", Figure(r.CondBPlayMean), Figure(r.CondBPlaySD),
+                        Probability(r.CondPlayProb)},
+                       &r.CondBFractiles[1]));
+    rows.push_back(Row({label + ", uncond.", Figure(r.UncondPlayMean), Figure(r.UncondPlaySD),
+                        Probability(r.UncondPlayProb)},
+                       &r.UncondFractiles[1]));
+  }
+  Table(out, "results", Header({"Play potential", "Mean", "Std. Dev.", "Prob."}), rows);
+  AggFileCurves curves{path, entered.PlayName.str(), entered.UnitsCode, {}};
+  for (int k = 0; k < CommodityCount; ++k) {
+    const CommodityResult& r = results[k];
+    curves.Blocks[k] = {r.UncondPlayMean, r.UncondPlaySD, r.UncondPlayProb, r.PlayPotentialCutoff,
+                        {r.UncondFractiles[1], r.UncondFractiles[2], r.UncondFractiles[3], r.UncondFractiles[4],
+                         r.UncondFractiles[5]}};
+  }
+  Panels(out, curves);
+  out << "</section>\n";
+}
+
+void UnconditionalTable(std::ostream& out, const AggFileCurves& file) {
+  std::vector<std::vector<std::string>> rows;
+  for (Commodity k : AggFileBlockOrder) {
+    const ComponentBlock& b = file.Blocks[k];
+    rows.push_back(Row({CommodityLabel(k, file.UnitsCode), Figure(b.Mean), Figure(b.SD), Probability(b.Prob),
+                        Figure(b.Cutoff)},
+                       b.Fractiles.data()));
+  }
+  Table(out, "results", Header({"Unconditional potential", "Mean", "Std. Dev.", "Prob.", "Cutoff"}), rows);
+}
+
+// An aggregation data file: the four numbers and five fractiles of each commodity.
+void AggSection(const std::string& path, std::ostream& out) {
+  const AggFileCurves file = ReadAggFileCurves(path);
+  out << "<section class=\"unit agg\">\n<h2>" << EscapedText(file.Name) << "</h2>\n";
+  Identification(out, {{"Name", file.Name}, {"Units", UnitsName(file.UnitsCode)}, {"Aggregation data file", path}});
+  out << "<h3>Estimated resources</h3>\n";
+  UnconditionalTable(out, file);
+  Panels(out, file);
+  out << "</section>\n";
+}
+
+// An aggregation control file: its components, aggregated here.
+void ControlSection(const std::string& path, std::ostream& out) {
+  TextReader control;
+  AggregateRecord dep, indep;
+  ReadRunHeader(path, control, dep);
+  std::vector<std::string> names;
+  ReadComponentList(control, names);
+  control.Close();
+  AllCommoditySums sums;
+  ResetSums(sums);
+  std::vector<std::vector<std::string>> components;
+  for (const std::string& name : names) {
+    const AggFileCurves component = ReadAggFileCurves(name);
+    if (components.empty()) dep.UnitsCode = component.UnitsCode;
+    if (component.UnitsCode != dep.UnitsCode) FatalError("Units in \"" + name + "\" inconsistent with other files");
+    for (int k = 0; k < CommodityCount; ++k) AddComponent(sums[k], component.Blocks[k]);
+    const ComponentBlock& total = component.Blocks[TotalGas];
+    components.push_back({component.Name, name, Figure(component.Blocks[Oil].Mean), Figure(total.Mean)});
+  }
+  if (components.empty()) FatalError("No aggregation");
+  dep.ComponentCount = static_cast<std::int16_t>(components.size());
+  indep.UnitsCode = dep.UnitsCode;
+  ComputeAggregate(sums, dep, indep);
+
+  const std::string name = dep.AggregationName.str();
+  out << "<section class=\"unit aggregation\">\n<h2>" << EscapedText(name) << "</h2>\n";
+  Identification(out, {{"Project", dep.ProjectName.str()},
+                       {"Aggregation", name},
+                       {"Dependency", Trimmed(DecimalText(dep.Dependency, 6, 4))},
+                       {"Units", UnitsName(dep.UnitsCode)},
+                       {"Control file", path}});
+  out << "<h3>Components</h3>\n";
+  Table(out, "components",
+        {"Component", "File", "Oil mean (" + QuantityUnit(dep.UnitsCode, Oil) + ")",
+         "Total gas mean (" + QuantityUnit(dep.UnitsCode, TotalGas) + ")"},
+        components);
+  out << "<p>Added with a degree of dependency of " << Trimmed(DecimalText(dep.Dependency, 6, 4))
+      << " (0 independent, 1 in lockstep).</p>\n";
+  out << "<h3>Estimated resources</h3>\n";
+  std::vector<std::vector<std::string>> rows;
+  AggFileCurves curves{path, name, dep.UnitsCode, {}};
+  for (Commodity k : AggFileBlockOrder) {
+    const AggCommodity& d = dep.Commodities[k];
+    const std::string label = CommodityLabel(k, dep.UnitsCode);
+    rows.push_back(Row({label + ", cond.", Figure(d.CondMean), Figure(d.CondSD), Probability(1)}, d.Fractiles.data()));
+    rows.push_back(Row({label + ", uncond.", Figure(d.UncondMean), Figure(d.UncondSD), Probability(d.Prob)},
+                       indep.Commodities[k].Fractiles.data()));
+    curves.Blocks[k] = {d.UncondMean, d.UncondSD, d.Prob, d.Cutoff, indep.Commodities[k].Fractiles};
+  }
+  Table(out, "results", Header({"Potential", "Mean", "Std. Dev.", "Prob."}), rows);
+  Panels(out, curves);
+  out << "</section>\n";
+}
+
+std::string IsoDate(std::time_t t) {
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  char buffer[16];
+  std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &utc);
+  return buffer;
+}
+
+}  // namespace
+
+std::time_t PageTimeFromEnvironment() {
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+    char* end = nullptr;
+    const long long seconds = std::strtoll(epoch, &end, 10);
+    if (*epoch != '\0' && *end == '\0' && seconds >= 0) return static_cast<std::time_t>(seconds);
+  }
+  return std::time(nullptr);
+}
+
+void WriteReportPage(const std::vector<std::string>& inputHostPaths, const PageOptions& options, std::ostream& out) {
+  out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+         "<title>Resource assessment</title>\n<style>\n"
+      << PageStyle << "</style>\n</head>\n<body>\n<h1>Resource assessment</h1>\n";
+  if (options.MadeAt) out << "<p class=\"made\">Made on " << IsoDate(*options.MadeAt) << ".</p>\n";
+  for (const std::string& path : inputHostPaths) {
+    const std::string ext = Extension(path);
+    if (ext == ".DAT")
+      PlaySection(path, options, out);
+    else if (ext == ".CTL")
+      ControlSection(path, out);
+    else
+      AggSection(path, out);
+  }
+  out << "</body>\n</html>\n";
+}
