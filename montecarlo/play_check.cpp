@@ -1,8 +1,5 @@
 #include "montecarlo/play_check.h"
 
-#include <algorithm>
-#include <cmath>
-#include <thread>
 #include <vector>
 
 #include "common/platform/files/text_files.h"
@@ -12,25 +9,7 @@ namespace {
 
 CheckedValue Checked(double analytic, const Estimate& simulated) { return {analytic, simulated, false}; }
 
-// The probability, moments and fractiles of one simulated potential beside the
-// analytic ones; the sample is sorted here.
-CheckedPotential CheckPotential(std::vector<double>& sample, const Estimate& probability, double analyticProb,
-                                double analyticMean, double analyticSD, const FractileSet& analyticFractiles,
-                                double tolerance) {
-  CheckedPotential c;
-  c.sampleSize = static_cast<std::int64_t>(sample.size());
-  c.probability = Checked(analyticProb, probability);
-  const SampleMoments m = MomentsOf(sample);
-  c.mean = Checked(analyticMean, m.mean);
-  c.sd = Checked(analyticSD, m.sd);
-  std::sort(sample.begin(), sample.end());
-  for (std::size_t j = 0; j < ReportedPercents.size(); ++j) {
-    CheckedValue& f = c.fractiles[j];
-    f = Checked(analyticFractiles[j + 1], FractileOf(sample, ReportedPercents[j]));
-    f.flagged = FractileFlagged(f.analytic, f.simulated.interval, tolerance);
-  }
-  return c;
-}
+ReportedFractiles Reported(const FractileSet& f) { return {f[1], f[2], f[3], f[4], f[5]}; }
 
 CommodityCheck CheckCommodity(Commodity k, const CommodityResult& r, const std::vector<PlayTrial>& trials,
                               double tolerance) {
@@ -51,32 +30,21 @@ CommodityCheck CheckCommodity(Commodity k, const CommodityResult& r, const std::
   c.numMean = Checked(r.NumMean, num.mean);
   c.numSD = Checked(r.NumSD, num.sd);
   const Estimate condProb = ProportionOf(static_cast<std::int64_t>(conditional.size()), n);
-  c.conditional = CheckPotential(conditional, condProb, r.CondPlayProb, r.CondBPlayMean, r.CondBPlaySD,
-                                 r.CondBFractiles, tolerance);
-  c.unconditional = CheckPotential(unconditional, ProportionOf(presentHits, n), r.UncondPlayProb,
-                                   r.UncondPlayMean, r.UncondPlaySD, r.UncondFractiles, tolerance);
+  c.conditional = CheckPotential(
+      conditional, condProb, {r.CondPlayProb, r.CondBPlayMean, r.CondBPlaySD, Reported(r.CondBFractiles)}, tolerance);
+  c.unconditional = CheckPotential(unconditional, ProportionOf(presentHits, n),
+                                   {r.UncondPlayProb, r.UncondPlayMean, r.UncondPlaySD, Reported(r.UncondFractiles)},
+                                   tolerance);
   return c;
 }
 
 int CountFlags(const CheckReport& report) {
   int flags = 0;
-  for (const CommodityCheck& c : report.commodities)
-    for (const CheckedPotential* p : {&c.conditional, &c.unconditional})
-      for (const CheckedValue& f : p->fractiles) flags += f.flagged;
+  for (const CommodityCheck& c : report.commodities) flags += FlagsOf(c.conditional) + FlagsOf(c.unconditional);
   return flags;
 }
 
-int JobsFor(int requested) {
-  if (requested > 0) return requested;
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
-
 }  // namespace
-
-bool FractileFlagged(double analytic, const Interval& simulated, double tolerance) {
-  const double margin = tolerance * std::fabs(analytic);
-  return analytic < simulated.low - margin || analytic > simulated.high + margin;
-}
 
 void CompareWithAssessment(const PlayInput& play, const CommodityResults& results,
                            const std::vector<PlayTrial>& trials, double tolerance, CheckReport& report) {

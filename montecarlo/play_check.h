@@ -11,34 +11,19 @@
 
 #include "common/commodity.h"
 #include "common/platform/program_end.h"
+#include "montecarlo/check_values.h"
 #include "montecarlo/play_simulation.h"
-#include "montecarlo/sample_statistics.h"
 #include "play/engine/assessment_records.h"
 
 struct CheckOptions {
   std::int64_t trials = 100000;
   std::uint64_t seed = 1;
-  int jobs = 1;            // threads; 0 for one per core. The results do not depend on it.
+  int jobs = 1;             // threads; 0 for one per core. The results do not depend on it.
   double tolerance = 0.05;  // share of the analytic fractile by which it may lie outside the interval
 };
 
-// The fractiles of the reports, F95 .. F05, by their exceedance percent.
-constexpr std::array<int, 5> ReportedPercents = {95, 75, 50, 25, 5};
-
-struct CheckedValue {
-  double analytic = 0;
-  Estimate simulated;
-  bool flagged = false;  // fractiles only
-};
-
 // The play potential given at least one accumulation of the commodity (the
-// "(B)" potential), or unconditional.
-struct CheckedPotential {
-  std::int64_t sampleSize = 0;  // the simulated trials it is estimated from
-  CheckedValue probability, mean, sd;
-  std::array<CheckedValue, 5> fractiles;  // F95 .. F05
-};
-
+// "(B)" potential) and the unconditional one.
 struct CommodityCheck {
   CheckedValue numMean, numSD;  // the commodity's number of accumulations, given the play
   CheckedPotential conditional, unconditional;
@@ -52,10 +37,6 @@ struct CheckReport {
   std::array<CommodityCheck, CommodityCount> commodities;
   int flaggedCount = 0;
 };
-
-// True when the analytic value lies outside the interval by more than
-// tolerance times its own magnitude.
-bool FractileFlagged(double analytic, const Interval& simulated, double tolerance);
 
 // Compares the assessed play (after CommoditySetup and AssessCommodities) with
 // its simulated trials.

@@ -1,20 +1,10 @@
 #include "montecarlo/play_simulation.h"
 
-#include <pcg_random.hpp>
-
 #include <algorithm>
-#include <atomic>
-#include <thread>
 
 #include "play/engine/geologic_moments.h"
 
 namespace {
-
-using Generator = pcg64;
-
-// A uniform in [0, 1) from the generator's top 53 bits: the same numbers with
-// every compiler and standard library.
-double Uniform(Generator& g) { return static_cast<double>(g() >> 11) * 0x1.0p-53; }
 
 // The interval i of a fractile set whose exceedance probabilities hold e
 // (ExceedProbs(i + 1) <= e <= ExceedProbs(i)), and e's place in it, from 0 at
@@ -95,13 +85,6 @@ void SimulateTrial(const PlayInput& play, Generator& g, PlayTrial& t) {
   CommodityPotentials(play, oilCount, oilSum, gasCount, gasSum, t);
 }
 
-void SimulateBlock(const PlayInput& play, std::uint64_t seed, std::int64_t block, std::vector<PlayTrial>& out) {
-  Generator g(seed, static_cast<std::uint64_t>(block));
-  const std::int64_t first = block * BlockTrials;
-  const std::int64_t last = std::min<std::int64_t>(first + BlockTrials, static_cast<std::int64_t>(out.size()));
-  for (std::int64_t i = first; i < last; ++i) SimulateTrial(play, g, out[static_cast<std::size_t>(i)]);
-}
-
 }  // namespace
 
 double SizeAtExceedance(const FractileSet& f, double e) {
@@ -120,15 +103,8 @@ std::int32_t CountAtExceedance(const SevenCounts& n, double e) {
 
 std::vector<PlayTrial> SimulatePlay(const PlayInput& play, std::int64_t trials, std::uint64_t seed, int jobs) {
   std::vector<PlayTrial> out(static_cast<std::size_t>(std::max<std::int64_t>(trials, 0)));
-  const std::int64_t blocks = (static_cast<std::int64_t>(out.size()) + BlockTrials - 1) / BlockTrials;
-  std::atomic<std::int64_t> next{0};
-  auto work = [&] {
-    for (std::int64_t b; (b = next++) < blocks;) SimulateBlock(play, seed, b, out);
-  };
-  const int threads = static_cast<int>(std::clamp<std::int64_t>(jobs, 1, std::max<std::int64_t>(blocks, 1)));
-  std::vector<std::thread> helpers;
-  for (int j = 1; j < threads; ++j) helpers.emplace_back(work);
-  work();
-  for (std::thread& helper : helpers) helper.join();
+  ForEachBlock(trials, seed, jobs, [&](Generator& g, std::int64_t first, std::int64_t last) {
+    for (std::int64_t i = first; i < last; ++i) SimulateTrial(play, g, out[static_cast<std::size_t>(i)]);
+  });
   return out;
 }

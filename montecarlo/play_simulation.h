@@ -5,18 +5,13 @@
 // for granted, so the simulated moments converge to the analytic ones while
 // the simulated fractiles show the distribution that the fitted shifted
 // lognormals only approximate.
-//
-// Trials are simulated in blocks of BlockTrials; block b draws from its own
-// stream (stream b of the PCG generator seeded with the seed), so the trials
-// are the same whatever the number of jobs that share the blocks out.
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "common/commodity.h"
+#include "montecarlo/trial_blocks.h"
 #include "play/engine/assessment_records.h"
-
-constexpr std::int64_t BlockTrials = 4096;
 
 // One trial. The play is simulated in every trial as if present, and whether
 // it is present is drawn beside it: presence is independent of everything
@@ -30,8 +25,8 @@ struct PlayTrial {
 };
 
 // Simulates the play as the commodity setup left it (sizes and cutoffs scaled
-// to the subplay, the gas/oil ratio converted). jobs threads share the blocks;
-// trial i of the result is the same for every jobs >= 1.
+// to the subplay, the gas/oil ratio converted), in blocks of trials on jobs
+// threads; trial i of the result is the same for every jobs >= 1.
 std::vector<PlayTrial> SimulatePlay(const PlayInput& play, std::int64_t trials, std::uint64_t seed, int jobs);
 
 // The value of a size (or depth) fractile set that is exceeded with
