@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "montecarlo/aggregation_check.h"
 #include "montecarlo/play_check.h"
 
 namespace {
@@ -55,8 +56,10 @@ void Row(std::ostream& out, const std::string& label, const CheckedValue& v) {
       << " -" << Number(v.simulated.interval.high) << Outside(v) << '\n';
 }
 
-void PotentialRows(std::ostream& out, const std::string& name, const char* probLabel, const CheckedPotential& p) {
-  Row(out, probLabel, p.probability);
+// The probability row only when it has a label.
+void PotentialRows(std::ostream& out, const std::string& name, const std::string& probLabel,
+                   const CheckedPotential& p) {
+  if (!probLabel.empty()) Row(out, probLabel, p.probability);
   Row(out, name + " mean", p.mean);
   Row(out, name + " std. dev.", p.sd);
   for (std::size_t j = 0; j < p.fractiles.size(); ++j) Row(out, name + " " + Fractile(j), p.fractiles[j]);
@@ -81,45 +84,116 @@ Json Potential(const CheckedPotential& p) {
           {"fractiles", fractiles}};
 }
 
+void Options(std::ostream& out, const CheckOptions& options) {
+  char tolerance[32];
+  std::snprintf(tolerance, sizeof tolerance, "%g", 100 * options.tolerance);
+  out << options.trials << " trials, seed " << options.seed << ". * marks an analytic fractile "
+      << "outside the simulated 95 % interval\nby more than " << tolerance << " % of its value.\n";
+}
+
+void Heading(std::ostream& out, const std::string& title) {
+  out << title << std::string(33 - std::min<std::size_t>(title.size(), 33), ' ')
+      << "Analytic    Simulated          95 % interval\n";
+}
+
+void Flagged(std::ostream& out, int flags) {
+  out << '\n' << flags << (flags == 1 ? " fractile" : " fractiles") << " flagged.\n";
+}
+
+// The text of a dependency for the headings: 0.5, 0.25.
+std::string DependencyText(double d) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", d);
+  return text;
+}
+
+void CaseRows(std::ostream& out, const std::string& title, const DependencyCheck& c) {
+  Heading(out, title);
+  PotentialRows(out, "Cond.", "Prob.", c.conditional);
+  PotentialRows(out, "Uncond", "", c.unconditional);
+}
+
+Json Case(const DependencyCheck& c) {
+  return {{"conditional", Potential(c.conditional)}, {"unconditional", Potential(c.unconditional)}};
+}
+
+Json CommodityHead(int k, char unitsCode) {
+  return {{"commodity", CommodityKeys[k]}, {"title", CommodityTitles[k]}, {"units", Units(k, unitsCode)}};
+}
+
+Json OptionsJson(const CheckOptions& options, int flags) {
+  return {{"trials", options.trials}, {"seed", options.seed}, {"tolerance", options.tolerance}, {"flagged", flags}};
+}
+
 }  // namespace
 
 void WriteCheckText(std::ostream& out, const CheckReport& report) {
-  char tolerance[32];
-  std::snprintf(tolerance, sizeof tolerance, "%g", 100 * report.options.tolerance);
-  out << "Monte Carlo check of " << report.playName << " (" << report.fileName << ")\n"
-      << report.options.trials << " trials, seed " << report.options.seed << ". * marks an analytic fractile "
-      << "outside the simulated 95 % interval\nby more than " << tolerance << " % of its value.\n";
+  out << "Monte Carlo check of " << report.playName << " (" << report.fileName << ")\n";
+  Options(out, report.options);
   for (int k = 0; k < CommodityCount; ++k) {
     const CommodityCheck& c = report.commodities[k];
-    out << '\n'
-        << CommodityTitles[k] << " (" << Units(k, report.unitsCode) << ")\n"
-        << "                                 Analytic    Simulated          95 % interval\n";
+    out << '\n' << CommodityTitles[k] << " (" << Units(k, report.unitsCode) << ")\n";
+    Heading(out, "");
     Row(out, "Cond. No. of Accum. mean", c.numMean);
     Row(out, "Cond. No. of Accum. SD", c.numSD);
     PotentialRows(out, "Cond. (B)", "Cond. Play Prob.", c.conditional);
     PotentialRows(out, "Uncond", "Uncond. Play Prob.", c.unconditional);
   }
-  out << '\n' << report.flaggedCount << (report.flaggedCount == 1 ? " fractile" : " fractiles") << " flagged.\n";
+  Flagged(out, report.flaggedCount);
 }
 
 void WriteCheckJson(std::ostream& out, const CheckReport& report) {
   Json commodities = Json::array();
   for (int k = 0; k < CommodityCount; ++k) {
     const CommodityCheck& c = report.commodities[k];
-    commodities.push_back({{"commodity", CommodityKeys[k]},
-                           {"title", CommodityTitles[k]},
-                           {"units", Units(k, report.unitsCode)},
-                           {"accumulations", {{"mean", Value(c.numMean, false)}, {"sd", Value(c.numSD, false)}}},
-                           {"conditional", Potential(c.conditional)},
-                           {"unconditional", Potential(c.unconditional)}});
+    Json j = CommodityHead(k, report.unitsCode);
+    j["accumulations"] = {{"mean", Value(c.numMean, false)}, {"sd", Value(c.numSD, false)}};
+    j["conditional"] = Potential(c.conditional);
+    j["unconditional"] = Potential(c.unconditional);
+    commodities.push_back(j);
   }
-  const Json j = {{"file", report.fileName},
-                  {"play", report.playName},
-                  {"units_code", std::string(1, report.unitsCode)},
-                  {"trials", report.options.trials},
-                  {"seed", report.options.seed},
-                  {"tolerance", report.options.tolerance},
-                  {"flagged", report.flaggedCount},
-                  {"commodities", commodities}};
+  Json j = {{"file", report.fileName}, {"play", report.playName}, {"units_code", std::string(1, report.unitsCode)}};
+  j.update(OptionsJson(report.options, report.flaggedCount));
+  j["commodities"] = commodities;
+  out << j.dump(2) << '\n';
+}
+
+void WriteAggregationCheckText(std::ostream& out, const AggregationCheckReport& report) {
+  out << "Monte Carlo check of the aggregation " << report.aggregationName << " of " << report.projectName << " ("
+      << report.fileName << ")\n"
+      << report.componentCount << (report.componentCount == 1 ? " component" : " components") << ", dependency "
+      << DependencyText(report.dependency) << ". ";
+  Options(out, report.options);
+  if (report.blended)
+    out << "The blend is checked against the two simulated cases blended the same way, within\n"
+        << "the interval that their two intervals span.\n";
+  for (int k = 0; k < CommodityCount; ++k) {
+    const AggregationCommodityCheck& c = report.commodities[k];
+    out << '\n' << CommodityTitles[k] << " (" << Units(k, report.unitsCode) << ")\n";
+    CaseRows(out, "Independent (D = 0)", c.independent);
+    CaseRows(out, "Lockstep (D = 1)", c.lockstep);
+    if (report.blended) CaseRows(out, "Blend (D = " + DependencyText(report.dependency) + ")", c.blend);
+  }
+  Flagged(out, report.flaggedCount);
+}
+
+void WriteAggregationCheckJson(std::ostream& out, const AggregationCheckReport& report) {
+  Json commodities = Json::array();
+  for (int k = 0; k < CommodityCount; ++k) {
+    const AggregationCommodityCheck& c = report.commodities[k];
+    Json j = CommodityHead(k, report.unitsCode);
+    j["independent"] = Case(c.independent);
+    j["lockstep"] = Case(c.lockstep);
+    if (report.blended) j["blend"] = Case(c.blend);
+    commodities.push_back(j);
+  }
+  Json j = {{"file", report.fileName},
+            {"project", report.projectName},
+            {"aggregation", report.aggregationName},
+            {"dependency", report.dependency},
+            {"components", report.componentCount},
+            {"units_code", std::string(1, report.unitsCode)}};
+  j.update(OptionsJson(report.options, report.flaggedCount));
+  j["commodities"] = commodities;
   out << j.dump(2) << '\n';
 }

@@ -8,6 +8,14 @@
 
 #include "montecarlo/sample_statistics.h"
 
+// What a check simulates and how strictly it flags.
+struct CheckOptions {
+  std::int64_t trials = 100000;
+  std::uint64_t seed = 1;
+  int jobs = 1;             // threads; 0 for one per core. The results do not depend on it.
+  double tolerance = 0.05;  // share of the analytic fractile by which it may lie outside the interval
+};
+
 // The fractiles of the reports, F95 .. F05, by their exceedance percent.
 constexpr std::array<int, 5> ReportedPercents = {95, 75, 50, 25, 5};
 using ReportedFractiles = std::array<double, 5>;  // F95 .. F05

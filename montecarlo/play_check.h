@@ -15,13 +15,6 @@
 #include "montecarlo/play_simulation.h"
 #include "play/engine/assessment_records.h"
 
-struct CheckOptions {
-  std::int64_t trials = 100000;
-  std::uint64_t seed = 1;
-  int jobs = 1;             // threads; 0 for one per core. The results do not depend on it.
-  double tolerance = 0.05;  // share of the analytic fractile by which it may lie outside the interval
-};
-
 // The play potential given at least one accumulation of the commodity (the
 // "(B)" potential) and the unconditional one.
 struct CommodityCheck {

@@ -1,22 +1,20 @@
 // The simulated moments and probabilities of every commodity converge to the
 // analytic ones: the assessment's moment formulas are exact for the model
 // that the simulation draws, so a difference beyond the sampling error is a
-// fault in the simulation. The tolerance is 4.5 standard errors of the
-// estimate at the trial count.
+// fault in the simulation.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "montecarlo/play_simulation.h"
+#include "montecarlo_test_support.h"
 #include "play/engine/play_fixture.h"
 
 namespace {
 
 constexpr std::int64_t Trials = 100000;
-constexpr double Tolerance = 4.5;  // standard errors
 
 struct SpecialPlay {
   const char* name;
@@ -54,32 +52,6 @@ Assessed Assess(const SpecialPlay& p) {
   return a;
 }
 
-// The sample's mean within the tolerance of the analytic mean, measured in
-// the analytic standard error; its variance (divisor n) likewise, in the
-// variance's standard error from the sample's fourth central moment.
-void ExpectMomentsConverge(const std::string& what, const std::vector<double>& sample, double mean,
-                           double variance) {
-  ASSERT_FALSE(sample.empty()) << what;
-  const double n = static_cast<double>(sample.size());
-  double sum = 0;
-  for (double x : sample) sum += x;
-  const double m = sum / n;
-  double m2 = 0, m4 = 0;
-  for (double x : sample) {
-    m2 += (x - m) * (x - m);
-    m4 += (x - m) * (x - m) * (x - m) * (x - m);
-  }
-  const double v = m2 / n;
-  EXPECT_LE(std::fabs(m - mean), Tolerance * std::sqrt(variance / n)) << what << " mean " << m << " vs " << mean;
-  EXPECT_LE(std::fabs(v - variance), Tolerance * std::sqrt((m4 / n - v * v) / n))
-      << what << " variance " << v << " vs " << variance;
-}
-
-void ExpectProbabilityConverges(const std::string& what, std::int64_t hits, double p) {
-  const double n = static_cast<double>(Trials), share = static_cast<double>(hits) / n;
-  EXPECT_LE(std::fabs(share - p), Tolerance * std::sqrt(p * (1 - p) / n)) << what << " " << share << " vs " << p;
-}
-
 TEST(PlaySimulation, MomentsAndProbabilitiesConvergeToTheAnalyticOnes) {
   for (const SpecialPlay& p : Plays) {
     const Assessed a = Assess(p);
@@ -96,9 +68,9 @@ TEST(PlaySimulation, MomentsAndProbabilitiesConvergeToTheAnalyticOnes) {
         unconditional.push_back(t.present ? t.potentials[k] : 0);
         present += t.present && t.counts[k] > 0;
       }
-      ExpectProbabilityConverges(what + " cond. play prob.", static_cast<std::int64_t>(conditional.size()),
+      ExpectProbabilityConverges(what + " cond. play prob.", static_cast<std::int64_t>(conditional.size()), Trials,
                                  r.CondPlayProb);
-      ExpectProbabilityConverges(what + " uncond. play prob.", present, r.UncondPlayProb);
+      ExpectProbabilityConverges(what + " uncond. play prob.", present, Trials, r.UncondPlayProb);
       if (r.AccumProb == 0) {
         EXPECT_TRUE(conditional.empty()) << what;
         continue;
