@@ -38,16 +38,8 @@ void ReadUnitsCode(std::string_view fileName, TextReader& file, int index, Aggre
 
 void LoadComponent(const std::string& fileName, int index, TextWriter& report, AggregateRecord& depAggregate,
                    AllCommoditySums& sums, std::int16_t& blocksOnPage) {
-  if (IsReservedDosName(fileName)) FatalError(Quoted("Bad aggregation file ", fileName, " - DOS reserved name"));
-  // A component is only read, so one that can be opened for reading will do.
-  if (!FileReadable(fileName)) FatalError(Quoted("Aggregation input file : ", fileName, " does not exist"));
-  TextReader file;
-  file.Open(fileName);
   ComponentData component;
-  bool ok = true;
-  ReadComponentFile(fileName, file, index, depAggregate, component, ok);
-  if (!ok) FatalError(Quoted("Input file ", fileName, " is corrupt"));
-  file.Close();
+  ReadComponent(fileName, index, depAggregate, component);
   WriteComponentRows(report, fileName, component, depAggregate.UnitsCode, blocksOnPage);
   for (int c = 0; c < CommodityCount; ++c) AddComponent(sums[c], component.Blocks[c]);
 }
@@ -87,6 +79,18 @@ void LoadComponents(const std::vector<std::string>& componentNames, TextWriter& 
   }
   if (counter == 0) FatalError("No aggregation");
   depAggregate.ComponentCount = static_cast<std::int16_t>(counter);
+}
+
+void ReadComponent(const std::string& fileName, int index, AggregateRecord& depAggregate, ComponentData& component) {
+  if (IsReservedDosName(fileName)) FatalError(Quoted("Bad aggregation file ", fileName, " - DOS reserved name"));
+  // A component is only read, so one that can be opened for reading will do.
+  if (!FileReadable(fileName)) FatalError(Quoted("Aggregation input file : ", fileName, " does not exist"));
+  TextReader file;
+  file.Open(fileName);
+  bool ok = true;
+  ReadComponentFile(fileName, file, index, depAggregate, component, ok);
+  if (!ok) FatalError(Quoted("Input file ", fileName, " is corrupt"));
+  file.Close();
 }
 
 void ReadComponentFile(std::string_view fileName, TextReader& file, int index, AggregateRecord& depAggregate,

@@ -23,6 +23,9 @@ void ReadComponentList(TextReader& controlFile, std::vector<std::string>& compon
 void LoadComponents(const std::vector<std::string>& componentNames, TextWriter& report,
                     AggregateRecord& depAggregate, AllCommoditySums& sums, AggregationProgress& progress);
 
+// Checks that the component file exists and reads it with its checks, as the
+// run does for every component.
+void ReadComponent(const std::string& fileName, int index, AggregateRecord& depAggregate, ComponentData& component);
 // One component file (open at line 1); index 0 is the first component, which
 // fixes the units code. ok is false when a value does not convert or a
 // block's fractiles are out of order.

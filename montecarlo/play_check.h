@@ -1,0 +1,48 @@
+#pragma once
+// The check of a play's assessment against a simulation of its own model:
+// per commodity the analytic probabilities, moments and fractiles of the
+// report beside the simulated ones with their 95 % intervals, and a flag on
+// every analytic fractile that lies outside its interval by more than the
+// tolerance.
+#include <array>
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "common/commodity.h"
+#include "common/platform/program_end.h"
+#include "montecarlo/check_values.h"
+#include "montecarlo/play_simulation.h"
+#include "play/engine/assessment_records.h"
+
+// The play potential given at least one accumulation of the commodity (the
+// "(B)" potential) and the unconditional one.
+struct CommodityCheck {
+  CheckedValue numMean, numSD;  // the commodity's number of accumulations, given the play
+  CheckedPotential conditional, unconditional;
+};
+
+struct CheckReport {
+  std::string fileName;
+  std::string playName;
+  char unitsCode = '1';
+  CheckOptions options;
+  std::array<CommodityCheck, CommodityCount> commodities;
+  int flaggedCount = 0;
+};
+
+// Compares the assessed play (after CommoditySetup and AssessCommodities) with
+// its simulated trials.
+void CompareWithAssessment(const PlayInput& play, const CommodityResults& results,
+                           const std::vector<PlayTrial>& trials, double tolerance, CheckReport& report);
+
+// Reads and assesses the play data file at hostPath as an assessment run does
+// (without the count fractiles), simulates it and compares. Returns the end
+// that stopped it: EndKind::Normal when the report is complete, Fatal with
+// the assessment's own message when the play is refused by a check or a
+// model guard, RuntimeError when the file cannot be read.
+ProgramEnd CheckPlay(const std::string& hostPath, const CheckOptions& options, CheckReport& report);
+
+// The report as a text table, and as JSON.
+void WriteCheckText(std::ostream& out, const CheckReport& report);
+void WriteCheckJson(std::ostream& out, const CheckReport& report);

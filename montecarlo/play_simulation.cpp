@@ -1,0 +1,110 @@
+#include "montecarlo/play_simulation.h"
+
+#include <algorithm>
+
+#include "play/engine/geologic_moments.h"
+
+namespace {
+
+// The interval i of a fractile set whose exceedance probabilities hold e
+// (ExceedProbs(i + 1) <= e <= ExceedProbs(i)), and e's place in it, from 0 at
+// F(i) to 1 at F(i + 1).
+int IntervalAtExceedance(double e, double& place) {
+  int i = 0;
+  while (i < 5 && e < ExceedProbs[i + 1]) ++i;
+  place = (ExceedProbs[i] - e) / IntervalProbs[i];
+  return i;
+}
+
+// The play potential of the seven commodities from the oil and the
+// nonassociated gas accumulations of one trial.
+void CommodityPotentials(const PlayInput& play, std::int32_t oilCount, double oilSum, std::int32_t gasCount,
+                         double gasSum, PlayTrial& t) {
+  const double g = play.GasOilRatio, rNA = play.NglNaRatio, rAD = play.NglAdRatio;
+  // Associated-dissolved gas is the oil size times the gas/oil ratio, in every
+  // oil accumulation (also when the ratio is 0: such a play holds
+  // accumulations of it, all of size 0, as its probabilities say).
+  t.counts[Oil] = oilCount;
+  t.potentials[Oil] = oilSum;
+  t.counts[NaGas] = gasCount;
+  t.potentials[NaGas] = gasSum;
+  t.counts[AdGas] = oilCount;
+  t.potentials[AdGas] = g * oilSum;
+  // Total gas: every accumulation above its cutoff is one of the two kinds,
+  // with the associated-dissolved or the nonassociated gas size (the mixture
+  // of GasAccumSizeMoments, weighted by the two accumulation probabilities).
+  t.counts[TotalGas] = oilCount + gasCount;
+  t.potentials[TotalGas] = t.potentials[AdGas] + gasSum;
+  // NGL: fixed ratios per 10^6 gas units; a kind of gas with a ratio of 0
+  // holds no NGL accumulations at all. Total NGL is the mixture of the two.
+  t.counts[NglNa] = rNA != 0 ? gasCount : 0;
+  t.potentials[NglNa] = 0.001 * rNA * gasSum;
+  t.counts[NglAd] = rAD != 0 ? oilCount : 0;
+  t.potentials[NglAd] = 0.001 * rAD * t.potentials[AdGas];
+  t.counts[TotalNgl] = t.counts[NglNa] + t.counts[NglAd];
+  t.potentials[TotalNgl] = t.potentials[NglNa] + t.potentials[NglAd];
+}
+
+// One trial, its draws always in this order.
+void SimulateTrial(const PlayInput& play, Generator& g, PlayTrial& t) {
+  // The play is present when each of the four play attributes is and, given
+  // them, at least one accumulation is (ProbCondHC: the whole set of
+  // accumulations is present or none is, as HCaccumMoments counts it). The
+  // five are independent, so the play is present with MarginalPlayProb x
+  // ProbCondHC, the factor by which the unconditional play probability
+  // exceeds the conditional one.
+  t.present = true;
+  for (double p : {play.ProbSource, play.ProbTiming, play.ProbMigration, play.ProbFacies, play.ProbCondHC}) {
+    const bool attribute = Uniform(g) < p;
+    t.present = t.present && attribute;
+  }
+  // Given the play, the number of accumulations follows the count histogram
+  // whose moments CondNumAccumMoments computes.
+  const std::int32_t accumulations = CountAtExceedance(play.NumAccum, Uniform(g));
+  // Each accumulation independently: gas with ProbGas, else oil; then above
+  // its kind's cutoff with the exceedance probability of the cutoff, its size
+  // drawn from the size histogram above the cutoff (Pcutoff and
+  // VarMomentCutoff). One uniform e does both: the accumulation is above the
+  // cutoff when e < the exceedance probability, and its size is the one
+  // exceeded with probability e. So the count of each kind is binomial given
+  // the number of accumulations (AccumParam) and the sizes are independent of
+  // it and of each other (CondPlayParam's random sum).
+  std::int32_t oilCount = 0, gasCount = 0;
+  double oilSum = 0, gasSum = 0;
+  for (std::int32_t k = 0; k < accumulations; ++k) {
+    const bool gas = Uniform(g) < play.ProbGas;
+    const double e = Uniform(g);
+    if (gas && e < play.GasExceedProb) {
+      ++gasCount;
+      gasSum += SizeAtExceedance(play.GasSize, e);
+    } else if (!gas && e < play.OilExceedProb) {
+      ++oilCount;
+      oilSum += SizeAtExceedance(play.OilSize, e);
+    }
+  }
+  CommodityPotentials(play, oilCount, oilSum, gasCount, gasSum, t);
+}
+
+}  // namespace
+
+double SizeAtExceedance(const FractileSet& f, double e) {
+  double place = 0;
+  const int i = IntervalAtExceedance(e, place);
+  return f[i] + place * (f[i + 1] - f[i]);
+}
+
+std::int32_t CountAtExceedance(const SevenCounts& n, double e) {
+  double place = 0;
+  const int i = IntervalAtExceedance(e, place);
+  const std::int32_t low = n[i], width = n[i + 1] - n[i];
+  if (width == 0) return low;
+  return low + std::min(static_cast<std::int32_t>(place * width), width - 1);
+}
+
+std::vector<PlayTrial> SimulatePlay(const PlayInput& play, std::int64_t trials, std::uint64_t seed, int jobs) {
+  std::vector<PlayTrial> out(static_cast<std::size_t>(std::max<std::int64_t>(trials, 0)));
+  ForEachBlock(trials, seed, jobs, [&](Generator& g, std::int64_t first, std::int64_t last) {
+    for (std::int64_t i = first; i < last; ++i) SimulateTrial(play, g, out[static_cast<std::size_t>(i)]);
+  });
+  return out;
+}

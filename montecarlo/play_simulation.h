@@ -1,0 +1,43 @@
+#pragma once
+// A Monte Carlo simulation of one play's own model: the model whose moments
+// the assessment computes in closed form, drawn trial by trial. Every draw
+// follows the distribution that one of the assessment's moment formulas takes
+// for granted, so the simulated moments converge to the analytic ones while
+// the simulated fractiles show the distribution that the fitted shifted
+// lognormals only approximate.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "common/commodity.h"
+#include "montecarlo/trial_blocks.h"
+#include "play/engine/assessment_records.h"
+
+// One trial. The play is simulated in every trial as if present, and whether
+// it is present is drawn beside it: presence is independent of everything
+// else, so the play potential given the play (the "(B)" and count samples)
+// uses every trial, and the unconditional play potential is the same trial's
+// potential when the play is present and 0 otherwise.
+struct PlayTrial {
+  bool present = false;
+  std::array<std::int32_t, CommodityCount> counts{};  // accumulations of the commodity, given the play
+  std::array<double, CommodityCount> potentials{};    // their total quantity, given the play
+};
+
+// Simulates the play as the commodity setup left it (sizes and cutoffs scaled
+// to the subplay, the gas/oil ratio converted), in blocks of trials on jobs
+// threads; trial i of the result is the same for every jobs >= 1.
+std::vector<PlayTrial> SimulatePlay(const PlayInput& play, std::int64_t trials, std::uint64_t seed, int jobs);
+
+// The value of a size (or depth) fractile set that is exceeded with
+// probability e, 0 <= e <= 1: the inverse of the exceedance curve that runs
+// linearly through the seven fractiles (the continuous histogram whose
+// exceedance probabilities and moments the assessment uses).
+double SizeAtExceedance(const FractileSet& f, double e);
+
+// The number of accumulations of the count histogram of the seven count
+// fractiles N whose exceedance (the probability of a count above it, read as
+// for sizes) is e, 0 <= e <= 1: e picks the interval i with its probability,
+// and its place within the interval one of the integers N(i) .. N(i+1) - 1,
+// each as likely (N(i) itself for a level interval).
+std::int32_t CountAtExceedance(const SevenCounts& n, double e);

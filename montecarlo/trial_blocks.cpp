@@ -1,0 +1,34 @@
+#include "montecarlo/trial_blocks.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+Generator BlockGenerator(std::uint64_t seed, std::int64_t block) {
+  return Generator(seed, static_cast<std::uint64_t>(block));
+}
+
+double Uniform(Generator& g) { return (static_cast<double>(g() >> 11) + 0.5) * 0x1.0p-53; }
+
+void ForEachBlock(std::int64_t trials, std::uint64_t seed, int jobs,
+                  const std::function<void(Generator& g, std::int64_t first, std::int64_t last)>& simulate) {
+  const std::int64_t blocks = (std::max<std::int64_t>(trials, 0) + BlockTrials - 1) / BlockTrials;
+  std::atomic<std::int64_t> next{0};
+  auto work = [&] {
+    for (std::int64_t b; (b = next++) < blocks;) {
+      Generator g = BlockGenerator(seed, b);
+      simulate(g, b * BlockTrials, std::min(trials, (b + 1) * BlockTrials));
+    }
+  };
+  const int threads = static_cast<int>(std::clamp<std::int64_t>(jobs, 1, std::max<std::int64_t>(blocks, 1)));
+  std::vector<std::thread> helpers;
+  for (int j = 1; j < threads; ++j) helpers.emplace_back(work);
+  work();
+  for (std::thread& helper : helpers) helper.join();
+}
+
+int JobsFor(int requested) {
+  if (requested > 0) return requested;
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Trials in blocks of BlockTrials, each block drawing from its own stream
+// (stream b of the PCG generator seeded with the seed), shared out to jobs
+// threads: every trial sees the same numbers whatever the number of jobs.
+#include <pcg_random.hpp>
+
+#include <cstdint>
+#include <functional>
+
+constexpr std::int64_t BlockTrials = 4096;
+
+using Generator = pcg64;
+
+// The generator of block b.
+Generator BlockGenerator(std::uint64_t seed, std::int64_t block);
+
+// A uniform in (0, 1), never 0 or 1, from the generator's top 53 bits: the
+// same numbers with every compiler and standard library.
+double Uniform(Generator& g);
+
+// Calls simulate(g, first, last) for the trials first .. last - 1 of every
+// block with that block's generator, on jobs threads (at least one, at most
+// one per block).
+void ForEachBlock(std::int64_t trials, std::uint64_t seed, int jobs,
+                  const std::function<void(Generator& g, std::int64_t first, std::int64_t last)>& simulate);
+
+// The number of jobs for a request: itself, or one per core for 0 or less.
+int JobsFor(int requested);

@@ -1,0 +1,116 @@
+// The single draws of the simulation and the estimates made from a sample.
+// Expected values are hand calculations, as the comments show.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+#include "montecarlo/play_simulation.h"
+#include "montecarlo/sample_statistics.h"
+
+namespace {
+
+const FractileSet Sizes = {1, 2, 4, 8, 16, 32, 64};
+
+// The inverse of the exceedance curve: the assessment finds 0.85 above 3 and
+// 0.4375 above 10 for these fractiles; every fractile is exceeded with its
+// own probability; between two the value runs linearly (0.1 lies 0.75 of
+// the way from 16 to 32).
+TEST(SizeAtExceedance, InvertsTheExceedanceCurveThroughTheSevenFractiles) {
+  struct Case {
+    double e, size;
+  } cases[] = {{0.85, 3},  {0.4375, 10}, {1, 1},    {0.95, 2}, {0.75, 4},         {0.5, 8},
+               {0.25, 16}, {0.05, 32},   {0, 64},   {0.975, 1.5}, {0.1, 28}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(SizeAtExceedance(Sizes, c.e), c.size) << c.e;
+}
+
+// A level interval carries its whole probability on its one value.
+TEST(SizeAtExceedance, KeepsALevelIntervalOnItsValue) {
+  const FractileSet level = {0, 0, 5, 5, 5, 9, 9};
+  EXPECT_DOUBLE_EQ(SizeAtExceedance(level, 0.97), 0);
+  EXPECT_DOUBLE_EQ(SizeAtExceedance(level, 0.6), 5);
+  EXPECT_DOUBLE_EQ(SizeAtExceedance(level, 0.3), 5);
+  EXPECT_DOUBLE_EQ(SizeAtExceedance(level, 0.02), 9);
+}
+
+// Interval 0 (exceedance 1 .. 0.95) holds 2 .. 3 for the counts 2, 4, ...:
+// 0.97 lies 0.6 of the way in, 2 + floor(0.6 * 2) = 3; interval 3 (0.5 ..
+// 0.25) holds 8 and 9; the last interval 12, 13; a level interval its one value.
+TEST(CountAtExceedance, SpreadsEachIntervalEvenlyOverItsIntegers) {
+  const SevenCounts counts = {2, 4, 6, 8, 10, 12, 14};
+  EXPECT_EQ(CountAtExceedance(counts, 0.999), 2);
+  EXPECT_EQ(CountAtExceedance(counts, 0.97), 3);
+  EXPECT_EQ(CountAtExceedance(counts, 0.49), 8);
+  EXPECT_EQ(CountAtExceedance(counts, 0.37), 9);
+  EXPECT_EQ(CountAtExceedance(counts, 0.0), 13);   // the top fractile itself never occurs
+  EXPECT_EQ(CountAtExceedance(counts, 0.95), 3);   // the end of an interval stays inside it
+  const SevenCounts ones = {1, 1, 1, 1, 1, 1, 1};
+  for (double e : {0.0, 0.3, 0.99}) EXPECT_EQ(CountAtExceedance(ones, e), 1);
+  const SevenCounts levelTop = {1, 2, 4, 8, 16, 32, 32};
+  EXPECT_EQ(CountAtExceedance(levelTop, 0.01), 32);
+}
+
+// Mean 2.5; deviations 1.5, 0.5, 0.5, 1.5: variance 1.25, fourth moment
+// 2.5625, so the variance's standard error is sqrt((2.5625 - 1.5625) / 4) = 0.5.
+TEST(MomentsOf, GivesMomentsAndNormalIntervals) {
+  const SampleMoments m = MomentsOf({4, 1, 3, 2});
+  EXPECT_DOUBLE_EQ(m.mean.value, 2.5);
+  EXPECT_DOUBLE_EQ(m.variance, 1.25);
+  EXPECT_DOUBLE_EQ(m.varianceError, 0.5);
+  EXPECT_NEAR(m.sd.value, 1.1180340, 1e-7);
+  EXPECT_NEAR(m.mean.interval.low, 1.4043468, 1e-7);   // 2.5 - 1.96 * 1.118034 / 2
+  EXPECT_NEAR(m.mean.interval.high, 3.5956532, 1e-7);
+  EXPECT_NEAR(m.sd.interval.low, 0.6797727, 1e-7);     // 1.118034 -/+ 1.96 * 0.5 / (2 * 1.118034)
+  EXPECT_NEAR(m.sd.interval.high, 1.5562953, 1e-7);
+
+  const SampleMoments constant = MomentsOf({3, 3, 3});
+  EXPECT_EQ(constant.sd.value, 0);
+  EXPECT_EQ(constant.sd.interval.low, 0);
+  EXPECT_EQ(constant.sd.interval.high, 0);
+  const SampleMoments empty = MomentsOf({});
+  EXPECT_EQ(empty.mean.value, 0);
+  EXPECT_EQ(empty.mean.interval.high, 0);
+}
+
+// Wilson: 50 of 100 gives 0.5 -/+ 0.0961685; none of 20 gives 0 to
+// z^2 / (20 + z^2) = 0.1611252, all of 20 the mirror image.
+TEST(ProportionOf, GivesTheWilsonInterval) {
+  const Estimate half = ProportionOf(50, 100);
+  EXPECT_DOUBLE_EQ(half.value, 0.5);
+  EXPECT_NEAR(half.interval.low, 0.4038315, 1e-7);
+  EXPECT_NEAR(half.interval.high, 0.5961685, 1e-7);
+  const Estimate none = ProportionOf(0, 20);
+  EXPECT_EQ(none.value, 0);
+  EXPECT_EQ(none.interval.low, 0);
+  EXPECT_NEAR(none.interval.high, 0.1611252, 1e-7);
+  const Estimate all = ProportionOf(20, 20);
+  EXPECT_NEAR(all.interval.low, 1 - 0.1611252, 1e-7);
+  EXPECT_EQ(all.interval.high, 1);
+}
+
+// The sorted sample 1 .. 1000: F50 is the 500th value, its interval the ranks
+// 500 -/+ 1.96 sqrt(250) = 469.01 .. 530.99, rounded outwards; F95 is the
+// 50th, 50 -/+ 1.96 sqrt(47.5) = 36.49 .. 63.51; F05 the 950th, 936 .. 964.
+TEST(FractileOf, TakesTheOrderStatisticAndItsDistributionFreeInterval) {
+  std::vector<double> sorted(1000);
+  std::iota(sorted.begin(), sorted.end(), 1.0);
+  struct Case {
+    int percent;
+    double value, low, high;
+  } cases[] = {{50, 500, 469, 531}, {95, 50, 36, 64}, {5, 950, 936, 964}, {75, 250, 223, 277}, {25, 750, 723, 777}};
+  for (const Case& c : cases) {
+    const Estimate f = FractileOf(sorted, c.percent);
+    EXPECT_EQ(f.value, c.value) << c.percent;
+    EXPECT_EQ(f.interval.low, c.low) << c.percent;
+    EXPECT_EQ(f.interval.high, c.high) << c.percent;
+  }
+  // At the ends the interval stops at the smallest and the largest value.
+  const Estimate small = FractileOf({7, 8, 9}, 95);
+  EXPECT_EQ(small.value, 7);
+  EXPECT_EQ(small.interval.low, 7);
+  EXPECT_EQ(small.interval.high, 7);  // ranks 0.15 -/+ 0.74 round out to 1 .. 1
+  EXPECT_EQ(FractileOf({}, 50).value, 0);
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+// The check report: the flags on a constructed case whose intervals are
+// known by hand, its text and JSON forms, the whole check of a play data file,
+// and the same numbers for a seed whatever the number of jobs.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "montecarlo/play_check.h"
+#include "play/engine/play_fixture.h"
+
+namespace {
+
+TEST(FractileFlagged, FlagsOnlyBeyondTheToleranceOutsideTheInterval) {
+  const Interval i{40, 60};
+  struct Case {
+    double analytic, tolerance;
+    bool flagged;
+  } cases[] = {
+      {50, 0.05, false},   {40, 0.05, false}, {60, 0.05, false},    // inside and at the ends
+      {62.9, 0.05, false},                                           // 2.9 above, margin 3.145
+      {63.5, 0.05, true},                                            // 3.5 above, margin 3.175
+      {38.2, 0.05, false},                                           // 1.8 below, margin 1.91
+      {37.9, 0.05, true},                                            // 2.1 below, margin 1.895
+      {60.5, 0, true},     {63.5, 0.1, false}, {-10, 0.05, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FractileFlagged(c.analytic, i, c.tolerance), c.flagged) << c.analytic;
+  // An analytic 0 has no margin: only an interval that holds 0 passes.
+  EXPECT_FALSE(FractileFlagged(0, {0, 0}, 0.05));
+  EXPECT_FALSE(FractileFlagged(0, {0, 10}, 0.05));
+  EXPECT_TRUE(FractileFlagged(0, {16, 34}, 0.5));
+}
+
+// 100 trials of one oil accumulation each, potentials 1 .. 100; the play is
+// present in the first 50 (potentials 1 .. 50). The (B) sample is 1 .. 100:
+// F95 5 in [1, 10], F75 25 in [16, 34], F50 50 in [40, 60], F25 75 in
+// [66, 84], F05 95 in [90, 100] (ranks n q -/+ 1.96 sqrt(n q (1 - q))). The
+// unconditional sample is 50 zeros and 1 .. 50: F95, F75 0 in [0, 0], F50 0
+// in [0, 10], F25 25 in [16, 34], F05 45 in [40, 50].
+struct ConstructedCase {
+  PlayInput play;
+  CommodityResults results;
+  std::vector<PlayTrial> trials;
+  ConstructedCase() {
+    play.PlayName = "Constructed";
+    play.UnitsCode = '1';
+    for (int i = 0; i < 100; ++i) {
+      PlayTrial t;
+      t.present = i < 50;
+      t.counts[Oil] = 1;
+      t.potentials[Oil] = i + 1;
+      trials.push_back(t);
+    }
+    CommodityResult& oil = results[Oil];
+    oil.AccumProb = 1;
+    oil.CondPlayProb = 1;
+    oil.UncondPlayProb = 0.5;
+    oil.NumMean = 1;
+    oil.CondBPlayMean = 50.5;
+    oil.UncondPlayMean = 12.75;
+    oil.CondBFractiles = {0, 5, 35.7, 63.5, 62.6, 100, 0};   // F75 1.7 above, F50 3.5 above, F25 3.4 below
+    oil.UncondFractiles = {0, 0, 0, 0, 0, 52.4, 0};          // F25 0 below [16, 34], F05 2.4 above
+  }
+};
+
+CheckReport Compare(const ConstructedCase& c, double tolerance) {
+  CheckReport report;
+  report.options.trials = 100;
+  report.options.tolerance = tolerance;
+  CompareWithAssessment(c.play, c.results, c.trials, tolerance, report);
+  return report;
+}
+
+std::vector<bool> Flags(const CheckedPotential& p) {
+  std::vector<bool> flags;
+  for (const CheckedValue& f : p.fractiles) flags.push_back(f.flagged);
+  return flags;
+}
+
+TEST(CompareWithAssessment, FlagsTheFractilesOutsideTheirIntervalsOnAConstructedCase) {
+  const ConstructedCase c;
+  const CheckReport r = Compare(c, 0.05);
+  const CommodityCheck& oil = r.commodities[Oil];
+  EXPECT_EQ(Flags(oil.conditional), (std::vector<bool>{false, false, true, true, false}));
+  EXPECT_EQ(Flags(oil.unconditional), (std::vector<bool>{false, false, false, true, false}));
+  EXPECT_EQ(r.flaggedCount, 3);
+  const CheckedValue& f50 = oil.conditional.fractiles[2];
+  EXPECT_EQ(f50.analytic, 63.5);
+  EXPECT_EQ(f50.simulated.value, 50);
+  EXPECT_EQ(f50.simulated.interval.low, 40);
+  EXPECT_EQ(f50.simulated.interval.high, 60);
+  const CheckedValue& u05 = oil.unconditional.fractiles[4];
+  EXPECT_EQ(u05.simulated.value, 45);
+  EXPECT_EQ(u05.simulated.interval.low, 40);
+  EXPECT_EQ(u05.simulated.interval.high, 50);
+  EXPECT_EQ(oil.conditional.sampleSize, 100);
+  EXPECT_EQ(oil.unconditional.probability.simulated.value, 0.5);
+  // The other commodities have no accumulations and analytic zeros: nothing to flag.
+  for (int k = NaGas; k < CommodityCount; ++k) {
+    EXPECT_EQ(r.commodities[k].conditional.sampleSize, 0);
+    EXPECT_EQ(r.commodities[k].unconditional.fractiles[4].simulated.value, 0);
+  }
+
+  // No tolerance flags F75 (1.7 above) and F05 (2.4 above) too; 10 % leaves
+  // only the analytic 0.
+  EXPECT_EQ(Compare(c, 0).flaggedCount, 5);
+  EXPECT_EQ(Compare(c, 0.1).flaggedCount, 1);
+}
+
+std::string Text(const CheckReport& r) {
+  std::ostringstream out;
+  WriteCheckText(out, r);
+  return out.str();
+}
+
+TEST(WriteCheckText, ShowsEachValueBesideItsIntervalAndHowFarAFlaggedOneLiesOutside) {
+  const ConstructedCase c;
+  CheckReport r = Compare(c, 0.05);
+  r.fileName = "CONSTR.DAT";
+  const std::string text = Text(r);
+  // Rows: the label in 28 columns, then analytic, simulated, the interval's
+  // ends, each in 13 columns; 3.5 / 63.5 = 5.5 %, 3.4 / 62.6 = 5.4 %.
+  auto row = [](std::string label, const char* a, const char* s, const char* low, const char* high) {
+    auto right = [](const char* x) { return std::string(13 - std::string(x).size(), ' ') + x; };
+    return "  " + label + std::string(26 - label.size(), ' ') + right(a) + right(s) + "  " + right(low) + " -" +
+           right(high);
+  };
+  EXPECT_NE(text.find(row("Cond. (B) F50", "63.5", "50", "40", "60") + "  * 5.5 % outside\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find(row("Cond. (B) F25", "62.6", "75", "66", "84") + "  * 5.4 % outside\n"), std::string::npos);
+  EXPECT_NE(text.find(row("Uncond F25", "0", "25", "16", "34") + "  * outside\n"), std::string::npos);
+  EXPECT_NE(text.find(row("Cond. (B) F75", "35.7", "25", "16", "34") + "\n"), std::string::npos);
+  EXPECT_NE(text.find(row("Uncond F50", "0", "0", "0", "10") + "\n"), std::string::npos);
+  EXPECT_NE(text.find(row("Uncond. Play Prob.", "0.5", "0.5", "0.403832", "0.596168") + "\n"), std::string::npos);
+  EXPECT_EQ(text.rfind("Monte Carlo check of Constructed (CONSTR.DAT)\n100 trials, seed 1.", 0), 0u);
+  EXPECT_NE(text.find("\nOIL (10^6 BBL)\n"), std::string::npos);
+  EXPECT_NE(text.find("\nTOTAL GAS (10^9 CF)\n"), std::string::npos);
+  EXPECT_NE(text.find("\nNGL for ASSOCIATED-DISSOLVED GAS (10^6 BBL)\n"), std::string::npos);
+  EXPECT_NE(text.find("\n3 fractiles flagged.\n"), std::string::npos);
+}
+
+TEST(WriteCheckJson, CarriesTheSameValuesForAParser) {
+  const ConstructedCase c;
+  CheckReport r = Compare(c, 0.05);
+  r.playName = "Constructed";
+  r.unitsCode = '2';
+  std::ostringstream out;
+  WriteCheckJson(out, r);
+  const nlohmann::json j = nlohmann::json::parse(out.str());
+  EXPECT_EQ(j["flagged"], 3);
+  EXPECT_EQ(j["trials"], 100);
+  EXPECT_EQ(j["tolerance"], 0.05);
+  EXPECT_EQ(j["play"], "Constructed");
+  ASSERT_EQ(j["commodities"].size(), 7u);
+  const nlohmann::json& oil = j["commodities"][0];
+  EXPECT_EQ(oil["commodity"], "Oil");
+  EXPECT_EQ(oil["units"], "10^6 ton");
+  EXPECT_EQ(j["commodities"][3]["commodity"], "TotalGas");
+  EXPECT_EQ(j["commodities"][3]["units"], "10^9 Sm^3");
+  const nlohmann::json& f50 = oil["conditional"]["fractiles"]["F50"];
+  EXPECT_EQ(f50["analytic"], 63.5);
+  EXPECT_EQ(f50["simulated"], 50);
+  EXPECT_EQ(f50["low"], 40);
+  EXPECT_EQ(f50["high"], 60);
+  EXPECT_EQ(f50["flagged"], true);
+  EXPECT_EQ(oil["conditional"]["fractiles"]["F05"]["flagged"], false);
+  EXPECT_EQ(oil["unconditional"]["fractiles"]["F25"]["flagged"], true);
+  EXPECT_EQ(oil["unconditional"]["probability"]["simulated"], 0.5);
+  EXPECT_EQ(oil["unconditional"]["probability"]["analytic"], 0.5);
+  EXPECT_EQ(oil["conditional"]["trials"], 100);
+  EXPECT_FALSE(oil["conditional"]["mean"].contains("flagged"));
+}
+
+// The worked example through the whole check: the analytic columns are the
+// assessment's values (the system's tables, six digits), in their places.
+TEST(CheckPlay, ChecksAPlayDataFileAgainstItsAssessment) {
+  TempFolder folder;
+  folder.WriteFile("WORKED.DAT", FixtureBytes("WORKED.DAT"));
+  CheckOptions options;
+  options.trials = 20000;
+  CheckReport r;
+  const ProgramEnd end = CheckPlay(folder.HostPath("WORKED.DAT"), options, r);
+  ASSERT_EQ(end.kind, EndKind::Normal) << end.message;
+  EXPECT_EQ(r.playName, "Sample Play");
+  EXPECT_EQ(r.fileName, folder.HostPath("WORKED.DAT"));
+  const CommodityCheck& oil = r.commodities[Oil];
+  EXPECT_NEAR(oil.numMean.analytic, 3.825, 5e-7);
+  EXPECT_NEAR(oil.conditional.probability.analytic, 0.979144, 5e-7);
+  EXPECT_NEAR(oil.conditional.mean.analytic, 27.69, 5e-5);
+  EXPECT_NEAR(oil.conditional.sd.analytic, 17.4612, 5e-5);
+  EXPECT_NEAR(oil.conditional.fractiles[0].analytic, 9.53577, 5e-6);
+  EXPECT_NEAR(oil.unconditional.probability.analytic, 0.42299, 5e-6);
+  EXPECT_NEAR(oil.unconditional.mean.analytic, 11.7126, 5e-5);
+  EXPECT_NEAR(oil.unconditional.sd.analytic, 17.7793, 5e-5);
+  EXPECT_NEAR(oil.unconditional.fractiles[4].analytic, 46.215, 5e-4);
+  EXPECT_NEAR(r.commodities[TotalNgl].conditional.fractiles[2].analytic, 1.61806, 5e-6);
+  // Every simulated mean's interval holds the analytic mean at this trial count.
+  for (const CommodityCheck& c : r.commodities)
+    for (const CheckedPotential* p : {&c.conditional, &c.unconditional}) {
+      EXPECT_LE(p->mean.simulated.interval.low, p->mean.analytic * (1 + 1e-12) + 1e-12);
+      EXPECT_GE(p->mean.simulated.interval.high, p->mean.analytic * (1 - 1e-12) - 1e-12);
+    }
+}
+
+TEST(CheckPlay, ReturnsTheEndOfARefusedOrMissingPlay) {
+  TempFolder folder;
+  std::vector<std::string> lines = WorkedPlayLines();
+  lines[7] = "1.5";
+  folder.WriteFile("BAD.DAT", JoinCrLf(lines));
+  CheckReport r;
+  const ProgramEnd refused = CheckPlay(folder.HostPath("BAD.DAT"), CheckOptions{}, r);
+  EXPECT_EQ(refused.kind, EndKind::Fatal);
+  EXPECT_EQ(refused.message, "Illegal source probability \"1.5\"");
+
+  const ProgramEnd missing = CheckPlay(folder.HostPath("NONE.DAT"), CheckOptions{}, r);
+  EXPECT_EQ(missing.kind, EndKind::RuntimeError);
+  EXPECT_EQ(missing.code, 2);
+}
+
+// Blocks of trials draw from their own streams: one job, a few and one per
+// core give the same report, number for number.
+TEST(CheckPlay, GivesTheSameNumbersForASeedWhateverTheNumberOfJobs) {
+  TempFolder folder;
+  folder.WriteFile("WORKED.DAT", FixtureBytes("WORKED.DAT"));
+  auto json = [&](int jobs, std::uint64_t seed) {
+    CheckOptions options;
+    options.trials = 3 * BlockTrials + 123;
+    options.jobs = jobs;
+    options.seed = seed;
+    CheckReport r;
+    EXPECT_EQ(CheckPlay(folder.HostPath("WORKED.DAT"), options, r).kind, EndKind::Normal);
+    std::ostringstream out;
+    WriteCheckJson(out, r);
+    return out.str();
+  };
+  const std::string one = json(1, 7);
+  EXPECT_EQ(json(2, 7), one);
+  EXPECT_EQ(json(3, 7), one);
+  EXPECT_EQ(json(16, 7), one);
+  EXPECT_EQ(json(0, 7), one);
+  EXPECT_NE(json(1, 8), one);
+}
+
+}  // namespace
