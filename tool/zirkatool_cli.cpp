@@ -14,6 +14,7 @@
 #include "common/platform/clock/host_clock.h"
 #include "common/platform/files/dos_names.h"
 #include "common/platform/files/text_files.h"
+#include "montecarlo/check_file.h"
 #include "tool/agg_export.h"
 #include "tool/assess_batch.h"
 #include "tool/run_json.h"
@@ -273,6 +274,24 @@ int Export(Streams& s, const ExportOptions& options) {
   return code.Value();
 }
 
+// ---------------------------------------------------------------- check
+
+struct CheckCommandOptions {
+  std::string file;
+  CheckOptions check{.jobs = 0};
+  double tolerancePercent = 5;
+  bool json = false;
+};
+
+// A play or an aggregation simulated beside its analytic results.
+int Check(Streams& s, CheckCommandOptions options) {
+  options.check.tolerance = options.tolerancePercent / 100;
+  const ProgramEnd end = RunCheck(options.file, options.check, options.json, s.out);
+  if (end.kind == EndKind::Normal) return 0;
+  ReportFailure(s, options.file, 0, end, AggregationMessageLength);
+  return end.kind == EndKind::RuntimeError ? end.code : Refused;
+}
+
 }  // namespace
 
 int RunZirkatool(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool progressLine) {
@@ -310,6 +329,20 @@ int RunZirkatool(int argc, const char* const* argv, std::ostream& out, std::ostr
   exportCommand->add_option("--format", exportOptions.format, "csv (default) or json")
       ->check(CLI::IsMember({"csv", "json"}));
 
+  CheckCommandOptions check;
+  CLI::App* checkCommand = app.add_subcommand(
+      "check", "A Monte Carlo simulation of a play's or an aggregation's model beside its analytic results.");
+  checkCommand->add_option("FILE", check.file, "A play data file or an aggregation control file")->required();
+  checkCommand->add_option("--trials", check.check.trials, "Simulated trials (default 100000)")
+      ->check(CLI::PositiveNumber);
+  checkCommand->add_option("--seed", check.check.seed, "Seed of the random streams (default 1)");
+  checkCommand->add_option("--jobs,-j", check.check.jobs, "Threads (default: every core); the numbers do not change")
+      ->check(CLI::PositiveNumber);
+  checkCommand->add_option("--tolerance", check.tolerancePercent,
+                           "Percent of a fractile by which it may lie outside the simulated interval (default 5)")
+      ->check(CLI::NonNegativeNumber);
+  checkCommand->add_flag("--json", check.json, "Print the comparison as JSON");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -317,5 +350,6 @@ int RunZirkatool(int argc, const char* const* argv, std::ostream& out, std::ostr
   }
   if (assessCommand->parsed()) return Assess(s, assess);
   if (aggregateCommand->parsed()) return Aggregate(s, aggregate);
+  if (checkCommand->parsed()) return Check(s, check);
   return Export(s, exportOptions);
 }

@@ -251,11 +251,60 @@ TEST_F(ZirkatoolTest, HelpAndVersionPrintAndSucceed) {
   EXPECT_EQ(version.code, 0);
   EXPECT_EQ(version.out, "zirkatool 91.09\n");
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--help"}, {"assess", "--help"}, {"aggregate", "--help"}, {"export", "--help"}}) {
+           {"--help"}, {"assess", "--help"}, {"aggregate", "--help"}, {"export", "--help"}, {"check", "--help"}}) {
     const ToolRun help = Zirkatool(args);
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("Usage:"), std::string::npos) << args[0];
     EXPECT_EQ(help.err, "");
+  }
+}
+
+// The check puts the worked example's analytic figures (its report's tables)
+// beside the simulation; the numbers do not depend on the number of jobs.
+TEST_F(ZirkatoolTest, CheckSimulatesAPlayOrAnAggregationBesideItsAnalyticResults) {
+  folder.WriteFile("WORKED.DAT", FixtureBytes("WORKED.DAT"));
+  const ToolRun one = Zirkatool({"check", "WORKED.DAT", "--trials", "4000", "--jobs", "1"});
+  EXPECT_EQ(one.code, 0) << one.err;
+  EXPECT_EQ(one.err, "");
+  EXPECT_NE(one.out.find("Monte Carlo check of Sample Play (WORKED.DAT)"), std::string::npos);
+  EXPECT_NE(one.out.find("4000 trials, seed 1."), std::string::npos);
+  EXPECT_NE(one.out.find("  Uncond mean                     11.7126"), std::string::npos);
+  EXPECT_NE(one.out.find("  Cond. (B) F95                   9.53577"), std::string::npos);
+  EXPECT_EQ(Zirkatool({"check", "WORKED.DAT", "--trials", "4000", "--jobs", "3"}).out, one.out);
+  EXPECT_NE(Zirkatool({"check", "WORKED.DAT", "--trials", "4000", "--seed", "2"}).out, one.out);
+  // The fitted lower tail lies far from the simulated one (F95 about half of it).
+  EXPECT_NE(one.out.find("% outside"), std::string::npos);
+  EXPECT_EQ(Zirkatool({"check", "WORKED.DAT", "--trials", "4000", "--tolerance", "1000"}).out.find("% outside"),
+            std::string::npos);
+  EXPECT_FALSE(folder.Exists("WORKED.LIS"));
+
+  const ToolRun json = Zirkatool({"check", "WORKED.DAT", "--trials", "1000", "--json"});
+  EXPECT_EQ(json.code, 0);
+  EXPECT_EQ(json.out.rfind("{", 0), 0u);
+
+  WriteBasin(folder);
+  const ToolRun aggregation = Zirkatool({"check", "BASIN.CTL", "--trials", "2000"});
+  EXPECT_EQ(aggregation.code, 0) << aggregation.err;
+  EXPECT_NE(aggregation.out.find("NORTH AND SOUTH PLAYS"), std::string::npos);
+}
+
+TEST_F(ZirkatoolTest, CheckTellsRefusedAndMissingFilesAndUsageErrors) {
+  std::string refused = FixtureBytes("WORKED.DAT");
+  std::size_t line8 = 0;
+  for (int line = 1; line < 8; ++line) line8 = refused.find("\r\n", line8) + 2;
+  refused.replace(line8, refused.find("\r\n", line8) - line8, "1.5");
+  folder.WriteFile("B.DAT", refused);
+  const ToolRun run = Zirkatool({"check", "B.DAT", "--trials", "100"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "zirkatool: B.DAT: Illegal source probability \"1.5\"\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(Zirkatool({"check", "GONE.DAT"}).code, 2);
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"check"}, {"check", "B.DAT", "--trials", "0"}, {"check", "B.DAT", "--jobs", "0"},
+           {"check", "B.DAT", "--tolerance", "-1"}, {"check", "B.DAT", "--seed", "x"}}) {
+    const ToolRun usage = Zirkatool(args);
+    EXPECT_EQ(usage.code, 2) << args.back();
+    EXPECT_NE(usage.err, "") << args.back();
   }
 }
 
