@@ -18,7 +18,7 @@ extern const std::array<double, 71> NormalTailTable;
 // Moment match of a three-parameter lognormal; its guards end the program
 // through FatalError.
 void LognormParam(double mean, double variance, double shift, double& mu, double& sigma);
-double LognormAtGrid(std::int16_t k, double sigma, double mu);
+double LognormAtGrid(int k, double sigma, double mu);
 // Prob is the probability that the quantity is present at all.
 void LognormFractiles(double mu, double sigma, double prob, double shift, FractileSet& fractiles);
 void LognormFractiles(double mu, double sigma, double prob, double shift, FiveFractiles& fractiles);

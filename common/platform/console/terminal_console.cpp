@@ -54,7 +54,10 @@ void WriteAll(const char* bytes, std::size_t length) {
 
 void WriteAll(const std::string& bytes) { WriteAll(bytes.data(), bytes.size()); }
 
-extern "C" void EndOnSignal(int) {
+// The signal handlers, with the C linkage that sigaction expects.
+extern "C" {
+
+static void EndOnSignal(int) {
   const int slot = restoreSlot;
   WriteAll(restoreBytes[slot], static_cast<std::size_t>(restoreLength[slot]));
   tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
@@ -62,7 +65,7 @@ extern "C" void EndOnSignal(int) {
   _exit(InterruptExitCode);
 }
 
-extern "C" void NoteResize(int) {
+static void NoteResize(int) {
   resized = 1;
   const int savedErrno = errno;
   if (resizeWakeup[1] >= 0 && write(resizeWakeup[1], "", 1) < 0) {
@@ -70,6 +73,8 @@ extern "C" void NoteResize(int) {
   }
   errno = savedErrno;
 }
+
+}  // extern "C"
 
 void DrainResizeWakeups() {
   char bytes[16];
