@@ -1,0 +1,71 @@
+// The play program's whole screens against their golden pictures: the title
+// screen, the three input screens and the exit menu of the worked example,
+// and the assessment run's question and end screens.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/fields/program_handler.h"
+#include "common/platform/console/keys.h"
+#include "common/platform/console/test_console.h"
+#include "play/entry/assessment_run.h"
+#include "play/entry/play_editor.h"
+#include "play/entry/play_shell.h"
+#include "support/screen_snapshot.h"
+#include "support/test_support.h"
+
+namespace {
+
+const std::string PgDn = TestConsole::Ext(ScanPgDn);
+
+class PlaySnapshotTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetProgramKind(ProgramKind::Play);
+    folder.WriteFile("WORKED.DAT", FixtureBytes("WORKED.DAT"));
+  }
+  // Runs the body on the typed keys until it waits for a key that is not there.
+  void RunUntilKeyWait(const std::string& keys, const std::function<void()>& body) {
+    console.Type(keys);
+    EXPECT_EQ(RunUntilEnd(body).kind, EndKind::OutOfKeys);
+  }
+  TempFolder folder;
+  TestConsole console;
+};
+
+TEST_F(PlaySnapshotTest, TitleScreenWaitsForTheFileName) {
+  RunUntilKeyWait("", RunPlayShell);
+  ExpectScreen(console, "zirka_title");
+}
+
+TEST_F(PlaySnapshotTest, IdentificationScreenOfTheWorkedExample) {
+  RunUntilKeyWait("", [] { EditPlayFile("WORKED.DAT"); });
+  ExpectScreen(console, "zirka_identification");
+}
+
+TEST_F(PlaySnapshotTest, RatioScreenOfTheWorkedExample) {
+  RunUntilKeyWait(PgDn, [] { EditPlayFile("WORKED.DAT"); });
+  ExpectScreen(console, "zirka_ratios");
+}
+
+TEST_F(PlaySnapshotTest, FractileScreenOfTheWorkedExample) {
+  RunUntilKeyWait(PgDn + PgDn, [] { EditPlayFile("WORKED.DAT"); });
+  ExpectScreen(console, "zirka_fractiles");
+}
+
+TEST_F(PlaySnapshotTest, ExitMenuOfThePlayEditor) {
+  RunUntilKeyWait("\x1b", [] { EditPlayFile("WORKED.DAT"); });
+  ExpectScreen(console, "zirka_exit_menu");
+}
+
+TEST_F(PlaySnapshotTest, RunAsksForTheRunNumberAfterTheCountQuestion) {
+  RunUntilKeyWait("y", [] { RunAssessment("WORKED.DAT"); });
+  ExpectScreen(console, "zirka_run_questions");
+}
+
+TEST_F(PlaySnapshotTest, RunEndsWithTheOutputNamesAndThePrintQuestion) {
+  RunUntilKeyWait("yRUN 7\r", [] { RunAssessment("WORKED.DAT"); });
+  ExpectScreen(console, "zirka_run_end");
+}
+
+}  // namespace
