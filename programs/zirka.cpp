@@ -1,4 +1,5 @@
 #include "common/fields/program_handler.h"
+#include "play/entry/play_limits.h"
 #include "play/entry/play_shell.h"
 
-int main() { return RunOnTerminal(ProgramKind::Play, RunPlayShell); }
+int main() { return RunOnTerminal(PlayLimits, RunPlayShell); }

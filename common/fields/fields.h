@@ -27,11 +27,13 @@ int UpperKey(int code);
 // extended key as a whole, beeps); 1 to 9 queue that many copies of the report.
 void OfferPrintCopies(std::string_view reportName);
 // Edits text at column x, row y of the current window, at most width
-// characters; key gets the code that ended the edit.
-void EditField(int x, int y, int width, std::string& text, int& key);
+// characters; key gets the code that ended the edit. The text keeps at most
+// maxLength characters (the program's ProgramLimits::fieldText).
+void EditField(int x, int y, int width, std::string& text, int& key, std::size_t maxLength);
 // A blinking message on the message line (row 21 of the edit window), with a beep.
 void ShowFieldError(std::string_view message);
-// A message about a file being loaded, on screen row 24, answered by any key.
-void ShowFileMessage(std::string_view message);
+// A message about a file being loaded, on screen row 24, answered by any key;
+// at most maxLength of its characters are shown (ProgramLimits::fileMessage).
+void ShowFileMessage(std::string_view message, std::size_t maxLength);
 // The header and controls bars of an edit screen; sets the edit window (screen rows 3 to 23).
 void DrawEditFrame(std::string_view fileName);

@@ -4,14 +4,14 @@
 #include "common/fields/program_handler.h"
 #include "common/platform/console/terminal_console.h"
 
-int RunOnTerminal(ProgramKind kind, void (*body)()) {
+int RunOnTerminal(const ProgramLimits& limits, void (*body)()) {
   TerminalConsole terminal;
   std::string why;
   if (!terminal.Start(&why)) {
     std::cerr << why << '\n';
     return 1;
   }
-  const ProgramEnd end = RunProgram(kind, body);
+  const ProgramEnd end = RunProgram(limits, body);
   terminal.Finish();
   if (end.kind == EndKind::RuntimeError) std::cerr << end.message << '\n';
   return end.code;

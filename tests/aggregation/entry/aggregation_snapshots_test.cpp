@@ -22,7 +22,6 @@ const std::string PgDn = TestConsole::Ext(ScanPgDn);
 class AggregationSnapshotTest : public testing::Test {
  protected:
   void SetUp() override {
-    SetProgramKind(ProgramKind::Aggregation);
     folder.WriteFile("NORTH.AGG", FixtureBytes("aggregation/NORTH.AGG"));
     folder.WriteFile("SOUTH.AGG", FixtureBytes("aggregation/SOUTH.AGG"));
     folder.WriteFile("BASIN.CTL",

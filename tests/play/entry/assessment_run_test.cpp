@@ -15,6 +15,7 @@
 #include "play/entry/assessment_run.h"
 #include "play/entry/play_shell.h"
 #include "support/test_support.h"
+#include "play/entry/play_limits.h"
 
 namespace {
 
@@ -312,7 +313,7 @@ TEST(RunAssessment, WholeRunFromTheShell) {
   console.Type("y");
   console.Type("RUN-0123456789X\r");
   console.Type("p3");
-  ProgramEnd end = RunProgram(ProgramKind::Play, RunPlayShell);
+  ProgramEnd end = RunProgram(PlayLimits, RunPlayShell);
   EXPECT_EQ(end.kind, EndKind::Normal);
   EXPECT_EQ(end.code, 0);
   EXPECT_EQ(console.KeysLeft(), 0u);

@@ -20,10 +20,7 @@ const std::string PgDn = TestConsole::Ext(ScanPgDn);
 
 class PlaySnapshotTest : public testing::Test {
  protected:
-  void SetUp() override {
-    SetProgramKind(ProgramKind::Play);
-    folder.WriteFile("WORKED.DAT", FixtureBytes("WORKED.DAT"));
-  }
+  void SetUp() override { folder.WriteFile("WORKED.DAT", FixtureBytes("WORKED.DAT")); }
   // Runs the body on the typed keys until it waits for a key that is not there.
   void RunUntilKeyWait(const std::string& keys, const std::function<void()>& body) {
     console.Type(keys);
