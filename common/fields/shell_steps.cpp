@@ -51,7 +51,7 @@ std::string ReadFileNameAtBar(std::string_view prompt, int promptCol) {
   BarStyle(10);
   WriteAt(19, 24, std::string(FileNameLength, ' '));
   GotoXY(20, 24);
-  const std::string line = ReadLine().substr(0, FileNameLength);
+  std::string line = ReadLine().substr(0, FileNameLength);
   NormalStyle(10);
   return line;
 }

@@ -624,7 +624,7 @@ ProgramEnd Aggregate(const std::string& control, const std::string& north, std::
   folder.WriteFile("BASIN.CTL", control);
   folder.WriteFile("NORTH.AGG", north);
   screen.Type(RunKeys);
-  const ProgramEnd end = RunUntilEnd([] { RunAggregation("BASIN.CTL"); });
+  ProgramEnd end = RunUntilEnd([] { RunAggregation("BASIN.CTL"); });
   EXPECT_EQ(folder.ReadFile("BASIN.CTL"), control);  // the run never writes its inputs
   EXPECT_EQ(folder.ReadFile("NORTH.AGG"), north);
   if (report) *report = folder.ReadFile("BASIN.AGL");
