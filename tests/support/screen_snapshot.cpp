@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/platform/console/test_console.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -50,6 +51,11 @@ bool UpdateRequested() {
 }
 
 }  // namespace
+
+void RunUntilKeyWait(TestConsole& console, const std::string& keys, const std::function<void()>& body) {
+  console.Type(keys);
+  EXPECT_EQ(RunUntilEnd(body).kind, EndKind::OutOfKeys) << "the screen was left before the keys ran out";
+}
 
 std::string ScreenDifferences(const std::string& golden, const std::string& screen) {
   const std::vector<std::string> a = Lines(golden), b = Lines(screen);

@@ -1,9 +1,14 @@
 #pragma once
 // Whole-screen goldens: the test console's screen compared with a file of
 // tests/fixtures/screens.
+#include <functional>
 #include <string>
 
 class TestConsole;
+
+// Types the keys on the console and runs the body until it waits for a key
+// that the script does not have; the screen is then as the user would see it.
+void RunUntilKeyWait(TestConsole& console, const std::string& keys, const std::function<void()>& body);
 
 // The environment variable that, set to 1, makes ExpectScreen rewrite the
 // golden files instead of comparing with them.

@@ -27,42 +27,37 @@ class AggregationSnapshotTest : public testing::Test {
     folder.WriteFile("BASIN.CTL",
                      ControlFileText("BASIN STUDY 1991", "NORTH AND SOUTH PLAYS", "0.5", {"NORTH.AGG", "SOUTH.AGG"}));
   }
-  // Runs the body on the typed keys until it waits for a key that is not there.
-  void RunUntilKeyWait(const std::string& keys, const std::function<void()>& body) {
-    console.Type(keys);
-    EXPECT_EQ(RunUntilEnd(body).kind, EndKind::OutOfKeys);
-  }
   TempFolder folder;
   TestConsole console;
 };
 
 TEST_F(AggregationSnapshotTest, TitleScreenWaitsForTheFileName) {
-  RunUntilKeyWait("", RunAggregationShell);
+  RunUntilKeyWait(console, "", RunAggregationShell);
   ExpectScreen(console, "zirksum_title");
 }
 
 TEST_F(AggregationSnapshotTest, ProjectPageOfAControlFile) {
-  RunUntilKeyWait("", [] { EditControlFile("BASIN.CTL"); });
+  RunUntilKeyWait(console, "", [] { EditControlFile("BASIN.CTL"); });
   ExpectScreen(console, "zirksum_project_page");
 }
 
 TEST_F(AggregationSnapshotTest, FirstComponentPageOfAControlFile) {
-  RunUntilKeyWait(PgDn, [] { EditControlFile("BASIN.CTL"); });
+  RunUntilKeyWait(console, PgDn, [] { EditControlFile("BASIN.CTL"); });
   ExpectScreen(console, "zirksum_component_page");
 }
 
 TEST_F(AggregationSnapshotTest, ExitMenuOfTheControlFileEditor) {
-  RunUntilKeyWait("\x1b", [] { EditControlFile("BASIN.CTL"); });
+  RunUntilKeyWait(console, "\x1b", [] { EditControlFile("BASIN.CTL"); });
   ExpectScreen(console, "zirksum_exit_menu");
 }
 
 TEST_F(AggregationSnapshotTest, RunAsksForTheRunNumber) {
-  RunUntilKeyWait("", [] { RunAggregation("BASIN.CTL"); });
+  RunUntilKeyWait(console, "", [] { RunAggregation("BASIN.CTL"); });
   ExpectScreen(console, "zirksum_run_number");
 }
 
 TEST_F(AggregationSnapshotTest, RunEndsWithTheOutputNamesAndThePrintQuestion) {
-  RunUntilKeyWait("91-7\r", [] { RunAggregation("BASIN.CTL"); });
+  RunUntilKeyWait(console, "91-7\r", [] { RunAggregation("BASIN.CTL"); });
   ExpectScreen(console, "zirksum_run_end");
 }
 

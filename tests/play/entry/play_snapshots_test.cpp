@@ -21,47 +21,42 @@ const std::string PgDn = TestConsole::Ext(ScanPgDn);
 class PlaySnapshotTest : public testing::Test {
  protected:
   void SetUp() override { folder.WriteFile("WORKED.DAT", FixtureBytes("WORKED.DAT")); }
-  // Runs the body on the typed keys until it waits for a key that is not there.
-  void RunUntilKeyWait(const std::string& keys, const std::function<void()>& body) {
-    console.Type(keys);
-    EXPECT_EQ(RunUntilEnd(body).kind, EndKind::OutOfKeys);
-  }
   TempFolder folder;
   TestConsole console;
 };
 
 TEST_F(PlaySnapshotTest, TitleScreenWaitsForTheFileName) {
-  RunUntilKeyWait("", RunPlayShell);
+  RunUntilKeyWait(console, "", RunPlayShell);
   ExpectScreen(console, "zirka_title");
 }
 
 TEST_F(PlaySnapshotTest, IdentificationScreenOfTheWorkedExample) {
-  RunUntilKeyWait("", [] { EditPlayFile("WORKED.DAT"); });
+  RunUntilKeyWait(console, "", [] { EditPlayFile("WORKED.DAT"); });
   ExpectScreen(console, "zirka_identification");
 }
 
 TEST_F(PlaySnapshotTest, RatioScreenOfTheWorkedExample) {
-  RunUntilKeyWait(PgDn, [] { EditPlayFile("WORKED.DAT"); });
+  RunUntilKeyWait(console, PgDn, [] { EditPlayFile("WORKED.DAT"); });
   ExpectScreen(console, "zirka_ratios");
 }
 
 TEST_F(PlaySnapshotTest, FractileScreenOfTheWorkedExample) {
-  RunUntilKeyWait(PgDn + PgDn, [] { EditPlayFile("WORKED.DAT"); });
+  RunUntilKeyWait(console, PgDn + PgDn, [] { EditPlayFile("WORKED.DAT"); });
   ExpectScreen(console, "zirka_fractiles");
 }
 
 TEST_F(PlaySnapshotTest, ExitMenuOfThePlayEditor) {
-  RunUntilKeyWait("\x1b", [] { EditPlayFile("WORKED.DAT"); });
+  RunUntilKeyWait(console, "\x1b", [] { EditPlayFile("WORKED.DAT"); });
   ExpectScreen(console, "zirka_exit_menu");
 }
 
 TEST_F(PlaySnapshotTest, RunAsksForTheRunNumberAfterTheCountQuestion) {
-  RunUntilKeyWait("y", [] { RunAssessment("WORKED.DAT"); });
+  RunUntilKeyWait(console, "y", [] { RunAssessment("WORKED.DAT"); });
   ExpectScreen(console, "zirka_run_questions");
 }
 
 TEST_F(PlaySnapshotTest, RunEndsWithTheOutputNamesAndThePrintQuestion) {
-  RunUntilKeyWait("yRUN 7\r", [] { RunAssessment("WORKED.DAT"); });
+  RunUntilKeyWait(console, "yRUN 7\r", [] { RunAssessment("WORKED.DAT"); });
   ExpectScreen(console, "zirka_run_end");
 }
 
