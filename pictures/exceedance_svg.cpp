@@ -173,19 +173,19 @@ void WritePanel(const std::vector<AggFileCurves>& files, Commodity k, bool condi
   out << "</g>\n";
 }
 
-double LegendHeight(std::size_t fileCount) { return LegendTop + LegendRow * (fileCount + 1); }
+double LegendHeight(std::size_t fileCount) { return LegendTop + LegendRow * static_cast<double>(fileCount + 1); }
 
 void WriteLegend(const std::vector<AggFileCurves>& files, std::ostream& out) {
   out << "<g class=\"legend\">\n";
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const double y = LegendTop + LegendRow * i;
+    const double y = LegendTop + LegendRow * static_cast<double>(i);
     const std::string_view colour = Palette[i % Palette.size()];
     out << "<line x1=\"" << Num(MarginLeft) << "\" y1=\"" << Num(y + 8) << "\" x2=\"" << Num(MarginLeft + 24)
         << "\" y2=\"" << Num(y + 8) << "\" stroke=\"" << colour << "\" stroke-width=\"2.5\"/>\n";
     out << "<text class=\"legend-name\" data-file=\"" << i << "\" x=\"" << Num(MarginLeft + 30) << "\" y=\""
         << Num(y + 12) << "\">" << EscapedText(DisplayName(files[i])) << "</text>\n";
   }
-  out << "<text x=\"" << Num(MarginLeft) << "\" y=\"" << Num(LegendTop + LegendRow * files.size() + 12)
+  out << "<text x=\"" << Num(MarginLeft) << "\" y=\"" << Num(LegendTop + LegendRow * static_cast<double>(files.size()) + 12)
       << "\" fill=\"#555555\">Points: the fractiles F95 to F05; bar on the axis: the mean.</text>\n";
   out << "</g>\n";
 }
@@ -246,7 +246,8 @@ void WriteExceedancePanels(const std::vector<AggFileCurves>& files, const PlotOp
   out << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
   WriteLegend(files, out);
   for (std::size_t i = 0; i < panels.size(); ++i)
-    WritePanel(files, panels[i], options.Conditional, PanelWidth * (i % Columns), legend + PanelHeight * (i / Columns),
+    WritePanel(files, panels[i], options.Conditional, PanelWidth * static_cast<double>(i % Columns),
+               legend + PanelHeight * static_cast<double>(i / Columns),
                out);
   out << "</svg>\n";
 }

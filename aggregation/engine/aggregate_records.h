@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "common/agg_file_layout.h"
 #include "common/commodity.h"
 #include "common/numeric/lognormal.h"
 #include "common/numeric/text.h"
@@ -15,12 +16,7 @@ constexpr int MaxComponents = 992;
 enum FractileSlot { F95 = 0, F75 = 1, F50 = 2, F25 = 3, F05 = 4 };
 
 // One commodity block of a component file: the unconditional play potential.
-struct ComponentBlock {
-  double Mean = 0, SD = 0;
-  double Prob = 0;  // the unconditional play probability ("U.P.P.")
-  double Cutoff = 0;
-  FiveFractiles Fractiles{};
-};
+using ComponentBlock = AggFileBlock;
 
 // One component file: its name (line 3) and its blocks in commodity order.
 struct ComponentData {

@@ -103,10 +103,7 @@ void ReadComponentFile(std::string_view fileName, TextReader& file, int index, A
 }
 
 void ReadComponentBlock(TextReader& file, ComponentBlock& block, bool& ok) {
-  double* const values[9] = {&block.Mean,          &block.SD,           &block.Prob,
-                             &block.Cutoff,        &block.Fractiles[F95], &block.Fractiles[F75],
-                             &block.Fractiles[F50], &block.Fractiles[F25], &block.Fractiles[F05]};
-  for (double* value : values) {
+  for (double* value : BlockLines(block)) {
     std::string line = file.ReadLine(ValueLineLength);
     TrimBlanks(line);
     if (!ConvertReal(line, *value)) {

@@ -200,8 +200,7 @@ void WriteAggDataFile(TextWriter& dataFile, const AggregateRecord& depAggregate,
   dataFile.WriteLine(depAggregate.AggregationName);
   for (Commodity c : AggFileBlockOrder) {
     const AggCommodity& dep = depAggregate.Commodities[c];
-    for (double value : {dep.UncondMean, dep.UncondSD, dep.Prob, dep.Cutoff})
-      dataFile.WriteLine(ExponentText(value, Digits));
-    for (double f : indepAggregate.Commodities[c].Fractiles) dataFile.WriteLine(ExponentText(f, Digits));
+    const AggFileBlock block{dep.UncondMean, dep.UncondSD, dep.Prob, dep.Cutoff, indepAggregate.Commodities[c].Fractiles};
+    for (const double* value : BlockLines(block)) dataFile.WriteLine(ExponentText(*value, Digits));
   }
 }

@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 
+#include "aggregation/entry/aggregation_limits.h"
 #include "aggregation/entry/aggregation_run.h"
 #include "common/console/screen_helpers.h"
 #include "common/fields/exit_menu.h"
@@ -28,6 +29,11 @@ void DrawLabels(std::span<const PageLabel> labels) {
     GotoXY(label.x, label.y);
     WriteText(label.text);
   }
+}
+
+// EditField with the aggregation program's length of a field's text.
+void EditControlText(int x, int y, int width, std::string& text, int& key) {
+  EditField(x, y, width, text, key, AggregationLimits.fieldText);
 }
 
 // ---- The project page ----
@@ -65,8 +71,8 @@ constexpr PageLabel ProjectLabels[] = {
 };
 
 constexpr ProjectField ProjectFields[] = {
-    {20, 4, 60, GetText<&ControlFile::ProjectName>, SetText<&ControlFile::ProjectName>, EditField, nullptr, 0, 1},
-    {20, 8, 35, GetText<&ControlFile::AggregationName>, SetText<&ControlFile::AggregationName>, EditField, nullptr,
+    {20, 4, 60, GetText<&ControlFile::ProjectName>, SetText<&ControlFile::ProjectName>, EditControlText, nullptr, 0, 1},
+    {20, 8, 35, GetText<&ControlFile::AggregationName>, SetText<&ControlFile::AggregationName>, EditControlText, nullptr,
      0, 2},
     {31, 16, 10, GetText<&ControlFile::DependencyText>, SetText<&ControlFile::DependencyText>, EditDependencyField,
      CheckDependency, 1, 2},
@@ -274,7 +280,7 @@ void EditProjectPage(ControlFile& control, int& currentPage) {
 void EditDependencyField(int x, int y, int width, std::string& text, int& key) {
   for (;;) {
     std::string copy = text;
-    EditField(x, y, width, copy, key);
+    EditControlText(x, y, width, copy, key);
     text = Text<10>(copy).str();
     if (key == KeyEsc) return;
     NormaliseDependency(text);
@@ -323,7 +329,7 @@ void EditComponentSlot(ControlFile& control, int slot, int row, int& key) {
   for (;;) {
     std::optional<ComponentEntry>& entry = Slot(control, slot);
     std::string text = entry ? entry->FileName.str() : std::string();
-    EditField(SlotNameColumn, row, SlotNameWidth, text, key);
+    EditControlText(SlotNameColumn, row, SlotNameWidth, text, key);
     if (text.empty()) {
       // An edit erased to nothing changes nothing: the bar shows the kept name again.
       if (entry) ShowSlotName(*entry, row);

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "aggregation/entry/aggregation_limits.h"
 #include "common/console/screen_helpers.h"
 #include "common/constants.h"
 #include "common/fields/fields.h"
@@ -23,7 +24,7 @@ void Warn(std::string_view opening, std::string_view text, std::string_view clos
   message += text;
   message += '"';
   message += closing;
-  ShowFileMessage(message);
+  ShowFileMessage(message, AggregationLimits.fileMessage);
 }
 
 // The units code every component must carry: that of the first filled slot
@@ -79,7 +80,7 @@ void ExamineLoadedComponent(ControlFile& control, ComponentEntry& entry) {
 void LoadComponentLines(TextReader& file, ControlFile& control) {
   for (int slot = 1; !file.AtEnd(); ++slot) {
     if (slot > ComponentSlots) {
-      ShowFileMessage("Only the first 992 component files were loaded");
+      ShowFileMessage("Only the first 992 component files were loaded", AggregationLimits.fileMessage);
       return;
     }
     std::optional<ComponentEntry>& entry = Slot(control, slot);

@@ -19,5 +19,5 @@ int RunConsoleProgram(const ConsoleProgram& program, int argc, const char* const
     return app.exit(e, std::cout, std::cerr) == 0 ? 0 : 2;
   }
   if (!fileName.empty()) TypeFileNameAhead(fileName);
-  return RunOnTerminal(program.kind, program.shell);
+  return RunOnTerminal(program.limits, program.shell);
 }

@@ -11,7 +11,7 @@ struct ConsoleProgram {
   std::string_view name;         // "zirka"
   std::string_view description;  // the first line of --help
   std::string_view fileHelp;     // what the file name argument is
-  ProgramKind kind;
+  const ProgramLimits& limits;
   void (*shell)();
 };
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "common/console/screen_helpers.h"
-#include "common/fields/program_handler.h"
 #include "common/numeric/text.h"
 #include "common/platform/console/console.h"
 #include "common/platform/console/keys.h"
@@ -58,14 +57,6 @@ bool EndsEdit(int key) {
   }
 }
 
-// The longest text a field holds: the play program's fields hold 255
-// characters, the aggregation program's 60.
-std::size_t FieldTextLimit() { return CurrentProgramKind() == ProgramKind::Play ? 255 : 60; }
-
-// The longest message ShowFileMessage shows: 60 characters in the play
-// program, 255 in the aggregation program.
-std::size_t FileMessageLimit() { return CurrentProgramKind() == ProgramKind::Play ? 60 : 255; }
-
 // A message shows every character it names as its picture: a key quoted in
 // it (Return, BackSpace) or a control byte of a file's line does not move the
 // cursor or sound the bell.
@@ -110,7 +101,7 @@ void OfferPrintCopies(std::string_view reportName) {
   }
 }
 
-void EditField(int x, int y, int width, std::string& text, int& key) {
+void EditField(int x, int y, int width, std::string& text, int& key, std::size_t maxLength) {
   GotoXY(x, y);
   int k = ReadKeyCode();
   while (k == KeyBackSpace) k = ReadKeyCode();
@@ -125,7 +116,6 @@ void EditField(int x, int y, int width, std::string& text, int& key) {
   WriteText(std::string(static_cast<std::size_t>(width), ' '));
   GotoXY(x, y);
   WriteChar(static_cast<unsigned char>(k));
-  const std::size_t limit = FieldTextLimit();
   text = std::string(1, static_cast<char>(k));
   int n = 1;
   for (;;) {
@@ -142,7 +132,7 @@ void EditField(int x, int y, int width, std::string& text, int& key) {
     } else {
       WriteChar(static_cast<unsigned char>(k));
       ++n;
-      if (text.size() < limit) text.push_back(static_cast<char>(k));  // a longer value is cut
+      if (text.size() < maxLength) text.push_back(static_cast<char>(k));  // a longer value is cut
       if (n >= width) {
         key = KeyNext;
         return;
@@ -161,8 +151,8 @@ void ShowFieldError(std::string_view message) {
   Beep();
 }
 
-void ShowFileMessage(std::string_view message) {
-  const std::string_view shown = message.substr(0, FileMessageLimit());
+void ShowFileMessage(std::string_view message, std::size_t maxLength) {
+  const std::string_view shown = message.substr(0, maxLength);
   GotoXY(1, 24);
   ClrEol();
   BlinkBarStyle(15);

@@ -33,14 +33,16 @@ void OfferPrintCopies(std::string_view reportName);
 constexpr std::size_t RunBoxNameWidth = 59;
 constexpr std::size_t EndScreenNameWidth = 51;
 // Edits text at column x, row y of the current window, at most width
-// characters; key gets the code that ended the edit.
-void EditField(int x, int y, int width, std::string& text, int& key);
+// characters; key gets the code that ended the edit. The text keeps at most
+// maxLength characters (the program's ProgramLimits::fieldText).
+void EditField(int x, int y, int width, std::string& text, int& key, std::size_t maxLength);
 // A blinking message on the message line (row 21 of the edit window), with a beep.
 void ShowFieldError(std::string_view message);
 // The message line cleared in light green on black.
 void ClearMessageLine();
-// A message about a file being loaded, on screen row 24, answered by any key.
-void ShowFileMessage(std::string_view message);
+// A message about a file being loaded, on screen row 24, answered by any key;
+// at most maxLength of its characters are shown (ProgramLimits::fileMessage).
+void ShowFileMessage(std::string_view message, std::size_t maxLength);
 // The header and controls bars of an edit screen; sets the edit window (screen
 // rows 3 to 23). The header shows a name of more than 56 characters by its end.
 void DrawEditFrame(std::string_view fileName);

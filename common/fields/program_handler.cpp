@@ -7,8 +7,6 @@
 
 namespace {
 
-ProgramKind currentKind = ProgramKind::Play;
-
 void WriteFatalMessage(std::string_view message) {
   BlinkBarStyle(15);
   GotoXY(37 - static_cast<int>(message.size()) / 2, 24);
@@ -17,10 +15,8 @@ void WriteFatalMessage(std::string_view message) {
   WriteText("  ");
 }
 
-// The play program's fatal-error line: at most 60 characters, the row cleared
-// white on black first, the beep before the start attribute comes back.
-void ShowPlayFatalError(std::string_view message) {
-  const std::string_view shown = message.substr(0, 60);
+// The row cleared white on black first, the beep before the start attribute comes back.
+void ShowWhiteFatalLine(std::string_view shown) {
   NormalStyle(15);
   GotoXY(1, 24);
   ClrEol();
@@ -29,10 +25,8 @@ void ShowPlayFatalError(std::string_view message) {
   SetTextAttr(StartAttr());
 }
 
-// The aggregation program's fatal-error line: up to 255 characters, the row
-// cleared in the colours of the moment, the start attribute back before the beep.
-void ShowAggregationFatalError(std::string_view message) {
-  const std::string_view shown = message.substr(0, 255);
+// The row cleared in the colours of the moment, the start attribute back before the beep.
+void ShowFatalLineBeepLast(std::string_view shown) {
   GotoXY(1, 24);
   ClrEol();
   WriteFatalMessage(shown);
@@ -40,13 +34,14 @@ void ShowAggregationFatalError(std::string_view message) {
   Beep();
 }
 
-void ShowFatalError(std::string_view message) {
+void ShowFatalError(const ProgramLimits& limits, std::string_view message) {
   // Row 24 of the screen, whatever window the program was working in; row 25 stays unused.
   Window(1, 1, 80, 24);
-  if (currentKind == ProgramKind::Play)
-    ShowPlayFatalError(message);
+  const std::string_view shown = message.substr(0, limits.fatalMessage);
+  if (limits.fatalLine == FatalLineForm::WhiteRowBeepFirst)
+    ShowWhiteFatalLine(shown);
   else
-    ShowAggregationFatalError(message);
+    ShowFatalLineBeepLast(shown);
 }
 
 void ShowRuntimeErrorReport(std::string_view report) {
@@ -57,22 +52,18 @@ void ShowRuntimeErrorReport(std::string_view report) {
   WriteText(report);
 }
 
-void ShowEnd(const ProgramEnd& end) {
-  if (end.kind == EndKind::Fatal) ShowFatalError(end.message);
+void ShowEnd(const ProgramLimits& limits, const ProgramEnd& end) {
+  if (end.kind == EndKind::Fatal) ShowFatalError(limits, end.message);
   if (end.kind == EndKind::RuntimeError) ShowRuntimeErrorReport(end.message);
 }
 
 }  // namespace
 
-void SetProgramKind(ProgramKind kind) { currentKind = kind; }
-ProgramKind CurrentProgramKind() { return currentKind; }
-
-ProgramEnd RunProgram(ProgramKind kind, void (*body)()) {
-  SetProgramKind(kind);
+ProgramEnd RunProgram(const ProgramLimits& limits, void (*body)()) {
   try {
     body();
   } catch (const ProgramEnd& end) {
-    ShowEnd(end);
+    ShowEnd(limits, end);
     return end;
   }
   return ProgramEnd{};

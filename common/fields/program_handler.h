@@ -2,16 +2,12 @@
 // How each program ends: the body runs until a ProgramEnd arrives; the handler
 // shows a FatalError message or a run-time error report in the program's own
 // form and hands the end back.
+#include "common/fields/program_limits.h"
 #include "common/platform/program_end.h"
 
-// The two programs differ in a few lengths and steps of their shared screens
-// (message lengths, the fatal-error screen); each sets its kind at start.
-enum class ProgramKind { Play, Aggregation };
-void SetProgramKind(ProgramKind kind);
-ProgramKind CurrentProgramKind();
-
-// Sets the kind, runs the body on the current console and shows how it ended.
-ProgramEnd RunProgram(ProgramKind kind, void (*body)());
+// Runs the body on the current console and shows how it ended, in the form
+// the program's limits give.
+ProgramEnd RunProgram(const ProgramLimits& limits, void (*body)());
 
 // main() of either program: starts the terminal (a terminal smaller than
 // 80 x 24, or standard input that is not a terminal: one line on standard
@@ -19,4 +15,4 @@ ProgramEnd RunProgram(ProgramKind kind, void (*body)());
 // last screen left visible, repeats a run-time error report on standard error
 // (control characters of its names in a visible form) and returns the exit
 // code. SIGPIPE and SIGXFSZ are ignored, so such a write fails and is reported.
-int RunOnTerminal(ProgramKind kind, void (*body)());
+int RunOnTerminal(const ProgramLimits& limits, void (*body)());

@@ -7,7 +7,7 @@
 #include "common/platform/console/terminal_console.h"
 #include "common/platform/console/terminal_render.h"
 
-int RunOnTerminal(ProgramKind kind, void (*body)()) {
+int RunOnTerminal(const ProgramLimits& limits, void (*body)()) {
   // A write past the file size limit or into a closed pipe then fails like
   // any other write and ends with its run-time error report, instead of
   // ending the program unannounced.
@@ -19,7 +19,7 @@ int RunOnTerminal(ProgramKind kind, void (*body)()) {
     std::cerr << why << '\n';
     return 1;
   }
-  const ProgramEnd end = RunProgram(kind, body);
+  const ProgramEnd end = RunProgram(limits, body);
   terminal.Finish();
   if (end.kind == EndKind::RuntimeError) std::cerr << VisibleText(end.message) << '\n';
   return end.code;

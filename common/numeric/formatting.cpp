@@ -183,7 +183,7 @@ std::string FixedRound(double x, int w, int d) {
   return FixedField(x, w, d, kept.substr(0, d));
 }
 
-std::int16_t MaxInt(std::int16_t a, std::int16_t b) { return a > b ? a : b; }
+int MaxInt(int a, int b) { return a > b ? a : b; }
 
 double MinReal(double a, double b) {
   a = ReducedReal(a);

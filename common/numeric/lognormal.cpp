@@ -21,7 +21,7 @@ const std::array<double, 71> NormalTailTable = {
 
 namespace {
 
-constexpr std::int16_t NormalTailEntries = 70;
+constexpr int NormalTailEntries = 70;
 constexpr double GridStep = 0.1;
 constexpr double GridStart = -3.9;
 
@@ -29,10 +29,10 @@ constexpr double GridStart = -3.9;
 constexpr std::array<double, 5> ClosedFormPoints = {-1.645, -0.6745, 0, 0.6745, 1.645};
 
 // The table entry lo with T[lo] > g >= T[lo + 1], found by bisection.
-std::int16_t TailBracket(double g) {
-  std::int16_t lo = 1;
-  std::int16_t hi = NormalTailEntries;
-  std::int16_t mid = (lo + hi) / 2;
+int TailBracket(double g) {
+  int lo = 1;
+  int hi = NormalTailEntries;
+  int mid = (lo + hi) / 2;
   while (mid > lo) {
     if (g < NormalTailTable[mid]) {
       lo = mid;
@@ -63,7 +63,7 @@ double TableFractile(double mu, double sigma, double prob, double shift, double 
   if (prob < p) return 0;
   if (prob == p) return shift;
   const double g = p / prob;
-  const std::int16_t lo = TailBracket(g);
+  const int lo = TailBracket(g);
   const double upper = LognormAtGrid(lo, sigma, mu);
   const double lower = LognormAtGrid(lo + 1, sigma, mu);
   return lower + (upper - lower) * (g - NormalTailTable[lo + 1]) / (NormalTailTable[lo] - NormalTailTable[lo + 1]) +
@@ -82,7 +82,7 @@ void LognormParam(double mean, double variance, double shift, double& mu, double
   mu = std::log(mean2) - sigma * sigma / 2;
 }
 
-double LognormAtGrid(std::int16_t k, double sigma, double mu) {
+double LognormAtGrid(int k, double sigma, double mu) {
   const double z = (k - 1) * GridStep + GridStart;
   return std::exp(sigma * z + mu);
 }

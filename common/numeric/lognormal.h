@@ -18,7 +18,7 @@ extern const std::array<double, 71> NormalTailTable;
 // Moment match of a three-parameter lognormal; its guards end the program
 // through FatalError.
 void LognormParam(double mean, double variance, double shift, double& mu, double& sigma);
-double LognormAtGrid(std::int16_t k, double sigma, double mu);
+double LognormAtGrid(int k, double sigma, double mu);
 // The value exceeded with probability p by a quantity present with probability
 // prob (< 1): 0 above prob, the shift at prob, below it linear in the tail
 // probability between the two grid points that bracket p / prob.

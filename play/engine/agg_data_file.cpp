@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/agg_file_layout.h"
 #include "common/constants.h"
 #include "common/numeric/formatting.h"
 
@@ -13,9 +14,10 @@ constexpr int AggDigits = 15;
 }  // namespace
 
 void WriteAggBlock(TextWriter& file, const CommodityResult& result) {
-  for (double value : {result.UncondPlayMean, result.UncondPlaySD, result.UncondPlayProb, result.PlayPotentialCutoff})
-    file.WriteLine(ExponentText(value, AggDigits));
-  for (int f = 1; f <= 5; ++f) file.WriteLine(ExponentText(result.UncondFractiles[f], AggDigits));
+  const FractileSet& f = result.UncondFractiles;  // results fill slots 1 to 5
+  const AggFileBlock block{result.UncondPlayMean, result.UncondPlaySD, result.UncondPlayProb,
+                           result.PlayPotentialCutoff, {f[1], f[2], f[3], f[4], f[5]}};
+  for (const double* value : BlockLines(block)) file.WriteLine(ExponentText(*value, AggDigits));
 }
 
 void WriteAggFile(TextWriter& file, const PlayInput& play, const CommodityResults& results) {

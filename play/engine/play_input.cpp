@@ -11,6 +11,7 @@
 #include "common/platform/program_end.h"
 #include "play/engine/assessment.h"
 #include "play/engine/geologic_moments.h"
+#include "play/engine/play_file_layout.h"
 
 namespace {
 
@@ -39,42 +40,19 @@ double ReadRealLine(TextReader& file, std::string_view message, bool (*check)(do
   return value;
 }
 
-struct CheckedLine {
-  std::string_view message;
-  double PlayInput::*field;
-};
-
-constexpr CheckedLine ProbabilityLines[] = {
-    {"Illegal source probability ", &PlayInput::ProbSource},
-    {"Illegal timing probability ", &PlayInput::ProbTiming},
-    {"Illegal migration probability ", &PlayInput::ProbMigration},
-    {"Illegal facies probability ", &PlayInput::ProbFacies},
-    {"Illegal conditional hydrocarbon probability ", &PlayInput::ProbCondHC},
-    {"Illegal gas mix probability ", &PlayInput::ProbGas},
-};
-
 void ReadTag(TextReader& file) {
   if (file.ReadLine(NumberLineLength) != PlayFileTag) FatalError("Invalid ZIRKA input file");
 }
 
-void ReadUnitsCode(TextReader& file, PlayInput& play) {
+void ReadUnitsCode(TextReader& file, char& unitsCode) {
   const std::string line = file.ReadLine(1);
   if (line != "1" && line != "2" && line != "3") FatalError("Illegal units code");
-  play.UnitsCode = line[0];
+  unitsCode = line[0];
 }
 
-template <std::size_t N>
-void ReadTextLine(TextReader& file, Text<N>& field) {
-  field = file.ReadLine(N);
-}
-
-void ReadSizeRow(TextReader& file, std::string_view message, SevenReals& row) {
-  for (double& value : row) value = ReadRealLine(file, message);
-}
-
-// The two rows are walked in step, so the lowest falling index decides and,
-// at the same index, the oil row is reported first. Then a row of seven equal
-// values is refused unless they are all 0 (a play without that commodity).
+// The two size rows are walked in step, so the lowest falling index decides
+// and, at the same index, the oil row is reported first. Then a row of seven
+// equal values is refused unless they are all 0 (a play without that commodity).
 void CheckSizeRows(const PlayInput& play) {
   bool oilLevel = true, gasLevel = true;
   for (int i = 1; i <= 6; ++i) {
@@ -87,23 +65,69 @@ void CheckSizeRows(const PlayInput& play) {
   if (gasLevel && play.GasSize[0] != 0) FatalError("Gas accum. size fractiles can't be level (unless all 0)");
 }
 
-void ReadDepths(TextReader& file, std::string_view kind, double& f100, double& f50, double& f0) {
-  const std::string name(kind);
-  f100 = ReadRealLine(file, "Illegal F100 for " + name + " depth : ");
-  f50 = ReadRealLine(file, "Illegal F50 for " + name + " depth : ");
-  f0 = ReadRealLine(file, "Illegal F0 for " + name + " depth : ");
+std::string_view ProbabilityMessage(PlayItem item) {
+  switch (item) {
+    case PlayItem::ProbSource: return "Illegal source probability ";
+    case PlayItem::ProbTiming: return "Illegal timing probability ";
+    case PlayItem::ProbMigration: return "Illegal migration probability ";
+    case PlayItem::ProbFacies: return "Illegal facies probability ";
+    case PlayItem::ProbCondHC: return "Illegal conditional hydrocarbon probability ";
+    default: return "Illegal gas mix probability ";
+  }
 }
 
-void ReadNumAccum(TextReader& file, SevenCounts& counts) {
-  for (std::int16_t& count : counts) {
-    const std::string text = ReadNumberText(file);
-    if (!ConvertInt(text, count)) RefuseLine("Illegal cond. number of accum. : ", text);
+std::string_view ParameterMessage(PlayItem item) {
+  switch (item) {
+    case PlayItem::GasOilRatio: return "Illegal gas/oil ratio : ";
+    case PlayItem::NglNaRatio: return "Illegal NGL/NAgas ratio : ";
+    case PlayItem::NglAdRatio: return "Illegal NGL/Dgas ratio : ";
+    case PlayItem::OilCutoff: return "Illegal oil cutoff : ";
+    default: return "Illegal gas cutoff : ";
   }
-  for (int i = 1; i <= 6; ++i)
-    if (counts[i] < counts[i - 1]) FatalError("Number of accumulations fractiles not monotone");
-  for (std::int16_t count : counts)
-    if (count == 0) FatalError("A number of accumulations fractile is zero");
 }
+
+// Reads each group of lines into the play and checks it at once.
+struct PlayInputReader {
+  TextReader& file;
+  PlayInput& play;
+
+  void Tag() { ReadTag(file); }
+  void UnitsCode(char& code) { ReadUnitsCode(file, code); }
+  template <std::size_t N>
+  void Text(::Text<N>& text) {
+    text = file.ReadLine(N);
+  }
+  void Probability(double& value, PlayItem item) {
+    value = ReadRealLine(file, ProbabilityMessage(item), IsProbability);
+  }
+  void SizeRow(SevenReals& row, PlayItem item) {
+    const std::string_view message =
+        item == PlayItem::OilSize ? "Illegal oil accum. size fractile " : "Illegal gas accum. size fractile ";
+    for (double& value : row) value = ReadRealLine(file, message);
+    if (item == PlayItem::GasSize) CheckSizeRows(play);
+  }
+  void DepthRow(double& f100, double& f50, double& f0, PlayItem item) {
+    const bool oil = item == PlayItem::OilDepth;
+    const std::string kind = oil ? "oil" : "gas";
+    f100 = ReadRealLine(file, "Illegal F100 for " + kind + " depth : ");
+    f50 = ReadRealLine(file, "Illegal F50 for " + kind + " depth : ");
+    f0 = ReadRealLine(file, "Illegal F0 for " + kind + " depth : ");
+    if (f100 > f50 || f50 > f0)
+      FatalError(oil ? "Oil depth fractiles not monotone" : "Gas depth fractiles not monotone");
+  }
+  void CountRow(SevenCounts& counts) {
+    for (std::int16_t& count : counts) {
+      const std::string text = ReadNumberText(file);
+      if (!ConvertInt(text, count)) RefuseLine("Illegal cond. number of accum. : ", text);
+    }
+    for (int i = 1; i <= 6; ++i)
+      if (counts[i] < counts[i - 1]) FatalError("Number of accumulations fractiles not monotone");
+    for (std::int16_t count : counts)
+      if (count == 0) FatalError("A number of accumulations fractile is zero");
+  }
+  void Parameter(double& value, PlayItem item) { value = ReadRealLine(file, ParameterMessage(item)); }
+  void SubplayPercent(double& value) { value = ReadRealLine(file, "Illegal subplay % : ", NonZeroPercent); }
+};
 
 // The play-level values that the report shows and the estimates use. Each
 // must be a finite number; those from the probabilities and the counts of
@@ -115,8 +139,7 @@ void DeriveMoments(PlayInput& play) {
   play.MarginalPlayProb = play.ProbSource * play.ProbTiming * play.ProbMigration * play.ProbFacies;
   play.ProbOil = 1 - play.ProbGas;
   CondNumAccumMoments(play.NumAccum, play.CondAccumMean, play.CondAccumVar, play.CondAccumSD);
-  HCaccumMoments(play.CondAccumMean, play.CondAccumVar, play.ProbCondHC, play.AccumMean, play.AccumVar,
-                 play.AccumSD);
+  HCaccumMoments(play.CondAccumMean, play.CondAccumVar, play.ProbCondHC, play.AccumMean, play.AccumVar, play.AccumSD);
   play.OilExceedProb = Pcutoff(play.OilSize, play.OilCutoff);
   play.GasExceedProb = Pcutoff(play.GasSize, play.GasCutoff);
   RequireFinite("Pcutoff", {}, {{"OilExceedProb", play.OilExceedProb}, {"GasExceedProb", play.GasExceedProb}});
@@ -136,8 +159,7 @@ void DeriveMoments(PlayInput& play) {
 SevenReals DepthFractiles(double a, double m, double b) {
   if (std::abs(m - (a + b) / 2) < (b - a) / 20)
     return {a, a + (m - a) / 3, a + 2 * (m - a) / 3, m, m + (b - m) / 3, m + 2 * (b - m) / 3, b};
-  if (m < (a + b) / 2)
-    return {a, a + (m - a) / 3, a + 2 * (m - a) / 3, m, m + (b - m) / 4, m + 2 * (b - m) / 3, b};
+  if (m < (a + b) / 2) return {a, a + (m - a) / 3, a + 2 * (m - a) / 3, m, m + (b - m) / 4, m + 2 * (b - m) / 3, b};
   return {a, a + (m - a) / 3, a + 3 * (m - a) / 4, m, m + (b - m) / 3, m + 2 * (b - m) / 3, b};
 }
 
@@ -149,34 +171,7 @@ void ExpandDepthFractiles(PlayInput& play) {
 }
 
 void ReadPlayInput(TextReader& file, PlayInput& play) {
-  ReadTag(file);
-  ReadUnitsCode(file, play);
-  ReadTextLine(file, play.Evaluator);
-  ReadTextLine(file, play.PlayName);
-  ReadTextLine(file, play.AssessDate);
-  ReadTextLine(file, play.ProvinceName);
-  ReadTextLine(file, play.ProvinceNumber);
-  for (const CheckedLine& line : ProbabilityLines) play.*line.field = ReadRealLine(file, line.message, IsProbability);
-
-  ReadSizeRow(file, "Illegal oil accum. size fractile ", play.OilSize);
-  ReadSizeRow(file, "Illegal gas accum. size fractile ", play.GasSize);
-  CheckSizeRows(play);
-
-  ReadDepths(file, "oil", play.OilDepthF100, play.OilDepthF50, play.OilDepthF0);
-  if (play.OilDepthF100 > play.OilDepthF50 || play.OilDepthF50 > play.OilDepthF0)
-    FatalError("Oil depth fractiles not monotone");
-  ReadDepths(file, "gas", play.GasDepthF100, play.GasDepthF50, play.GasDepthF0);
-  if (play.GasDepthF100 > play.GasDepthF50 || play.GasDepthF50 > play.GasDepthF0)
-    FatalError("Gas depth fractiles not monotone");
-
-  ReadNumAccum(file, play.NumAccum);
-
-  play.GasOilRatio = ReadRealLine(file, "Illegal gas/oil ratio : ");
-  play.NglNaRatio = ReadRealLine(file, "Illegal NGL/NAgas ratio : ");
-  play.NglAdRatio = ReadRealLine(file, "Illegal NGL/Dgas ratio : ");
-  play.SubplayPct = ReadRealLine(file, "Illegal subplay % : ", NonZeroPercent);
-  play.OilCutoff = ReadRealLine(file, "Illegal oil cutoff : ");
-  play.GasCutoff = ReadRealLine(file, "Illegal gas cutoff : ");
-
+  PlayInputReader reader{file, play};
+  WalkPlayFile(play, reader);
   DeriveMoments(play);
 }

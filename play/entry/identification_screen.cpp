@@ -25,11 +25,11 @@ constexpr ScreenLabel IdentificationLabels[] = {
 };
 
 constexpr ScreenField IdentificationFields[] = {
-    {19, 2, 40, FieldOf<&PlayRecord::PlayName>(), EditField, nullptr, 1, 2},
-    {19, 4, 30, FieldOf<&PlayRecord::ProvinceName>(), EditField, nullptr, 1, 3},
-    {19, 6, 10, FieldOf<&PlayRecord::ProvinceNumber>(), EditField, nullptr, 2, 4},
-    {19, 8, 20, FieldOf<&PlayRecord::Evaluator>(), EditField, nullptr, 3, 5},
-    {19, 10, 15, FieldOf<&PlayRecord::AssessDate>(), EditField, nullptr, 4, 6},
+    {19, 2, 40, FieldOf<&PlayRecord::PlayName>(), EditPlayText, nullptr, 1, 2},
+    {19, 4, 30, FieldOf<&PlayRecord::ProvinceName>(), EditPlayText, nullptr, 1, 3},
+    {19, 6, 10, FieldOf<&PlayRecord::ProvinceNumber>(), EditPlayText, nullptr, 2, 4},
+    {19, 8, 20, FieldOf<&PlayRecord::Evaluator>(), EditPlayText, nullptr, 3, 5},
+    {19, 10, 15, FieldOf<&PlayRecord::AssessDate>(), EditPlayText, nullptr, 4, 6},
     {58, 13, 10, FieldOf<&PlayRecord::ProbSource>(), EditRealField, CheckProbability, 5, 7},
     {58, 15, 10, FieldOf<&PlayRecord::ProbTiming>(), EditRealField, CheckProbability, 6, 8},
     {58, 17, 10, FieldOf<&PlayRecord::ProbMigration>(), EditRealField, CheckProbability, 7, 9},

@@ -6,17 +6,22 @@
 #include "common/fields/fields.h"
 #include "common/platform/console/console.h"
 #include "common/numeric/conversion.h"
+#include "play/entry/play_limits.h"
 
 namespace {
 
 // Edits a copy of the text and keeps what was typed, cut to a field of 10.
 void EditNumberText(int x, int y, int width, std::string& text, int& key) {
   std::string copy = text;
-  EditField(x, y, width, copy, key);
+  EditPlayText(x, y, width, copy, key);
   text = FractileText(copy).str();
 }
 
 }  // namespace
+
+void EditPlayText(int x, int y, int width, std::string& text, int& key) {
+  EditField(x, y, width, text, key, PlayLimits.fieldText);
+}
 
 void EditRealField(int x, int y, int width, std::string& text, int& key) {
   for (;;) {

@@ -7,6 +7,8 @@
 
 #include "play/entry/play_record.h"
 
+// EditField with the play program's length of a field's text.
+void EditPlayText(int x, int y, int width, std::string& text, int& key);
 // Input of a non-negative real number; the text is cut to 10 characters and
 // left trimmed. ESC returns at once, without any check.
 void EditRealField(int x, int y, int width, std::string& text, int& key);

@@ -1,7 +1,6 @@
 #include "play/entry/play_file.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,8 @@
 #include "common/numeric/conversion.h"
 #include "common/platform/console/console.h"
 #include "common/platform/program_end.h"
+#include "play/engine/play_file_layout.h"
+#include "play/entry/play_limits.h"
 
 namespace {
 
@@ -23,10 +24,7 @@ std::string Quoted(std::string_view literal, std::string_view text) {
   return message;
 }
 
-template <std::size_t N>
-void ReadTextLine(TextReader& file, Text<N>& field) {
-  field = file.ReadLine(N);
-}
+void Report(std::string_view message) { ShowFileMessage(message, PlayLimits.fileMessage); }
 
 // A number line: its first characters up to the field's length, trimmed.
 void ReadNumberLine(TextReader& file, FractileText& field) {
@@ -39,64 +37,101 @@ void ReadNumberLine(TextReader& file, FractileText& field) {
 bool ReadParameter(TextReader& file, FractileText& field, double& value) {
   ReadNumberLine(file, field);
   const bool legal = ConvertReal(field, value) && value >= 0;
-  if (!legal) ShowFileMessage(Quoted("Illegal parameter ", field));
+  if (!legal) Report(Quoted("Illegal parameter ", field));
   return legal;
-}
-
-void ReadParameter(TextReader& file, FractileText& field) {
-  double value = 0;
-  ReadParameter(file, field, value);
-}
-
-void ReadProbability(TextReader& file, FractileText& field, std::string_view message) {
-  double value = 0;
-  if (!ReadParameter(file, field, value) || value > 1) ShowFileMessage(Quoted(message, field));
-}
-
-void ReadSubplayPercent(TextReader& file, FractileText& field) {
-  double value = 0;
-  if (!ReadParameter(file, field, value) || value <= 0 || value > 100)
-    ShowFileMessage(Quoted("Illegal subplay percent ", field));
 }
 
 void ReadRealFractile(TextReader& file, FractileText& field, std::string_view message) {
   ReadNumberLine(file, field);
   double value = 0;
-  if (!ConvertReal(field, value)) ShowFileMessage(Quoted(message, field));
+  if (!ConvertReal(field, value)) Report(Quoted(message, field));
 }
 
-void ReadSizeRow(TextReader& file, const RowCells& row) {
-  for (FractileText* field : row) ReadRealFractile(file, *field, "Illegal accum. size fractile ");
-  const std::vector<double> values = RealValues(row);
-  if (IsLevelNonZero(values) || !IsNonDecreasing(values)) ShowFileMessage("Accum. size fractiles not increasing");
-}
-
-void ReadDepthRow(TextReader& file, const RowCells& row) {
-  for (FractileText* field : row) ReadRealFractile(file, *field, "Illegal depth fractile ");
-  if (!IsNonDecreasing(RealValues(row))) ShowFileMessage("Illegal depth fractiles");
-}
-
-void ReadNumAccumRow(TextReader& file, const RowCells& row) {
-  for (FractileText* field : row) {
-    ReadNumberLine(file, *field);
-    std::int16_t value = 0;
-    if (!ConvertInt(*field, value)) ShowFileMessage(Quoted("Illegal number of accum. fractile ", *field));
+std::string_view ProbabilityMessage(PlayItem item) {
+  switch (item) {
+    case PlayItem::ProbSource: return "Illegal hydrocarbon source prob. ";
+    case PlayItem::ProbTiming: return "Illegal timing prob. ";
+    case PlayItem::ProbMigration: return "Illegal migration prob. ";
+    case PlayItem::ProbFacies: return "Illegal facies prob. ";
+    case PlayItem::ProbCondHC: return "Illegal hydrocarbon accum. prob. ";
+    default: return "Illegal gas type prob. ";
   }
-  if (!IsNonDecreasing(WholeValues(row))) ShowFileMessage("Number of accum. fractiles not monotone");
 }
 
-void ReadUnitsCode(TextReader& file, PlayRecord& record) {
-  const std::string line = file.ReadLine(1);
-  if (line.empty() || !IsUnitsCode(line[0])) {
-    ShowFileMessage("Units code is corrupt - file unusable");
-    EndProgram(0);
+// Reads each group of lines into the record for editing: a doubtful value is
+// reported and reading goes on; a units code other than 1, 2 or 3 ends the program.
+struct PlayFileLoader {
+  TextReader& file;
+
+  void Tag() { file.ReadLine(0); }  // checked by the shell
+  void UnitsCode(char& code) {
+    const std::string line = file.ReadLine(1);
+    if (line.empty() || !IsUnitsCode(line[0])) {
+      Report("Units code is corrupt - file unusable");
+      EndProgram(0);
+    }
+    code = line[0];
   }
-  record.UnitsCode = line[0];
-}
+  template <std::size_t N>
+  void Text(::Text<N>& text) {
+    text = file.ReadLine(N);
+  }
+  void Probability(FractileText& field, PlayItem item) {
+    double value = 0;
+    if (!ReadParameter(file, field, value) || value > 1) Report(Quoted(ProbabilityMessage(item), field));
+  }
+  void SizeRow(SevenTexts& row, PlayItem) {
+    const RowCells cells = SevenCells(row);
+    for (FractileText* field : cells) ReadRealFractile(file, *field, "Illegal accum. size fractile ");
+    const std::vector<double> values = RealValues(cells);
+    if (IsLevelNonZero(values) || !IsNonDecreasing(values)) Report("Accum. size fractiles not increasing");
+  }
+  void DepthRow(FractileText& f100, FractileText& f50, FractileText& f0, PlayItem) {
+    const RowCells cells = {&f100, &f50, &f0};
+    for (FractileText* field : cells) ReadRealFractile(file, *field, "Illegal depth fractile ");
+    if (!IsNonDecreasing(RealValues(cells))) Report("Illegal depth fractiles");
+  }
+  void CountRow(SevenTexts& row) {
+    const RowCells cells = SevenCells(row);
+    for (FractileText* field : cells) {
+      ReadNumberLine(file, *field);
+      std::int16_t value = 0;
+      if (!ConvertInt(*field, value)) Report(Quoted("Illegal number of accum. fractile ", *field));
+    }
+    if (!IsNonDecreasing(WholeValues(cells))) Report("Number of accum. fractiles not monotone");
+  }
+  void Parameter(FractileText& field, PlayItem) {
+    double value = 0;
+    ReadParameter(file, field, value);
+  }
+  void SubplayPercent(FractileText& field) {
+    double value = 0;
+    if (!ReadParameter(file, field, value) || value <= 0 || value > 100)
+      Report(Quoted("Illegal subplay percent ", field));
+  }
+};
 
-void AddTrailingBlank(std::vector<std::string>& lines, std::string_view text) {
-  lines.push_back(std::string(text) + ' ');
-}
+// The record's lines as written: the number lines of the fractile rows end in a blank.
+struct PlayFileWriter {
+  std::vector<std::string>& lines;
+
+  void Tag() { lines.emplace_back(PlayFileTag); }
+  void UnitsCode(char code) { lines.emplace_back(1, code); }
+  template <std::size_t N>
+  void Text(const ::Text<N>& text) {
+    lines.push_back(text.str());
+  }
+  void Probability(const FractileText& field, PlayItem) { lines.push_back(field.str()); }
+  void SizeRow(const SevenTexts& row, PlayItem) { CountRow(row); }
+  void DepthRow(const FractileText& f100, const FractileText& f50, const FractileText& f0, PlayItem) {
+    for (const FractileText* field : {&f100, &f50, &f0}) lines.push_back(field->str() + ' ');
+  }
+  void CountRow(const SevenTexts& row) {
+    for (const FractileText& field : row) lines.push_back(field.str() + ' ');
+  }
+  void Parameter(const FractileText& field, PlayItem) { lines.push_back(field.str()); }
+  void SubplayPercent(const FractileText& field) { lines.push_back(field.str()); }
+};
 
 }  // namespace
 
@@ -105,48 +140,13 @@ void LoadPlayFile(TextReader& file, PlayRecord& record) {
   ClrScr();
   GotoXY(29, 12);
   WriteText("Reading input file ...");
-  file.ReadLine(0);  // the tag, checked by the shell
-  ReadUnitsCode(file, record);
-  ReadTextLine(file, record.Evaluator);
-  ReadTextLine(file, record.PlayName);
-  ReadTextLine(file, record.AssessDate);
-  ReadTextLine(file, record.ProvinceName);
-  ReadTextLine(file, record.ProvinceNumber);
-  ReadProbability(file, record.ProbSource, "Illegal hydrocarbon source prob. ");
-  ReadProbability(file, record.ProbTiming, "Illegal timing prob. ");
-  ReadProbability(file, record.ProbMigration, "Illegal migration prob. ");
-  ReadProbability(file, record.ProbFacies, "Illegal facies prob. ");
-  ReadProbability(file, record.ProbCondHC, "Illegal hydrocarbon accum. prob. ");
-  ReadProbability(file, record.ProbGas, "Illegal gas type prob. ");
-  ReadSizeRow(file, OilSizeCells(record));
-  ReadSizeRow(file, GasSizeCells(record));
-  ReadDepthRow(file, OilDepthCells(record));
-  ReadDepthRow(file, GasDepthCells(record));
-  ReadNumAccumRow(file, NumAccumCells(record));
-  ReadParameter(file, record.GasOilRatio);
-  ReadParameter(file, record.NglNaRatio);
-  ReadParameter(file, record.NglAdRatio);
-  ReadSubplayPercent(file, record.SubplayPct);
-  ReadParameter(file, record.OilCutoff);
-  ReadParameter(file, record.GasCutoff);
+  PlayFileLoader loader{file};
+  WalkPlayFile(record, loader);
 }
 
 void WritePlayFile(std::string_view fileName, const PlayRecord& record) {
-  std::vector<std::string> lines = {std::string(PlayFileTag), std::string(1, record.UnitsCode)};
-  const std::initializer_list<std::string_view> plain = {
-      record.Evaluator,   record.PlayName,   record.AssessDate,    record.ProvinceName,
-      record.ProvinceNumber, record.ProbSource, record.ProbTiming, record.ProbMigration,
-      record.ProbFacies,  record.ProbCondHC, record.ProbGas};
-  for (std::string_view text : plain) lines.emplace_back(text);
-  for (const FractileText& text : record.OilSize) AddTrailingBlank(lines, text);
-  for (const FractileText& text : record.GasSize) AddTrailingBlank(lines, text);
-  for (const FractileText* text : {&record.OilDepthF100, &record.OilDepthF50, &record.OilDepthF0,
-                                   &record.GasDepthF100, &record.GasDepthF50, &record.GasDepthF0})
-    AddTrailingBlank(lines, *text);
-  for (const FractileText& text : record.NumAccum) AddTrailingBlank(lines, text);
-  // The NGL ratio to nonassociated gas comes before the one to associated-dissolved gas.
-  for (const FractileText* text : {&record.GasOilRatio, &record.NglNaRatio, &record.NglAdRatio, &record.SubplayPct,
-                                   &record.OilCutoff, &record.GasCutoff})
-    lines.emplace_back(std::string_view(*text));
+  std::vector<std::string> lines;
+  PlayFileWriter writer{lines};
+  WalkPlayFile(record, writer);
   SaveTextFile(fileName, lines);
 }

@@ -10,12 +10,6 @@
 
 namespace {
 
-RowCells SevenCells(SevenTexts& row) {
-  RowCells cells;
-  for (FractileText& text : row) cells.push_back(&text);
-  return cells;
-}
-
 double WholeOrZero(std::string_view text) {
   std::int16_t value = 0;
   return ConvertInt(text, value) ? value : 0;
@@ -50,6 +44,12 @@ void MoveMarker(int& n, int to) {
 double RealOrZero(std::string_view text) {
   double value = 0;
   return ConvertReal(text, value) ? value : 0;
+}
+
+RowCells SevenCells(SevenTexts& row) {
+  RowCells cells;
+  for (FractileText& text : row) cells.push_back(&text);
+  return cells;
 }
 
 RowCells OilSizeCells(PlayRecord& record) { return SevenCells(record.OilSize); }

@@ -31,6 +31,7 @@ struct PlayRecord {
 // The fractiles of one row of the record, from F100 to F0: seven, or the
 // three F100, F50, F0 of a depth row.
 using RowCells = std::vector<FractileText*>;
+RowCells SevenCells(SevenTexts& row);
 RowCells OilSizeCells(PlayRecord& record);
 RowCells GasSizeCells(PlayRecord& record);
 RowCells OilDepthCells(PlayRecord& record);

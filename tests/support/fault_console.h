@@ -51,12 +51,12 @@ class FaultConsole : public TestConsole {
   std::size_t keysRead_ = 0;
 };
 
-// The body run as the program of that kind: its end shown by the program's
-// handler, as the real program shows it, and handed back.
-inline ProgramEnd RunAsProgram(ProgramKind kind, std::function<void()> body) {
+// The body run as the program of those limits: its end shown by the
+// program's handler, as the real program shows it, and handed back.
+inline ProgramEnd RunAsProgram(const ProgramLimits& limits, std::function<void()> body) {
   static std::function<void()> current;
   current = std::move(body);
-  return RunProgram(kind, [] { current(); });
+  return RunProgram(limits, [] { current(); });
 }
 
 // The text as a whole screen row of 80 columns.

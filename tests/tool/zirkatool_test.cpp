@@ -1,6 +1,8 @@
 // zirkatool against the console programs: the same files from the same
 // answers, the batch with a refused play, parallel jobs, exit codes, usage
 // errors and SOURCE_DATE_EPOCH.
+#include "aggregation/entry/aggregation_limits.h"
+#include "play/entry/play_limits.h"
 #include "tool/zirkatool_cli.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +55,7 @@ class ZirkatoolTest : public ::testing::Test {
 std::pair<std::string, std::string> InteractiveAssessment(const TempFolder& folder, const std::string& keys) {
   TestConsole console;
   console.Type(keys);
-  const ProgramEnd end = RunProgram(ProgramKind::Play, [] { RunAssessment(InFolder("WORKED.DAT")); });
+  const ProgramEnd end = RunProgram(PlayLimits, [] { RunAssessment(InFolder("WORKED.DAT")); });
   EXPECT_EQ(end.kind, EndKind::Normal);
   std::pair<std::string, std::string> files{folder.ReadFile("WORKED.LIS"), folder.ReadFile("WORKED.AGG")};
   std::filesystem::remove(folder.HostPath("WORKED.LIS"));
@@ -100,7 +102,7 @@ TEST_F(ZirkatoolTest, AggregateWritesWhatTheAggregationProgramWrites) {
   WriteBasin(folder);
   TestConsole console;
   console.Type("91-7\r0");
-  const ProgramEnd end = RunProgram(ProgramKind::Aggregation, [] { RunAggregation(InFolder("BASIN.CTL")); });
+  const ProgramEnd end = RunProgram(AggregationLimits, [] { RunAggregation(InFolder("BASIN.CTL")); });
   ASSERT_EQ(end.kind, EndKind::Normal);
   const std::string agl = folder.ReadFile("BASIN.AGL"), agg = folder.ReadFile("BASIN.AGG");
   std::string golden = FixtureBytes("aggregation/BASIN.AGL");

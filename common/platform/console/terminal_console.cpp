@@ -70,7 +70,10 @@ void WriteAll(const std::string& bytes) { WriteAll(bytes.data(), bytes.size()); 
 // shell's code for it, 128 + its number.
 int ExitCodeOfSignal(int signal) { return signal == SIGINT ? InterruptExitCode : 128 + signal; }
 
-extern "C" void EndOnSignal(int signal) {
+// The signal handlers, with the C linkage that sigaction expects.
+extern "C" {
+
+static void EndOnSignal(int signal) {
   const int slot = restoreSlot;
   WriteAll(restoreBytes[slot], static_cast<std::size_t>(restoreLength[slot]));
   tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
@@ -78,7 +81,7 @@ extern "C" void EndOnSignal(int signal) {
   _exit(ExitCodeOfSignal(signal));
 }
 
-extern "C" void NoteResize(int) {
+static void NoteResize(int) {
   resized = 1;
   const int savedErrno = errno;
   if (resizeWakeup[1] >= 0 && write(resizeWakeup[1], "", 1) < 0) {
@@ -86,6 +89,8 @@ extern "C" void NoteResize(int) {
   }
   errno = savedErrno;
 }
+
+}  // extern "C"
 
 void DrainResizeWakeups() {
   char bytes[16];

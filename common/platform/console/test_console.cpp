@@ -1,6 +1,41 @@
 #include "common/platform/console/test_console.h"
 
+#include <map>
+
+#include "common/platform/console/terminal_render.h"
 #include "common/platform/program_end.h"
+
+namespace {
+
+constexpr std::string_view ColourNames[16] = {
+    "black",     "blue",       "green",       "cyan",      "red",           "magenta", "brown",  "light grey",
+    "dark grey", "light blue", "light green", "light cyan", "light red", "light magenta", "yellow", "white"};
+
+// "light green on black", "blinking black on light grey".
+std::string AttrName(unsigned char attr) {
+  std::string name = (attr & 0x80) ? "blinking " : "";
+  return name + std::string(ColourNames[attr & 0x0F]) + " on " + std::string(ColourNames[(attr >> 4) & 0x07]);
+}
+
+std::string RowLabel(int row) { return (row < 10 ? " " : "") + std::to_string(row) + " |"; }
+
+// The letters of the attributes on the screen, a, b, c, ... in the order of
+// the attribute bytes.
+std::map<unsigned char, char> AttrLetters(const ScreenCells& cells) {
+  std::map<unsigned char, char> letters;
+  for (const auto& row : cells)
+    for (const Cell& cell : row) letters[cell.attr] = ' ';
+  char next = 'a';
+  for (auto& [attr, letter] : letters) letter = next++;
+  return letters;
+}
+
+std::string HexByte(unsigned char byte) {
+  constexpr std::string_view Digits = "0123456789ABCDEF";
+  return {Digits[byte >> 4], Digits[byte & 0x0F]};
+}
+
+}  // namespace
 
 TestConsole::TestConsole() : previous_(CurrentConsoleBackend()) { UseConsoleBackend(this); }
 
@@ -27,13 +62,31 @@ unsigned char TestConsole::CharAt(int col, int row) const { return Screen()[row 
 int TestConsole::CursorCol() const { return CursorScreenCol(); }
 int TestConsole::CursorRow() const { return CursorScreenRow(); }
 
+std::string TestConsole::Snapshot() const {
+  const ScreenCells& cells = Screen();
+  std::string text;
+  for (int row = 1; row <= ScreenRows; ++row) {
+    text += RowLabel(row);
+    for (const Cell& cell : cells[row - 1]) text += Cp437Glyph(cell.ch);
+    text += "|\n";
+  }
+  text += "cursor at column " + std::to_string(CursorCol()) + ", row " + std::to_string(CursorRow()) + "\n";
+  const std::map<unsigned char, char> letters = AttrLetters(cells);
+  for (int row = 1; row <= ScreenRows; ++row) {
+    text += RowLabel(row);
+    for (const Cell& cell : cells[row - 1]) text += letters.at(cell.attr);
+    text += "|\n";
+  }
+  for (const auto& [attr, letter] : letters) text += std::string(1, letter) + " " + HexByte(attr) + " " + AttrName(attr) + "\n";
+  return text;
+}
+
 int TestConsole::NextKey() {
   if (keys_.empty()) throw ProgramEnd{-1, EndKind::OutOfKeys, "the key script ran out"};
   const int key = keys_.front();
   keys_.pop_front();
   return key;
 }
-
 
 void TestConsole::Present(const ScreenCells&, int, int) {}
 

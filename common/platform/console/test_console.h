@@ -28,6 +28,10 @@ class TestConsole : public ConsoleBackend {
   unsigned char CharAt(int col, int row) const;
   int CursorCol() const;  // the cursor, screen-absolute
   int CursorRow() const;
+  // The whole screen as text for a golden file: the 25 rows of glyphs (UTF-8)
+  // between bars, the cursor, the 25 rows again with a letter per cell naming
+  // its colours, and what each letter stands for.
+  std::string Snapshot() const;
 
   int beeps = 0;
   std::vector<std::string> printJobs;  // host paths

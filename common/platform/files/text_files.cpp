@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr std::size_t ReadBufferSize = 64 * 1024;
+constexpr std::size_t ReadBufferSize = std::size_t{64} * 1024;
 constexpr int CtrlZ = 0x1A;
 
 // The PC's error codes.

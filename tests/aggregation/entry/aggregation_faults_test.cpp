@@ -24,6 +24,7 @@
 #include "support/fault_console.h"
 #include "support/fault_support.h"
 #include "support/test_support.h"
+#include "aggregation/entry/aggregation_limits.h"
 
 namespace fs = std::filesystem;
 using namespace fault_test;
@@ -66,7 +67,6 @@ void ExpectBasinUnchanged(const TempFolder& folder, const std::string& sub = "")
 
 class AggregationFaultTest : public testing::Test {
  protected:
-  void SetUp() override { SetProgramKind(ProgramKind::Aggregation); }
   std::string InFolder(const std::string& relative) const {
     std::string name = CurrentDosDirectory();
     for (char c : "\\" + relative) name += c == '/' ? '\\' : c;
@@ -96,7 +96,7 @@ TEST_F(AggregationFaultTest, ASaveOntoAFullDiskKeepsTheOldControlFile) {
     ProgramEnd end;
     {
       FileSizeLimit full(40);  // the control file takes about 90 bytes
-      end = RunAsProgram(ProgramKind::Aggregation, [&] { EditControlFile(name); });
+      end = RunAsProgram(AggregationLimits, [&] { EditControlFile(name); });
     }
     ExpectReportOn(fresh, end, 101, "save " + name);
     ExpectBasinUnchanged(folder);
@@ -110,7 +110,7 @@ TEST_F(AggregationFaultTest, ANewControlFileSavedOntoAFullDiskLeavesNoFile) {
   ProgramEnd end;
   {
     FileSizeLimit full(10);
-    end = RunAsProgram(ProgramKind::Aggregation, [&] { EditControlFile(name); });
+    end = RunAsProgram(AggregationLimits, [&] { EditControlFile(name); });
   }
   ExpectReport(end, 101, "save " + name);
   EXPECT_TRUE(Entries(folder.Path()).empty());
@@ -126,7 +126,7 @@ TEST_F(AggregationFaultTest, ASaveIntoAReadOnlyFolderKeepsTheOldControlFile) {
     chmod(folder.HostPath("RO").c_str(), 0555);
     const std::string name = InFolder("RO/BASIN.CTL");
     fresh.Type("Changed project" + Esc + choice);
-    const ProgramEnd end = RunAsProgram(ProgramKind::Aggregation, [&] { EditControlFile(name); });
+    const ProgramEnd end = RunAsProgram(AggregationLimits, [&] { EditControlFile(name); });
     ExpectReportOn(fresh, end, 5, "save " + name);
     ExpectBasinUnchanged(folder, "RO");
     EXPECT_EQ(Entries(folder.HostPath("RO")), BasinFiles);
@@ -141,7 +141,7 @@ TEST_F(AggregationFaultTest, ASaveOverAReadOnlyControlFileKeepsIt) {
   chmod(folder.HostPath("BASIN.CTL").c_str(), 0444);
   const std::string name = InFolder("BASIN.CTL");
   console.Type("Changed project" + Esc + "x");
-  ExpectReport(RunAsProgram(ProgramKind::Aggregation, [&] { EditControlFile(name); }), 5, "save " + name);
+  ExpectReport(RunAsProgram(AggregationLimits, [&] { EditControlFile(name); }), 5, "save " + name);
   ExpectBasinUnchanged(folder);
 }
 
@@ -154,7 +154,7 @@ TEST_F(AggregationFaultTest, ASaveIntoAFolderThatWentAwayWhileEditing) {
     fresh.Type("Changed project" + Esc);
     // The folder is moved away while the exit menu waits for its key.
     fresh.BeforeKey(fresh.TypeCounted(choice), [&] { fs::rename(folder.HostPath("SUB"), folder.HostPath("MOVED")); });
-    const ProgramEnd end = RunAsProgram(ProgramKind::Aggregation, [&] { EditControlFile(name); });
+    const ProgramEnd end = RunAsProgram(AggregationLimits, [&] { EditControlFile(name); });
     ExpectReportOn(fresh, end, 3, "save " + name);
     EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{"MOVED"});
     ExpectBasinUnchanged(folder, "MOVED");
@@ -175,7 +175,7 @@ TEST_F(AggregationFaultTest, AReportOnAFullDevice) {
   fs::create_symlink("/dev/full", folder.HostPath("BASIN.AGL"));
   const std::string name = InFolder("BASIN.CTL");
   console.Type(RunKeys);
-  ExpectReport(RunAsProgram(ProgramKind::Aggregation, [&] { RunAggregation(name); }), 101,
+  ExpectReport(RunAsProgram(AggregationLimits, [&] { RunAggregation(name); }), 101,
                "write " + InFolder("BASIN.AGL"));
   ExpectBasinUnchanged(folder);
   EXPECT_EQ(folder.ReadFile("BASIN.AGG"), "");  // created empty before the report's first line
@@ -188,7 +188,7 @@ TEST_F(AggregationFaultTest, AnAggregationDataFileOnAFullDeviceAfterACompleteRep
   fs::create_symlink("/dev/full", folder.HostPath("BASIN.AGG"));
   const std::string name = InFolder("BASIN.CTL");
   console.Type(RunKeys);
-  ExpectReport(RunAsProgram(ProgramKind::Aggregation, [&] { RunAggregation(name); }), 101,
+  ExpectReport(RunAsProgram(AggregationLimits, [&] { RunAggregation(name); }), 101,
                "write " + InFolder("BASIN.AGG"));
   ExpectBasinUnchanged(folder);
   // The report was complete: the golden report of the basin, under the full name.
@@ -211,7 +211,7 @@ TEST_F(AggregationFaultTest, AnAggregationDataFileThatCannotBeCompletedIsLeftEmp
   fs::create_symlink("OUT/BASIN.AGG", folder.HostPath("BASIN.AGG"));
   const std::string name = InFolder("BASIN.CTL");
   console.Type(RunKeys);
-  ExpectReport(RunAsProgram(ProgramKind::Aggregation, [&] { RunAggregation(name); }), 5,
+  ExpectReport(RunAsProgram(AggregationLimits, [&] { RunAggregation(name); }), 5,
                "write " + InFolder("BASIN.AGG"));
   ExpectBasinUnchanged(folder);
   EXPECT_EQ(folder.ReadFile("OUT/BASIN.AGG"), "");
@@ -228,7 +228,7 @@ TEST_F(AggregationFaultTest, AReportThatFillsTheDisk) {
   ProgramEnd end;
   {
     FileSizeLimit full(700);  // the report takes several thousand bytes
-    end = RunAsProgram(ProgramKind::Aggregation, [&] { RunAggregation(name); });
+    end = RunAsProgram(AggregationLimits, [&] { RunAggregation(name); });
   }
   ExpectReport(end, 101, "write " + InFolder("BASIN.AGL"));
   ExpectBasinUnchanged(folder);
@@ -243,7 +243,7 @@ TEST_F(AggregationFaultTest, OutputsIntoAReadOnlyFolder) {
   chmod(folder.HostPath("RO").c_str(), 0555);
   const std::string name = InFolder("RO/BASIN.CTL");
   console.Type(RunKeys);
-  ExpectReport(RunAsProgram(ProgramKind::Aggregation, [&] { RunAggregation(name); }), 5,
+  ExpectReport(RunAsProgram(AggregationLimits, [&] { RunAggregation(name); }), 5,
                "create " + InFolder("RO/BASIN.AGL"));
   EXPECT_EQ(Entries(folder.HostPath("RO")), BasinFiles);
   ExpectBasinUnchanged(folder, "RO");
@@ -257,7 +257,7 @@ TEST_F(AggregationFaultTest, AReadOnlyAggregationDataFileIsNotReplaced) {
   chmod(folder.HostPath("BASIN.AGG").c_str(), 0444);
   const std::string name = InFolder("BASIN.CTL");
   console.Type(RunKeys);
-  ExpectReport(RunAsProgram(ProgramKind::Aggregation, [&] { RunAggregation(name); }), 5,
+  ExpectReport(RunAsProgram(AggregationLimits, [&] { RunAggregation(name); }), 5,
                "create " + InFolder("BASIN.AGG"));
   EXPECT_EQ(folder.ReadFile("BASIN.AGL"), "");  // created before, as the run goes
   EXPECT_EQ(folder.ReadFile("BASIN.AGG"), "EARLIER AGGREGATE\r\n");
@@ -269,7 +269,7 @@ TEST_F(AggregationFaultTest, TheControlFilesFolderWentAwayBeforeTheRunOpenedIt) 
   console.Type("sub\\basin.ctl\r");
   // Moved away while the file menu waits for its key.
   console.BeforeKey(console.TypeCounted("a"), [&] { fs::rename(folder.HostPath("SUB"), folder.HostPath("MOVED")); });
-  ExpectReport(RunAsProgram(ProgramKind::Aggregation, RunAggregationShell), 3, "open " + InFolder("SUB/BASIN.CTL"));
+  ExpectReport(RunAsProgram(AggregationLimits, RunAggregationShell), 3, "open " + InFolder("SUB/BASIN.CTL"));
   EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{"MOVED"});
   EXPECT_EQ(Entries(folder.HostPath("MOVED")), BasinFiles);
 }
@@ -322,7 +322,7 @@ TEST_F(AggregationFaultTest, AnUnreadableControlFileAtTheShellIsAnIllegalName) {
   WriteBasin(folder);
   chmod(folder.HostPath("BASIN.CTL").c_str(), 0);
   console.Type("basin.ctl\r\r\r");  // the name, RETURN to continue, an empty name to end
-  const ProgramEnd end = RunAsProgram(ProgramKind::Aggregation, RunAggregationShell);
+  const ProgramEnd end = RunAsProgram(AggregationLimits, RunAggregationShell);
   EXPECT_EQ(end.kind, EndKind::Normal);
   EXPECT_EQ(console.RowAtBell(0, 12), ScreenRow("         is an illegal file name.  RETURN to continue."));
   struct stat info;
@@ -335,7 +335,7 @@ TEST_F(AggregationFaultTest, AReadErrorAtTheShellsTagTest) {
   if (!CanMake(FailingRead, false)) GTEST_SKIP() << "no readable /proc/self/mem";
   fs::create_symlink("/proc/self/mem", folder.HostPath("BASIN.CTL"));
   console.Type("basin.ctl\r");
-  ExpectReport(RunAsProgram(ProgramKind::Aggregation, RunAggregationShell), 100, "read " + InFolder("BASIN.CTL"));
+  ExpectReport(RunAsProgram(AggregationLimits, RunAggregationShell), 100, "read " + InFolder("BASIN.CTL"));
 }
 
 // The control file passed the shell's checks, then became unreadable while the
@@ -361,7 +361,7 @@ TEST_F(AggregationFaultTest, AControlFileThatBecameUnreadableAfterTheShellsCheck
       screen.Type("basin.ctl\r");
       screen.BeforeKey(screen.TypeCounted(choice), [&] { c.fault.make(fresh, "BASIN.CTL"); });
       screen.Type("91-7\r");
-      const ProgramEnd end = RunAsProgram(ProgramKind::Aggregation, RunAggregationShell);
+      const ProgramEnd end = RunAsProgram(AggregationLimits, RunAggregationShell);
       ExpectReportOn(screen, end, c.code, std::string(c.operation) + " " + InFolder("BASIN.CTL"));
       EXPECT_EQ(KeptFile(fresh, "BASIN.CTL"), BasinControl);
       std::set<std::string> left = Entries(fresh.Path());
@@ -387,7 +387,7 @@ TEST_F(AggregationFaultTest, UnreadableComponents) {
       SCOPED_TRACE("loading the control file for editing");
       FaultConsole screen;
       screen.Type("." + Esc + "q");
-      const ProgramEnd end = RunAsProgram(ProgramKind::Aggregation, [&] { EditControlFile(InFolder("BASIN.CTL")); });
+      const ProgramEnd end = RunAsProgram(AggregationLimits, [&] { EditControlFile(InFolder("BASIN.CTL")); });
       if (readError) {
         ExpectReportOn(screen, end, 100, "read NORTH.AGG");
       } else {
@@ -399,7 +399,7 @@ TEST_F(AggregationFaultTest, UnreadableComponents) {
       SCOPED_TRACE("typed into a slot of the editor");
       FaultConsole screen;
       screen.Type(PgDn + "NORTH.AGG\r" + Esc + "q");
-      const ProgramEnd end = RunAsProgram(ProgramKind::Aggregation, [&] { EditControlFile(InFolder("NEW.CTL")); });
+      const ProgramEnd end = RunAsProgram(AggregationLimits, [&] { EditControlFile(InFolder("NEW.CTL")); });
       if (readError) {
         ExpectReportOn(screen, end, 100, "read NORTH.AGG");
       } else {
@@ -413,7 +413,7 @@ TEST_F(AggregationFaultTest, UnreadableComponents) {
       SCOPED_TRACE("aggregated");
       FaultConsole screen;
       screen.Type(RunKeys);
-      const ProgramEnd end = RunAsProgram(ProgramKind::Aggregation, [&] { RunAggregation(InFolder("BASIN.CTL")); });
+      const ProgramEnd end = RunAsProgram(AggregationLimits, [&] { RunAggregation(InFolder("BASIN.CTL")); });
       if (readError) {
         ExpectReportOn(screen, end, 100, "read NORTH.AGG");
       } else {
@@ -433,7 +433,7 @@ TEST_F(AggregationFaultTest, ANewControlFilesFolderWentAwayBeforeTheEditorOpened
   fs::create_directory(folder.HostPath("SUB"));
   console.Type("sub\\new.ctl\r");
   console.BeforeKey(console.TypeCounted("y"), [&] { fs::rename(folder.HostPath("SUB"), folder.HostPath("MOVED")); });
-  ExpectReport(RunAsProgram(ProgramKind::Aggregation, RunAggregationShell), 3, "open " + InFolder("SUB/NEW.CTL"));
+  ExpectReport(RunAsProgram(AggregationLimits, RunAggregationShell), 3, "open " + InFolder("SUB/NEW.CTL"));
   EXPECT_TRUE(Entries(folder.HostPath("MOVED")).empty());
 }
 
@@ -609,7 +609,7 @@ TEST_F(AggregationFaultTest, HostileFilesLoadForEditingAndShowOnThePages) {
     again.WriteFile("BASIN.CTL", input.control);
     again.WriteFile("NORTH.AGG", input.north);
     screen.Type(std::string(load.keysUsed, '.') + PgDn + Esc + "q");
-    const ProgramEnd end = RunAsProgram(ProgramKind::Aggregation, [&] { EditControlFile(InFolder("BASIN.CTL")); });
+    const ProgramEnd end = RunAsProgram(AggregationLimits, [&] { EditControlFile(InFolder("BASIN.CTL")); });
     EXPECT_EQ(end.kind, EndKind::Normal) << end.message;
     EXPECT_EQ(screen.KeysLeft(), 0u);
     EXPECT_EQ(again.ReadFile("BASIN.CTL"), input.control);
@@ -626,7 +626,7 @@ TEST_F(AggregationFaultTest, HostileFilesAtTheShell) {
     fresh.WriteFile("BASIN.CTL", file.bytes);
     const bool tagged = StartsWith(file.bytes, ControlTag);
     screen.Type(tagged ? "basin.ctl\rq" : "basin.ctl\r\r\r");
-    const ProgramEnd end = RunAsProgram(ProgramKind::Aggregation, RunAggregationShell);
+    const ProgramEnd end = RunAsProgram(AggregationLimits, RunAggregationShell);
     EXPECT_EQ(end.kind, EndKind::Normal);
     EXPECT_EQ(screen.KeysLeft(), 0u);
     if (tagged) {
@@ -648,7 +648,7 @@ ProgramEnd Aggregate(const std::string& control, const std::string& north, std::
   folder.WriteFile("BASIN.CTL", control);
   folder.WriteFile("NORTH.AGG", north);
   screen.Type(RunKeys);
-  const ProgramEnd end = RunUntilEnd([] { RunAggregation("BASIN.CTL"); });
+  ProgramEnd end = RunUntilEnd([] { RunAggregation("BASIN.CTL"); });
   EXPECT_EQ(folder.ReadFile("BASIN.CTL"), control);  // the run never writes its inputs
   EXPECT_EQ(folder.ReadFile("NORTH.AGG"), north);
   if (report) *report = folder.ReadFile("BASIN.AGL");
@@ -800,7 +800,7 @@ TEST_F(AggregationFaultTest, ADeviceIsNoFileToRead) {
   if (!fs::is_character_file("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
   console.Type("\\dev\\zero\r");
   // A name that begins with "\\" is used as typed, upper-cased.
-  ExpectReport(RunAsProgram(ProgramKind::Aggregation, RunAggregationShell), 5, "open \\DEV\\ZERO");
+  ExpectReport(RunAsProgram(AggregationLimits, RunAggregationShell), 5, "open \\DEV\\ZERO");
 
   const std::string control = WithLine(BasinControl, 5, "\\DEV\\ZERO");
   const EditLoad load = LoadForEditing(control);
@@ -817,7 +817,7 @@ TEST_F(AggregationFaultTest, ADeviceIsNoFileToRead) {
 TEST_F(AggregationFaultTest, AFifoIsNoFileToReadOrWrite) {
   ASSERT_EQ(mkfifo(folder.HostPath("PIPE.CTL").c_str(), 0600), 0);
   console.Type("pipe.ctl\r\r\r");  // the name, RETURN to continue, an empty name to end
-  EXPECT_EQ(RunAsProgram(ProgramKind::Aggregation, RunAggregationShell).kind, EndKind::Normal);
+  EXPECT_EQ(RunAsProgram(AggregationLimits, RunAggregationShell).kind, EndKind::Normal);
   EXPECT_EQ(console.RowAtBell(0, 12), ScreenRow("         is an illegal file name.  RETURN to continue."));
 
   const std::string control = WithLine(BasinControl, 5, "PIPE.AGG");
@@ -837,7 +837,7 @@ TEST_F(AggregationFaultTest, AFifoIsNoFileToReadOrWrite) {
   FaultConsole screen;
   screen.Type(RunKeys);
   const std::string name = InFolder("BASIN.CTL");
-  ExpectReportOn(screen, RunAsProgram(ProgramKind::Aggregation, [&] { RunAggregation(name); }), 5,
+  ExpectReportOn(screen, RunAsProgram(AggregationLimits, [&] { RunAggregation(name); }), 5,
                  "create " + InFolder("BASIN.AGL"));
   ExpectBasinUnchanged(folder);
 }
@@ -863,7 +863,7 @@ TEST_F(AggregationFaultTest, HostileComponentsTypedIntoASlot) {
     FaultConsole screen;
     fresh.WriteFile("NORTH.AGG", c.bytes);
     screen.Type(PgDn + "NORTH.AGG\r" + Esc + "q");
-    const ProgramEnd end = RunAsProgram(ProgramKind::Aggregation, [&] { EditControlFile(InFolder("NEW.CTL")); });
+    const ProgramEnd end = RunAsProgram(AggregationLimits, [&] { EditControlFile(InFolder("NEW.CTL")); });
     EXPECT_EQ(end.kind, EndKind::Normal);
     EXPECT_EQ(screen.KeysLeft(), 0u);
     if (c.refusal.empty()) {
@@ -883,7 +883,7 @@ TEST_F(AggregationFaultTest, HostileComponentsTypedIntoASlot) {
     FaultConsole screen;
     fresh.WriteFile("NORTH.AGG", file.bytes);
     screen.Type(PgDn + "NORTH.AGG\r" + Esc + "q");
-    const ProgramEnd end = RunAsProgram(ProgramKind::Aggregation, [&] { EditControlFile(InFolder("NEW.CTL")); });
+    const ProgramEnd end = RunAsProgram(AggregationLimits, [&] { EditControlFile(InFolder("NEW.CTL")); });
     EXPECT_EQ(end.kind, EndKind::Normal);
     EXPECT_EQ(screen.KeysLeft(), 0u);
     if (screen.Bells() == 0) continue;

@@ -40,7 +40,6 @@ int FilesIn(const TempFolder& folder) {
 class AggregationShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetProgramKind(ProgramKind::Aggregation);
     console.startAttr = 0x1E;
     UseConsoleBackend(&console);
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "aggregation/entry/aggregation_limits.h"
 #include "aggregation/entry/control_editor.h"
 #include "common/fields/program_handler.h"
 #include "common/platform/files/text_files.h"
@@ -29,7 +30,6 @@ const std::string OtherEditors = CrLfLines({"ZIRKSUMSCR.911", "THE OTHER EDITOR'
 class ControlChangedOnDiskTest : public testing::Test {
  protected:
   void SetUp() override {
-    SetProgramKind(ProgramKind::Aggregation);
     folder.WriteFile("NORTH.AGG", FixtureBytes("aggregation/NORTH.AGG"));
   }
   // Edits the control file: a new project name, ESC, then the menu keys; the
@@ -39,7 +39,7 @@ class ControlChangedOnDiskTest : public testing::Test {
     console.BeforeKey(console.TypeCounted(menuKeys), [] {
       SaveTextFile("BASIN.CTL", {"ZIRKSUMSCR.911", "THE OTHER EDITOR'S STUDY", "NORTH", "0.5"});
     });
-    return RunAsProgram(ProgramKind::Aggregation, [] { EditControlFile("BASIN.CTL"); });
+    return RunAsProgram(AggregationLimits, [] { EditControlFile("BASIN.CTL"); });
   }
 
   TempFolder folder;
@@ -56,7 +56,7 @@ TEST_F(ControlChangedOnDiskTest, NoReturnsToTheExitMenuForBothSaves) {
       SaveTextFile("BASIN.CTL", {"ZIRKSUMSCR.911", "THE OTHER EDITOR'S STUDY", "NORTH", "0.5"});
     });
     screen.Type("n");
-    const ProgramEnd end = RunAsProgram(ProgramKind::Aggregation, [] { EditControlFile("BASIN.CTL"); });
+    const ProgramEnd end = RunAsProgram(AggregationLimits, [] { EditControlFile("BASIN.CTL"); });
     EXPECT_EQ(end.kind, EndKind::OutOfKeys);  // back in the exit menu
     ASSERT_EQ(screen.Bells(), 1u);
     EXPECT_EQ(screen.RowAtBell(0, 23), MessageLineRow(Question));
@@ -88,7 +88,7 @@ TEST_F(ControlChangedOnDiskTest, AFileThatAppearedUnderANewControlFilesName) {
 TEST_F(ControlChangedOnDiskTest, AFileAsLoadedIsSavedWithoutAQuestion) {
   folder.WriteFile("BASIN.CTL", Basin);
   console.Type("NEW PROJECT" + Esc + "x");
-  const ProgramEnd end = RunAsProgram(ProgramKind::Aggregation, [] { EditControlFile("BASIN.CTL"); });
+  const ProgramEnd end = RunAsProgram(AggregationLimits, [] { EditControlFile("BASIN.CTL"); });
   EXPECT_EQ(end.kind, EndKind::Normal);
   EXPECT_EQ(console.Bells(), 0u);
   EXPECT_EQ(folder.ReadFile("BASIN.CTL"), CrLfLines({"ZIRKSUMSCR.911", "NEW PROJECT", "NORTH", "0.5", "NORTH.AGG"}));

@@ -36,7 +36,6 @@ std::string Repeated(const std::string& keys, int times) {
 class ControlEditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetProgramKind(ProgramKind::Aggregation);
     folder.WriteFile("A.AGG", AggFileWithUnits("1"));
     folder.WriteFile("B.AGG", AggFileWithUnits("1"));
     folder.WriteFile("C.AGG", AggFileWithUnits("3"));

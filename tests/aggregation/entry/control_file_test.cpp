@@ -18,7 +18,6 @@ using namespace control_test;
 class ControlFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetProgramKind(ProgramKind::Aggregation);
     folder.WriteFile("A.AGG", AggFileWithUnits("1"));
     folder.WriteFile("B.AGG", AggFileWithUnits("1"));
     folder.WriteFile("C.AGG", AggFileWithUnits("3"));

@@ -10,6 +10,8 @@
 #include "common/platform/console/keys.h"
 #include "common/platform/console/test_console.h"
 #include "support/test_support.h"
+#include "play/entry/play_limits.h"
+#include "aggregation/entry/aggregation_limits.h"
 
 namespace {
 
@@ -86,11 +88,7 @@ TEST(ReadSingleKeyTest, ReadsAnExtendedKeyWhole) {
 
 class EditFieldTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetProgramKind(ProgramKind::Play);
-    Window(1, 3, 80, 23);
-  }
-  void TearDown() override { SetProgramKind(ProgramKind::Play); }
+  void SetUp() override { Window(1, 3, 80, 23); }
   TestConsole console;
   int key = -1;
 };
@@ -98,7 +96,7 @@ class EditFieldTest : public ::testing::Test {
 TEST_F(EditFieldTest, AFullFieldEndsByItselfAndTheNextKeyWaits) {
   std::string text = "OLD";
   console.Type("ABCDEFGHI");
-  EditField(30, 5, 8, text, key);
+  EditField(30, 5, 8, text, key, PlayLimits.fieldText);
   EXPECT_EQ(key, KeyNext);
   EXPECT_EQ(text, "ABCDEFGH");
   EXPECT_EQ(console.KeysLeft(), 1u);  // the ninth key belongs to the next field
@@ -113,7 +111,7 @@ TEST_F(EditFieldTest, TypingReplacesAndBackSpaceErases) {
   WriteText("12");
   std::string text = "12";
   console.Type("5\b7\r");
-  EditField(30, 5, 8, text, key);
+  EditField(30, 5, 8, text, key, PlayLimits.fieldText);
   EXPECT_EQ(key, KeyReturn);
   EXPECT_EQ(text, "7");
   EXPECT_EQ(console.TextAt(30, 7, 8), "7       ");
@@ -124,7 +122,7 @@ TEST_F(EditFieldTest, TypingReplacesAndBackSpaceErases) {
 TEST_F(EditFieldTest, BackSpaceStopsAtTheStartOfTheField) {
   std::string text = "12";
   console.Type("5\b\b\b7\r");
-  EditField(30, 5, 8, text, key);
+  EditField(30, 5, 8, text, key, PlayLimits.fieldText);
   EXPECT_EQ(text, "7");
   EXPECT_EQ(console.TextAt(29, 7, 3), " 7 ");
   EXPECT_EQ(console.AttrAt(29, 7), 0x07);  // nothing written left of the field
@@ -140,7 +138,7 @@ TEST_F(EditFieldTest, MovingThroughKeepsTheValueAndTheScreen) {
   for (std::size_t i = 0; i < std::size(moves); ++i) {
     std::string text = "12";
     console.Type(moves[i]);
-    EditField(30, 5, 8, text, key);
+    EditField(30, 5, 8, text, key, PlayLimits.fieldText);
     EXPECT_EQ(key, codes[i]);
     EXPECT_EQ(text, "12");
     EXPECT_EQ(console.TextAt(30, 7, 8), "12      ");
@@ -152,13 +150,13 @@ TEST_F(EditFieldTest, MovingThroughKeepsTheValueAndTheScreen) {
 TEST_F(EditFieldTest, BackSpaceFirstKeepsTheFieldAndWaits) {
   std::string text = "12";
   console.Type("\b\b");
-  const ProgramEnd end = RunUntilEnd([&] { EditField(30, 5, 8, text, key); });
+  const ProgramEnd end = RunUntilEnd([&] { EditField(30, 5, 8, text, key, PlayLimits.fieldText); });
   EXPECT_EQ(end.kind, EndKind::OutOfKeys);
   EXPECT_EQ(text, "12");
   EXPECT_EQ(console.CursorCol(), 30);
   EXPECT_EQ(console.CursorRow(), 7);
   console.Type("\b\r");
-  EditField(30, 5, 8, text, key);
+  EditField(30, 5, 8, text, key, PlayLimits.fieldText);
   EXPECT_EQ(key, KeyReturn);
   EXPECT_EQ(text, "12");
 }
@@ -169,7 +167,7 @@ TEST_F(EditFieldTest, TheFirstTypedKeyClearsTheMessageLine) {
   WriteText("  Illegal integer  ");
   std::string text;
   console.Type("1\r");
-  EditField(30, 5, 8, text, key);
+  EditField(30, 5, 8, text, key, PlayLimits.fieldText);
   EXPECT_EQ(console.RowText(23), std::string(80, ' '));
   EXPECT_EQ(console.AttrAt(35, 23), 0x0A);
 }
@@ -177,7 +175,7 @@ TEST_F(EditFieldTest, TheFirstTypedKeyClearsTheMessageLine) {
 TEST_F(EditFieldTest, RefusedKeysInsideTheFieldBeepAndAreSkipped) {
   std::string text;
   console.Type("1" + Ext(ScanHome) + "2\r");
-  EditField(30, 5, 8, text, key);
+  EditField(30, 5, 8, text, key, PlayLimits.fieldText);
   EXPECT_EQ(text, "12");
   EXPECT_EQ(console.beeps, 1);
 }
@@ -187,11 +185,10 @@ TEST_F(EditFieldTest, TheTextIsCutAtTheProgramsLimit) {
   const std::string typed(65, 'x');
   std::string text;
   console.Type(typed + "\r");
-  EditField(1, 1, 70, text, key);
+  EditField(1, 1, 70, text, key, PlayLimits.fieldText);
   EXPECT_EQ(text, typed);
-  SetProgramKind(ProgramKind::Aggregation);
   console.Type(typed + "\b\r");
-  EditField(1, 1, 70, text, key);
+  EditField(1, 1, 70, text, key, AggregationLimits.fieldText);
   EXPECT_EQ(text, std::string(60, 'x'));  // 64 typed characters remain after BackSpace, cut to 60
   EXPECT_EQ(console.TextAt(1, 3, 65), std::string(64, 'x') + " ");
 }
@@ -216,7 +213,7 @@ TEST(ShowFileMessageTest, CentresOnRow24AndWaitsForAKey) {
   GotoXY(1, 24);
   WriteText(std::string(80, '#'));
   console.Type("k");
-  ShowFileMessage("Units code is corrupt - file unusable");
+  ShowFileMessage("Units code is corrupt - file unusable", PlayLimits.fileMessage);
   // 37 characters: 25 - 18 = 7; 2 + 37 + 28 = 67 characters fill columns 7 to 73.
   const std::string shown = "  Units code is corrupt - file unusable - any key to continue ...  ";
   EXPECT_EQ(console.TextAt(1, 24, 6), "      ");
@@ -232,7 +229,7 @@ TEST(ShowFileMessageTest, CentresOnRow24AndWaitsForAKey) {
 TEST(ShowFileMessageTest, AnExtendedKeyAnswersWhole) {
   TestConsole console;
   console.Type(Ext(ScanDown));
-  ShowFileMessage("Illegal depth fractiles");
+  ShowFileMessage("Illegal depth fractiles", PlayLimits.fileMessage);
   EXPECT_EQ(console.KeysLeft(), 0u);
   // 23 characters: 25 - 11 = 14; the text ends at column 14 + 2 + 23 + 28 - 1 = 66; nothing written after it.
   EXPECT_EQ(console.TextAt(67, 24, 1), " ");
@@ -242,17 +239,18 @@ TEST(ShowFileMessageTest, AnExtendedKeyAnswersWhole) {
 TEST(ShowFileMessageTest, ThePlayProgramCutsAt60AndTheAggregationProgramAt255) {
   // 70 characters; 25 - 35 is no column, so the text starts at column 1 where the row was cleared.
   const std::string message = std::string(59, 'a') + "bcdefghijkl";
-  for (const ProgramKind kind : {ProgramKind::Play, ProgramKind::Aggregation}) {
-    SetProgramKind(kind);
+  const struct {
+    ProgramLimits limits;
+    std::string kept;
+  } cases[] = {{PlayLimits, message.substr(0, 60)}, {AggregationLimits, message}};
+  for (const auto& [limits, kept] : cases) {
     TestConsole console;
     console.Type("k");
-    ShowFileMessage(message);
-    const std::string kept = kind == ProgramKind::Play ? message.substr(0, 60) : message;
+    ShowFileMessage(message, limits.fileMessage);
     const std::string line = "  " + kept + " - any key to continue ...  k";
     EXPECT_EQ(console.RowText(24) + console.RowText(25),
               line + std::string(160 - line.size(), ' '));
   }
-  SetProgramKind(ProgramKind::Play);
 }
 
 // A key named in a message, or a byte of a file's line quoted in it, shows as
@@ -272,7 +270,7 @@ TEST(MessageLinesTest, ControlCharactersShowAsTheirPictures) {
   {
     TestConsole console;
     console.Type("k");
-    ShowFileMessage(message);
+    ShowFileMessage(message, PlayLimits.fileMessage);
     // 25 - 4 = 21: 2 + 8 + 28 characters fill columns 21 to 58, the key follows.
     EXPECT_EQ(console.TextAt(21, 24, 39), "  " + message + " - any key to continue ...  k");
     EXPECT_EQ(console.TextAt(1, 24, 20), std::string(20, ' '));

@@ -6,6 +6,8 @@
 
 #include "common/platform/console/console.h"
 #include "common/platform/console/test_console.h"
+#include "play/entry/play_limits.h"
+#include "aggregation/entry/aggregation_limits.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ TEST(FatalErrorScreenTest, PlayProgramClearsWhiteOnBlackAndBeepsBeforeTheStartAt
   BellWatch console;
   PrepareRunScreen(console);
   fatalMessage = "Zero divisor Mean2 in LognormParam";  // 34 characters: column 37 - 17 = 20
-  const ProgramEnd end = RunProgram(ProgramKind::Play, FailWithMessage);
+  const ProgramEnd end = RunProgram(PlayLimits, FailWithMessage);
   EXPECT_EQ(end.kind, EndKind::Fatal);
   EXPECT_EQ(end.code, 0);
   EXPECT_EQ(console.RowText(24), std::string(19, ' ') + "  Zero divisor Mean2 in LognormParam  " + std::string(23, ' '));
@@ -54,7 +56,7 @@ TEST(FatalErrorScreenTest, PlayProgramCutsTheMessageAt60) {
   BellWatch console;
   PrepareRunScreen(console);
   fatalMessage = std::string(60, 'm') + "0123456789";
-  RunProgram(ProgramKind::Play, FailWithMessage);
+  RunProgram(PlayLimits, FailWithMessage);
   // 60 characters: column 37 - 30 = 7, the text with its blanks fills columns 7 to 70.
   EXPECT_EQ(console.RowText(24), std::string(8, ' ') + std::string(60, 'm') + std::string(12, ' '));
   EXPECT_EQ(console.AttrAt(7, 24), 0xF0);
@@ -66,7 +68,7 @@ TEST(FatalErrorScreenTest, AggregationProgramClearsInTheCurrentColoursAndRestore
   BellWatch console;
   PrepareRunScreen(console);
   fatalMessage = std::string(60, 'm') + "0123456789";  // 70 characters, kept whole: column 37 - 35 = 2
-  const ProgramEnd end = RunProgram(ProgramKind::Aggregation, FailWithMessage);
+  const ProgramEnd end = RunProgram(AggregationLimits, FailWithMessage);
   EXPECT_EQ(end.code, 0);
   EXPECT_EQ(console.RowText(24), "   " + fatalMessage + std::string(7, ' '));
   EXPECT_EQ(console.AttrAt(1, 24), 0x30);  // cleared in the colours of the moment
@@ -81,7 +83,7 @@ TEST(FatalErrorScreenTest, AggregationMessageTooLongToCentreStartsAtColumn1AndSt
   BellWatch console;
   PrepareRunScreen(console);
   fatalMessage = std::string(100, 'm');  // 37 - 50 is no column: the text starts where the row was cleared
-  RunProgram(ProgramKind::Aggregation, FailWithMessage);
+  RunProgram(AggregationLimits, FailWithMessage);
   // 104 characters from column 1 of the last row of rows 1 to 24: the window scrolls up once.
   EXPECT_EQ(console.RowText(23), "  " + std::string(78, 'm'));
   EXPECT_EQ(console.RowText(24), std::string(22, 'm') + "  " + std::string(56, ' '));
@@ -93,7 +95,7 @@ TEST(FatalErrorScreenTest, ShowsOnScreenRow24FromAnyWindow) {
   PrepareRunScreen(console);
   Window(1, 3, 80, 23);
   fatalMessage = "No aggregation";  // 14 characters: column 37 - 7 = 30
-  RunProgram(ProgramKind::Play, FailWithMessage);
+  RunProgram(PlayLimits, FailWithMessage);
   EXPECT_EQ(console.TextAt(30, 24, 18), "  No aggregation  ");
 }
 
@@ -103,7 +105,7 @@ TEST(RuntimeErrorScreenTest, ReportsOnRow24InTheStartAttribute) {
   BellWatch console;
   PrepareRunScreen(console);
   Window(1, 3, 80, 23);
-  const ProgramEnd end = RunProgram(ProgramKind::Play, FailWithRuntimeError);
+  const ProgramEnd end = RunProgram(PlayLimits, FailWithRuntimeError);
   EXPECT_EQ(end.kind, EndKind::RuntimeError);
   EXPECT_EQ(end.code, 101);
   const std::string report = "Runtime error 101 at write C:\\WORK\\PLAY7.LIS.";
@@ -129,21 +131,12 @@ TEST(RunProgramTest, OtherEndsDrawNothing) {
   for (const Case& c : cases) {
     BellWatch console;
     PrepareRunScreen(console);
-    const ProgramEnd end = RunProgram(ProgramKind::Play, c.body);
+    const ProgramEnd end = RunProgram(PlayLimits, c.body);
     EXPECT_EQ(end.kind, c.kind);
     EXPECT_EQ(end.code, c.code);
     EXPECT_EQ(console.RowText(24), std::string(79, '#') + " ");
     EXPECT_EQ(console.beeps, 0);
   }
-}
-
-TEST(RunProgramTest, SetsTheProgramKind) {
-  BellWatch console;
-  UseConsoleBackend(&console);
-  RunProgram(ProgramKind::Aggregation, ReturnAtOnce);
-  EXPECT_EQ(CurrentProgramKind(), ProgramKind::Aggregation);
-  RunProgram(ProgramKind::Play, ReturnAtOnce);
-  EXPECT_EQ(CurrentProgramKind(), ProgramKind::Play);
 }
 
 }  // namespace

@@ -175,11 +175,12 @@ TEST(ReadPlayInput, SizeConversions) {
 
 TEST(ReadPlayInput, SizeRowOrderAndLevel) {
   std::vector<RefusedCase> cases;
-  auto add = [&cases](std::vector<std::string> oil, std::vector<std::string> gas, std::string message) {
+  auto add = [&cases](const std::vector<std::string>& oil, const std::vector<std::string>& gas,
+                      const std::string& message) {
     RefusedCase c;
     if (!oil.empty()) SetRow(c.changes, 14, oil);
     if (!gas.empty()) SetRow(c.changes, 21, gas);
-    c.message = std::move(message);
+    c.message = message;
     cases.push_back(std::move(c));
   };
   // Oil falls between F50 and F25, gas between F95 and F75: the lower index decides.

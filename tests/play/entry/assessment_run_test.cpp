@@ -17,6 +17,7 @@
 #include "play/entry/play_shell.h"
 #include "support/fault_support.h"
 #include "support/test_support.h"
+#include "play/entry/play_limits.h"
 
 namespace {
 
@@ -362,7 +363,7 @@ TEST(RunAssessment, WholeRunFromTheShell) {
   console.Type("y");
   console.Type("RUN-0123456789X\r");
   console.Type("p3");
-  ProgramEnd end = RunProgram(ProgramKind::Play, RunPlayShell);
+  ProgramEnd end = RunProgram(PlayLimits, RunPlayShell);
   EXPECT_EQ(end.kind, EndKind::Normal);
   EXPECT_EQ(end.code, 0);
   EXPECT_EQ(console.KeysLeft(), 0u);
@@ -401,7 +402,7 @@ TEST(RunAssessment, ANewPlayInADeepFolderIsCreatedEditedAndAssessedThere) {
   console.Type("play1.dat\ry\r");  // a new play in English units
   console.Type(WorkedPlayKeys() + "\x1b" + "a");
   console.Type("yWX-1\r0");
-  const ProgramEnd end = RunProgram(ProgramKind::Play, RunPlayShell);
+  const ProgramEnd end = RunProgram(PlayLimits, RunPlayShell);
   EXPECT_EQ(end.kind, EndKind::Normal);
   EXPECT_EQ(console.KeysLeft(), 0u);
   // The play and its outputs lie in that folder under the typed name, and nothing elsewhere.

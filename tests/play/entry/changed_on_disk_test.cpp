@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "play/entry/play_limits.h"
 #include "common/fields/program_handler.h"
 #include "common/platform/files/dos_names.h"
 #include "common/platform/files/text_files.h"
@@ -39,13 +40,12 @@ struct EditedWhileChanged {
 
   EditedWhileChanged(const std::string& play, const std::string& menuKeys,
                      const std::function<void(const TempFolder&)>& change) {
-    SetProgramKind(ProgramKind::Play);
     if (!play.empty()) folder.WriteFile("PLAY1", play);
     const std::string name = CurrentDosDirectory() + "\\PLAY1";
     if (play.empty()) screen.Type("\r");  // the units of a new play
     screen.Type("NEW PLAY NAME" + Esc);
     screen.BeforeKey(screen.TypeCounted(menuKeys), [&] { change(folder); });
-    end = RunAsProgram(ProgramKind::Play, [&] { EditPlayFile(name); });
+    end = RunAsProgram(PlayLimits, [&] { EditPlayFile(name); });
   }
   // Whether the file now holds this editor's play (the new play name on line 4).
   bool HoldsThisEditorsPlay() const { return SplitCrLf(folder.ReadFile("PLAY1")).at(3) == "NEW PLAY NAME"; }

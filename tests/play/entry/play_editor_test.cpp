@@ -55,7 +55,6 @@ const std::string NewPlayDefaults = CrLfLines(NewPlayLines);
 class EditorTest : public testing::Test {
  protected:
   void SetUp() override {
-    SetProgramKind(ProgramKind::Play);
     console.startAttr = 0x1E;
     UseConsoleBackend(&console);  // a fresh console with that start attribute
     name = CurrentDosDirectory() + "\\PLAY1";

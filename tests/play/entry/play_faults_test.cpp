@@ -25,6 +25,7 @@
 #include "support/fault_console.h"
 #include "support/fault_support.h"
 #include "support/test_support.h"
+#include "play/entry/play_limits.h"
 
 namespace fs = std::filesystem;
 using namespace fault_test;
@@ -46,7 +47,6 @@ void ExpectReportOn(const TestConsole& screen, const ProgramEnd& end, int code, 
 class PlayFaultTest : public testing::Test {
  protected:
   void SetUp() override {
-    SetProgramKind(ProgramKind::Play);
     worked = FixtureBytes("WORKED.DAT");
   }
   std::string InFolder(const std::string& relative) const {
@@ -80,7 +80,7 @@ TEST_F(PlayFaultTest, ASaveOntoAFullDiskKeepsTheOldPlay) {
     ProgramEnd end;
     {
       FileSizeLimit full(100);  // the play's 46 lines take about 250 bytes
-      end = RunAsProgram(ProgramKind::Play, [&] { EditPlayFile(name); });
+      end = RunAsProgram(PlayLimits, [&] { EditPlayFile(name); });
     }
     ExpectReportOn(fresh, end, 101, "save " + name);
     EXPECT_EQ(folder.ReadFile("PLAY1"), worked);
@@ -94,7 +94,7 @@ TEST_F(PlayFaultTest, ANewPlaySavedOntoAFullDiskLeavesNoFile) {
   ProgramEnd end;
   {
     FileSizeLimit full(100);
-    end = RunAsProgram(ProgramKind::Play, [&] { EditPlayFile(name); });
+    end = RunAsProgram(PlayLimits, [&] { EditPlayFile(name); });
   }
   ExpectReport(end, 101, "save " + name);
   EXPECT_TRUE(Entries(folder.Path()).empty());
@@ -111,7 +111,7 @@ TEST_F(PlayFaultTest, ASaveIntoAReadOnlyFolderKeepsTheOldPlay) {
     chmod(folder.HostPath("RO").c_str(), 0555);
     const std::string name = InFolder("RO/PLAY1");
     fresh.Type("Changed name" + Esc + choice);
-    const ProgramEnd end = RunAsProgram(ProgramKind::Play, [&] { EditPlayFile(name); });
+    const ProgramEnd end = RunAsProgram(PlayLimits, [&] { EditPlayFile(name); });
     ExpectReportOn(fresh, end, 5, "save " + name);
     EXPECT_EQ(folder.ReadFile("RO/PLAY1"), worked);
     EXPECT_EQ(Entries(folder.HostPath("RO")), std::set<std::string>{"PLAY1"});
@@ -126,7 +126,7 @@ TEST_F(PlayFaultTest, ASaveOverAReadOnlyPlayKeepsIt) {
   chmod(folder.HostPath("PLAY1").c_str(), 0444);
   const std::string name = InFolder("PLAY1");
   console.Type("Changed name" + Esc + "x");
-  ExpectReport(RunAsProgram(ProgramKind::Play, [&] { EditPlayFile(name); }), 5, "save " + name);
+  ExpectReport(RunAsProgram(PlayLimits, [&] { EditPlayFile(name); }), 5, "save " + name);
   EXPECT_EQ(folder.ReadFile("PLAY1"), worked);
   EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{"PLAY1"});
 }
@@ -141,7 +141,7 @@ TEST_F(PlayFaultTest, ASaveIntoAFolderThatWentAwayWhileEditing) {
     fresh.Type("Changed name" + Esc);
     // The folder is moved away while the exit menu waits for its key.
     fresh.BeforeKey(fresh.TypeCounted(choice), [&] { fs::rename(folder.HostPath("SUB"), folder.HostPath("MOVED")); });
-    const ProgramEnd end = RunAsProgram(ProgramKind::Play, [&] { EditPlayFile(name); });
+    const ProgramEnd end = RunAsProgram(PlayLimits, [&] { EditPlayFile(name); });
     ExpectReportOn(fresh, end, 3, "save " + name);
     EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{"MOVED"});
     EXPECT_EQ(Entries(folder.HostPath("MOVED")), std::set<std::string>{"PLAY1"});
@@ -162,7 +162,7 @@ TEST_F(PlayFaultTest, AReportOnAFullDevice) {
   fs::create_symlink("/dev/full", folder.HostPath("PLAY1.LIS"));
   const std::string name = InFolder("PLAY1");
   console.Type(RunKeys);
-  ExpectReport(RunAsProgram(ProgramKind::Play, [&] { RunAssessment(name); }), 101, "write " + name + ".LIS");
+  ExpectReport(RunAsProgram(PlayLimits, [&] { RunAssessment(name); }), 101, "write " + name + ".LIS");
   EXPECT_EQ(folder.ReadFile("PLAY1"), worked);
   EXPECT_EQ(folder.ReadFile("PLAY1.AGG"), "");  // created empty before the report's first line
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
@@ -174,7 +174,7 @@ TEST_F(PlayFaultTest, AnAggregationDataFileOnAFullDeviceAfterACompleteReport) {
   fs::create_symlink("/dev/full", folder.HostPath("PLAY1.AGG"));
   const std::string name = InFolder("PLAY1");
   console.Type("y\r0");
-  ExpectReport(RunAsProgram(ProgramKind::Play, [&] { RunAssessment(name); }), 101, "write " + name + ".AGG");
+  ExpectReport(RunAsProgram(PlayLimits, [&] { RunAssessment(name); }), 101, "write " + name + ".AGG");
   EXPECT_EQ(folder.ReadFile("PLAY1"), worked);
   // The report was complete: after its header line it is the worked example's report.
   const std::string report = folder.ReadFile("PLAY1.LIS");
@@ -190,7 +190,7 @@ TEST_F(PlayFaultTest, AReportThatFillsTheDisk) {
   ProgramEnd end;
   {
     FileSizeLimit full(1000);  // the report takes several thousand bytes
-    end = RunAsProgram(ProgramKind::Play, [&] { RunAssessment(name); });
+    end = RunAsProgram(PlayLimits, [&] { RunAssessment(name); });
   }
   ExpectReport(end, 101, "write " + name + ".LIS");
   EXPECT_EQ(folder.ReadFile("PLAY1"), worked);
@@ -206,7 +206,7 @@ TEST_F(PlayFaultTest, OutputsIntoAReadOnlyFolder) {
   chmod(folder.HostPath("RO").c_str(), 0555);
   const std::string name = InFolder("RO/PLAY1");
   console.Type(RunKeys);
-  ExpectReport(RunAsProgram(ProgramKind::Play, [&] { RunAssessment(name); }), 5, "create " + name + ".LIS");
+  ExpectReport(RunAsProgram(PlayLimits, [&] { RunAssessment(name); }), 5, "create " + name + ".LIS");
   EXPECT_EQ(Entries(folder.HostPath("RO")), std::set<std::string>{"PLAY1"});
   EXPECT_EQ(folder.ReadFile("RO/PLAY1"), worked);
 }
@@ -219,7 +219,7 @@ TEST_F(PlayFaultTest, AReadOnlyAggregationDataFileIsNotReplaced) {
   chmod(folder.HostPath("PLAY1.AGG").c_str(), 0444);
   const std::string name = InFolder("PLAY1");
   console.Type(RunKeys);
-  ExpectReport(RunAsProgram(ProgramKind::Play, [&] { RunAssessment(name); }), 5, "create " + name + ".AGG");
+  ExpectReport(RunAsProgram(PlayLimits, [&] { RunAssessment(name); }), 5, "create " + name + ".AGG");
   EXPECT_EQ(folder.ReadFile("PLAY1.LIS"), "");  // created before, as the run goes
   EXPECT_EQ(folder.ReadFile("PLAY1.AGG"), "EARLIER RESULTS\r\n");
   EXPECT_EQ(folder.ReadFile("PLAY1"), worked);
@@ -239,7 +239,7 @@ TEST_F(PlayFaultTest, AnAggregationDataFileThatCannotBeCompletedIsLeftEmpty) {
   fs::create_symlink("OUT/PLAY1.AGG", folder.HostPath("PLAY1.AGG"));
   const std::string name = InFolder("PLAY1");
   console.Type("y\r0");
-  ExpectReport(RunAsProgram(ProgramKind::Play, [&] { RunAssessment(name); }), 5, "write " + name + ".AGG");
+  ExpectReport(RunAsProgram(PlayLimits, [&] { RunAssessment(name); }), 5, "write " + name + ".AGG");
   EXPECT_EQ(folder.ReadFile("OUT/PLAY1.AGG"), "");
   EXPECT_EQ(Entries(folder.HostPath("OUT")), std::set<std::string>{"PLAY1.AGG"});
   const std::string report = folder.ReadFile("PLAY1.LIS");
@@ -253,7 +253,7 @@ TEST_F(PlayFaultTest, AnAggregationDataFileThatCannotBeCompletedIsLeftEmpty) {
 TEST_F(PlayFaultTest, AFifoIsNoFileToReadOrWrite) {
   ASSERT_EQ(mkfifo(folder.HostPath("PIPE").c_str(), 0600), 0);
   console.Type("pipe\r\r\r");  // the name, RETURN to continue, an empty name to end
-  EXPECT_EQ(RunAsProgram(ProgramKind::Play, RunPlayShell).kind, EndKind::Normal);
+  EXPECT_EQ(RunAsProgram(PlayLimits, RunPlayShell).kind, EndKind::Normal);
   EXPECT_EQ(console.RowAtBell(0, 12), ScreenRow("         is an illegal file name.  RETURN to continue."));
 
   folder.WriteFile("PLAY1", worked);
@@ -261,7 +261,7 @@ TEST_F(PlayFaultTest, AFifoIsNoFileToReadOrWrite) {
   FaultConsole screen;
   screen.Type(RunKeys);
   const std::string name = InFolder("PLAY1");
-  ExpectReportOn(screen, RunAsProgram(ProgramKind::Play, [&] { RunAssessment(name); }), 5, "create " + name + ".LIS");
+  ExpectReportOn(screen, RunAsProgram(PlayLimits, [&] { RunAssessment(name); }), 5, "create " + name + ".LIS");
   EXPECT_EQ(folder.ReadFile("PLAY1"), worked);
   EXPECT_FALSE(folder.Exists("PLAY1.AGG"));
 }
@@ -273,7 +273,7 @@ TEST_F(PlayFaultTest, ThePlaysFolderWentAwayBeforeTheRunOpenedIt) {
   console.Type("n");
   // Moved away while the run number is being typed.
   console.BeforeKey(console.TypeCounted("\r"), [&] { fs::rename(folder.HostPath("SUB"), folder.HostPath("MOVED")); });
-  ExpectReport(RunAsProgram(ProgramKind::Play, [&] { RunAssessment(name); }), 3, "open " + name);
+  ExpectReport(RunAsProgram(PlayLimits, [&] { RunAssessment(name); }), 3, "open " + name);
   EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{"MOVED"});
   EXPECT_EQ(Entries(folder.HostPath("MOVED")), std::set<std::string>{"PLAY1"});
 }
@@ -320,7 +320,7 @@ TEST_F(PlayFaultTest, AnUnreadablePlayAtTheShellIsAnIllegalName) {
   folder.WriteFile("PLAY1", worked);
   chmod(folder.HostPath("PLAY1").c_str(), 0);
   console.Type("play1\r\r\r");  // the name, RETURN to continue, an empty name to end
-  const ProgramEnd end = RunAsProgram(ProgramKind::Play, RunPlayShell);
+  const ProgramEnd end = RunAsProgram(PlayLimits, RunPlayShell);
   EXPECT_EQ(end.kind, EndKind::Normal);
   EXPECT_EQ(console.RowAtBell(0, 12), ScreenRow("         is an illegal file name.  RETURN to continue."));
   struct stat info;
@@ -333,7 +333,7 @@ TEST_F(PlayFaultTest, AReadErrorAtTheShellsTagTest) {
   if (!FileReadable("C:\\PROC\\SELF\\MEM")) GTEST_SKIP() << "no readable /proc/self/mem";
   fs::create_symlink("/proc/self/mem", folder.HostPath("PLAY1"));
   console.Type("play1\r");
-  ExpectReport(RunAsProgram(ProgramKind::Play, RunPlayShell), 100, "read " + InFolder("PLAY1"));
+  ExpectReport(RunAsProgram(PlayLimits, RunPlayShell), 100, "read " + InFolder("PLAY1"));
 }
 
 // The play passed the shell's checks, then became unreadable while the file
@@ -353,7 +353,7 @@ TEST_F(PlayFaultTest, APlayThatBecameUnreadableAfterTheShellsChecks) {
       screen.Type("play1\r");
       screen.BeforeKey(screen.TypeCounted(choice), [&] { fault.make(fresh); });
       screen.Type("n\r");  // the assessment's questions
-      const ProgramEnd end = RunAsProgram(ProgramKind::Play, RunPlayShell);
+      const ProgramEnd end = RunAsProgram(PlayLimits, RunPlayShell);
       ExpectReportOn(screen, end, fault.code, std::string(fault.operation) + " " + InFolder("PLAY1"));
       EXPECT_EQ(KeptPlay(fresh), worked);
       std::set<std::string> left = Entries(fresh.Path());
@@ -375,7 +375,7 @@ TEST_F(PlayFaultTest, ANewPlaysFolderWentAwayBeforeTheEditorOpened) {
   fs::create_directory(folder.HostPath("SUB"));
   console.Type("sub\\play1\r");
   console.BeforeKey(console.TypeCounted("y"), [&] { fs::rename(folder.HostPath("SUB"), folder.HostPath("MOVED")); });
-  ExpectReport(RunAsProgram(ProgramKind::Play, RunPlayShell), 3, "open " + InFolder("SUB/PLAY1"));
+  ExpectReport(RunAsProgram(PlayLimits, RunPlayShell), 3, "open " + InFolder("SUB/PLAY1"));
   EXPECT_TRUE(Entries(folder.HostPath("MOVED")).empty());
 }
 
@@ -545,7 +545,7 @@ TEST_F(PlayFaultTest, HostileFilesLoadForEditingAndShowOnTheScreens) {
     again.WriteFile("PLAY1", file.bytes);
     screen.Type(std::string(load.keysUsed, '.') + PgDn + PgDn + Esc + "q");
     const std::string name = InFolder("PLAY1");
-    const ProgramEnd end = RunAsProgram(ProgramKind::Play, [&] { EditPlayFile(name); });
+    const ProgramEnd end = RunAsProgram(PlayLimits, [&] { EditPlayFile(name); });
     EXPECT_EQ(end.kind, EndKind::Normal) << end.message;
     EXPECT_EQ(screen.KeysLeft(), 0u);
     EXPECT_EQ(again.ReadFile("PLAY1"), file.bytes);
@@ -562,7 +562,7 @@ TEST_F(PlayFaultTest, HostileFilesAtTheShell) {
     fresh.WriteFile("PLAY1", file.bytes);
     const bool tagged = file.bytes.compare(0, 12, TagAndUnits, 0, 12) == 0;
     screen.Type(tagged ? "play1\rq" : "play1\r\r\r");
-    const ProgramEnd end = RunAsProgram(ProgramKind::Play, RunPlayShell);
+    const ProgramEnd end = RunAsProgram(PlayLimits, RunPlayShell);
     EXPECT_EQ(end.kind, EndKind::Normal);
     EXPECT_EQ(screen.KeysLeft(), 0u);
     if (tagged) {
@@ -625,7 +625,7 @@ TEST_F(PlayFaultTest, ExtremePlaysThatPassTheChecksAreAssessedOrRefused) {
     fresh.WriteFile("PLAY1", CrLfLines(lines));
     screen.Type(std::string(1, c.counts) + "\r0");
     const std::string name = InFolder("PLAY1");
-    const ProgramEnd end = RunAsProgram(ProgramKind::Play, [&] { RunAssessment(name); });
+    const ProgramEnd end = RunAsProgram(PlayLimits, [&] { RunAssessment(name); });
     if (end.kind == EndKind::Fatal) {
       EXPECT_FALSE(end.message.empty());
       EXPECT_EQ(end.code, 0);
@@ -643,7 +643,7 @@ TEST_F(PlayFaultTest, ExtremePlaysThatPassTheChecksAreAssessedOrRefused) {
 TEST_F(PlayFaultTest, ADeviceAtTheShellIsAnIllegalName) {
   if (!fs::is_character_file("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
   console.Type("\\dev\\zero\r\r\r");
-  const ProgramEnd end = RunAsProgram(ProgramKind::Play, RunPlayShell);
+  const ProgramEnd end = RunAsProgram(PlayLimits, RunPlayShell);
   EXPECT_EQ(end.kind, EndKind::Normal);
   EXPECT_EQ(console.RowAtBell(0, 12), ScreenRow("         is an illegal file name.  RETURN to continue."));
   EXPECT_TRUE(fs::is_character_file("/dev/zero"));

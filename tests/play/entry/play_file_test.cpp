@@ -88,7 +88,6 @@ struct LoadOutcome {
 // Loads the file, acknowledging one message after another: a run with n keys
 // stops at the message n + 1, which is still on row 24.
 LoadOutcome LoadWithFindings(const TempFolder& folder, const std::string& bytes) {
-  SetProgramKind(ProgramKind::Play);
   folder.WriteFile("PLAY.DAT", bytes);
   LoadOutcome outcome;
   for (std::size_t acknowledged = 0; acknowledged < 100; ++acknowledged) {
@@ -176,7 +175,6 @@ TEST(PlayFileWriter, AWriteThatFailsHalfWayLeavesTheOldFileAndNoTemporaryFile) {
 
 TEST(PlayFileReader, ShowsWhatItIsDoing) {
   TempFolder folder;
-  SetProgramKind(ProgramKind::Play);
   folder.WriteFile("PLAY.DAT", CrLfLines(ValidPlayLines()));
   TestConsole console;
   TextReader file;

@@ -48,7 +48,6 @@ std::string Trimmed(const std::string& text) {
 class ScreenTest : public testing::Test {
  protected:
   void SetUp() override {
-    SetProgramKind(ProgramKind::Play);
     record.UnitsCode = '1';
     SetPlayDefaults(record);
     DrawEditFrame("C:\\WORK\\PLAY1");

@@ -38,7 +38,6 @@ int FilesIn(const TempFolder& folder) {
 class PlayShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetProgramKind(ProgramKind::Play);
     console.startAttr = 0x1E;
     UseConsoleBackend(&console);
   }

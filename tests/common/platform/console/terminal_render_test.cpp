@@ -139,7 +139,7 @@ TEST(RenderScreen, WholeScreenClearsAndWritesEveryCell) {
   ASSERT_GE(out.size(), end.size());
   EXPECT_EQ(out.substr(out.size() - end.size()), end);
   // 25 rows of 80 one-byte glyphs, a position for each row, two colour changes.
-  EXPECT_EQ(out.size(), std::string("\x1b[?25l\x1b[0m\x1b[2J").size() + 25 * 80 + 9 * std::string("\x1b[1;1H").size() +
+  EXPECT_EQ(out.size(), std::string("\x1b[?25l\x1b[0m\x1b[2J").size() + std::size_t{25} * 80 + 9 * std::string("\x1b[1;1H").size() +
                             16 * std::string("\x1b[10;1H").size() + 2 * std::string("\x1b[0;30;46m").size() +
                             std::string("\x1b[1;1H\x1b[?25h").size());
 }
