@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr std::size_t NameLength = 40;
 constexpr std::size_t ValueLineLength = 255;
 constexpr int PlayDigits = 15, AggregateDigits = 12;
 constexpr std::array<std::string_view, 9> ValueColumns = {"mean", "sd",  "probability", "cutoff", "F95",

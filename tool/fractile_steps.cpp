@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -68,7 +69,7 @@ double LogAboveCutoff(const ComponentBlock& block, const std::vector<ScorePoint>
   double mean2 = 0;
   const double sigma = MomentSigma(block, mean2).value_or(0);
   if (points.size() == 1) return points[0].y + sigma * (z - points[0].z);
-  if (!(mean2 > 0)) return -INFINITY;  // nothing to fit: the cutoff itself
+  if (!(mean2 > 0)) return -std::numeric_limits<double>::infinity();  // nothing to fit: the cutoff itself
   return std::log(mean2) - sigma * sigma / 2 + sigma * z;
 }
 
@@ -84,8 +85,8 @@ double StepValue(const ComponentBlock& block, const std::vector<ScorePoint>& poi
 }  // namespace
 
 double UpperNormalScore(double g) {
-  if (g >= 1) return -INFINITY;
-  if (g <= 0) return INFINITY;
+  if (g >= 1) return -std::numeric_limits<double>::infinity();
+  if (g <= 0) return std::numeric_limits<double>::infinity();
   // P(Z > z) = erfc(z / sqrt 2) / 2 falls with z: bisection to the last bit.
   double lo = -40, hi = 40;
   for (int i = 0; i < 200 && lo < hi; ++i) {
