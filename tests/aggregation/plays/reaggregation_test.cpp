@@ -77,7 +77,8 @@ TEST(Reaggregation, EveryAggregateOfRandomPlaysIsAcceptedAgainAsAComponent) {
     ASSERT_EQ(first.end.kind, EndKind::Normal) << "aggregation " << i << ": " << first.end.message;
     const std::string firstOrder = CommoditiesOutOfOrder(first);
 
-    const Aggregation again = Aggregate({"FIRST.AGG", anyPlay()}, RandomDependency(engine), "AGAIN.AGG");
+    const std::string otherPlay = anyPlay();
+    const Aggregation again = Aggregate({"FIRST.AGG", otherPlay}, RandomDependency(engine), "AGAIN.AGG");
     const std::string againOrder = again.end.kind == EndKind::Normal ? CommoditiesOutOfOrder(again) : "";
     outOfOrder += !firstOrder.empty();
     refused += again.end.kind != EndKind::Normal;
