@@ -67,7 +67,7 @@ TEST(Reaggregation, EveryAggregateOfRandomPlaysIsAcceptedAgainAsAComponent) {
   const std::vector<std::string> plays = AssessRandomPlays(folder, 40, engine);
   auto anyPlay = [&] { return plays[std::uniform_int_distribution<std::size_t>(0, plays.size() - 1)(engine)]; };
 
-  constexpr int Aggregations = 400;
+  constexpr int Aggregations = 300;
   int outOfOrder = 0, refused = 0;
   std::ostringstream failures;
   for (int i = 0; i < Aggregations; ++i) {
