@@ -1,8 +1,10 @@
 #include "aggregation/engine/aggregate_computation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
+#include "aggregation/engine/aggregation_input.h"
 #include "common/numeric/finite_checks.h"
 #include "common/numeric/formatting.h"
 #include "common/platform/program_end.h"
@@ -126,6 +128,11 @@ void BlendUncondFractiles(const AllCommoditySums& sums, AggregateRecord& indepAg
     f[F75] = MaxReal(f[F75], s[F75]);
     f[F25] = MinReal(f[F25], s[F25]);
     f[F05] = MinReal(f[F05], s[F05]);
+    // The bounds can lift F75 above F50 or push F25 below F50 (or even below
+    // F75). Such fractiles are put back in ascending order, so that the
+    // aggregate is a component that a further aggregation accepts; fractiles
+    // in order stay as they are.
+    if (!FractilesOrdered(f)) std::sort(f.begin(), f.end());
     RequireFinite("BlendUncondFractiles", CommodityNames[c], "Fractiles", f);
   }
 }

@@ -114,10 +114,12 @@ void ReadComponentBlock(TextReader& file, ComponentBlock& block, bool& ok) {
   if (ok) ok = FractilesOrdered(block);
 }
 
-bool FractilesOrdered(const ComponentBlock& block) {
+bool FractilesOrdered(const ComponentBlock& block) { return FractilesOrdered(block.Fractiles); }
+
+bool FractilesOrdered(const FiveFractiles& fractiles) {
   for (int j = F75; j <= F05; ++j) {
-    const double before = block.Fractiles[j - 1];
-    if (!(block.Fractiles[j] > before || before == 0)) return false;
+    const double before = fractiles[j - 1];
+    if (!(fractiles[j] > before || before == 0)) return false;
   }
   return true;
 }

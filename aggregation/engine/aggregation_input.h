@@ -35,3 +35,4 @@ void ReadComponentFile(std::string_view fileName, TextReader& file, int index, A
 void ReadComponentBlock(TextReader& file, ComponentBlock& block, bool& ok);
 // Each of F75 .. F05 larger than the one before it, unless that one is 0.
 bool FractilesOrdered(const ComponentBlock& block);
+bool FractilesOrdered(const FiveFractiles& fractiles);

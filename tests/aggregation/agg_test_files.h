@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "aggregation/engine/aggregation_input.h"
+
 inline std::string CrLfLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
@@ -32,4 +34,14 @@ inline std::string ControlFileText(std::string_view project, std::string_view ag
                                     std::string(dependency)};
   lines.insert(lines.end(), components.begin(), components.end());
   return CrLfLines(lines);
+}
+
+// A component file read back as the aggregation reads it; ok tells whether it passed its checks.
+inline ComponentData ReadComponent(const std::string& name, bool& ok) {
+  TextReader file;
+  file.Open(name);
+  AggregateRecord dep;
+  ComponentData component;
+  ReadComponentFile(name, file, 0, dep, component, ok);
+  return component;
 }

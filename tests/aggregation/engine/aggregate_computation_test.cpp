@@ -220,6 +220,37 @@ TEST(BlendUncondFractiles, BlendsTowardsTheSumsAndBoundsAllButTheMedian) {
   }
 }
 
+TEST(BlendUncondFractiles, FractilesTheBoundsPutOutOfOrderAreSortedOthersStay) {
+  struct Case {
+    const char* what;
+    FiveFractiles fit, sums;
+    double d;
+    FiveFractiles expected;
+  } cases[] = {
+      // Bounded: {1, 10, 20, 15, 40}.
+      {"F25 below F50", {1, 10, 20, 30, 40}, {0.5, 5, 12, 15, 60}, 0, {1, 10, 15, 20, 40}},
+      // Bounded: {2, 25, 20, 30, 40}.
+      {"F75 above F50", {1, 10, 20, 30, 40}, {2, 25, 30, 35, 45}, 0, {2, 20, 25, 30, 40}},
+      // Bounded: {1, 10, 20, 5, 40}.
+      {"F25 below F75", {1, 10, 20, 30, 40}, {0.5, 1, 3, 5, 80}, 0, {1, 5, 10, 20, 40}},
+      // Bounded: {0, 0, 20, 10, 40}.
+      {"zero F95 and F75", {0, 0, 20, 30, 40}, {0, 0, 0, 10, 50}, 0, {0, 0, 10, 20, 40}},
+      // Blended: {0.5, 9, 14.5, 21, 45}; bounded: {1, 9, 14.5, 12, 45}.
+      {"blended halfway", {0, 10, 20, 30, 40}, {1, 8, 9, 12, 50}, 0.5, {1, 9, 12, 14.5, 45}},
+      // In order (anything may follow a zero), though not ascending: kept.
+      {"after a zero", {0, -3, 1, 2, 3}, {0, -5, 0.5, 5, 6}, 0, {0, -3, 1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    AllCommoditySums sums;
+    ResetSums(sums);
+    sums[NglNa].SumFractiles = c.sums;
+    AggregateRecord ind;
+    ind.Commodities[NglNa].Fractiles = c.fit;
+    BlendUncondFractiles(sums, ind, c.d);
+    EXPECT_EQ(ind.Commodities[NglNa].Fractiles, c.expected) << c.what;
+  }
+}
+
 TEST(FloorCondFractiles, ConditionalFractilesAtLeastTheUnconditionalOnes) {
   AggregateRecord dep, ind;
   dep.Commodities[NglAd].Prob = 0.9;
