@@ -47,7 +47,12 @@ struct CountCumulation {
 // step raises the shared counter and shows it on the progress sink.
 std::int16_t NumFractileSearch(CountCumulation& cumulation, double threshold, int& counter,
                                AssessmentProgress& progress);
-// Count fractiles F95 .. F05 into slots 1 to 5 (all seven slots when x = 1).
+// The five searches, one step at a time, each step shown: the count fractiles
+// F95 .. F05 unscaled into slots 1 to 5, for 0 < x < 1.
+void StepwiseNumFractiles(const SevenCounts& counts, double x, SevenCounts& out, AssessmentProgress& progress);
+// Count fractiles F95 .. F05 into slots 1 to 5 (all seven slots when x = 1),
+// those of the searches, found by SweepNumFractiles where it vouches for
+// them and by the searches elsewhere.
 void NumAccumFractiles(const SevenCounts& counts, double x, double scale, SevenCounts& out,
                        AssessmentProgress& progress);
 
