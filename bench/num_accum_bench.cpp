@@ -21,10 +21,13 @@ struct CountCase {
 // The count fractiles for small, large and the largest numbers of
 // accumulations, by the sweep and by the step-by-step searches it stands in
 // for (timed once, they take up to a minute). Where the two differ, or the
-// sweep leaves the decision to the searches, the case reports an error.
+// sweep leaves the decision to the searches, the case reports an error. The
+// doublings from 100 ... 6400 show how the time grows with the counts.
 const CountCase Cases[] = {
     {{1, 2, 4, 8, 16, 32, 64}, 0.3},
     {{100, 200, 400, 800, 1600, 3200, 6400}, 0.3},
+    {{200, 400, 800, 1600, 3200, 6400, 12800}, 0.3},
+    {{400, 800, 1600, 3200, 6400, 12800, 25600}, 0.3},
     {{1000, 2000, 4000, 8000, 16000, 24000, 32000}, 0.3},
     {{1000, 2000, 4000, 8000, 16000, 24000, 32767}, 0.87},
 };
@@ -46,7 +49,7 @@ void CountFractilesBySweep(benchmark::State& state) {
   if (!SweepNumFractiles(c.counts, c.x, swept)) state.SkipWithError("the sweep left the decision to the searches");
   state.SetLabel(FractilesText(out));
 }
-BENCHMARK(CountFractilesBySweep)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(CountFractilesBySweep)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 void CountFractilesStepByStep(benchmark::State& state) {
   const CountCase& c = Cases[state.range(0)];
@@ -61,7 +64,7 @@ void CountFractilesStepByStep(benchmark::State& state) {
     state.SkipWithError("the sweep differs from the searches");
   state.SetLabel(FractilesText(out));
 }
-BENCHMARK(CountFractilesStepByStep)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(CountFractilesStepByStep)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The worked example with counts of 1000 ... 32767: its seven commodities
 // assessed with the count fractiles (total gas has x = 0.87).

@@ -19,11 +19,15 @@
 // The bounds, each against the exact values (u = 2^-53, one rounding):
 // - BinomProb itself: every operation of its forms within one rounding, log
 //   and exp within one unit in the last place. Below 50 trials the result
-//   lies within (3K + 2) u of T; in Stirling's form the error of the exponent
-//   is at most u (3K + 5 (|n log(K x/n)| + |r log(K (1 - x)/r)|) + 16), and as
-//   the two terms are at most 2 |n - K x| + 770 in size where the result is
-//   not below the smallest double, within (13K + 3900) u. BinomProbError
-//   rounds that up to (14K + 4000) u; underflow adds at most 1e-300 a term.
+//   lies within (3K + 2) u of T. In Stirling's form the exponent is
+//   0.5 log(K/(n 6.283185307179586 r)) + n log(K x/n) + r log(K (1 - x)/r)
+//   with r = K - n; its error is at most u (3.03K + 5 (|n log(K x/n)| +
+//   |r log(K (1 - x)/r)|) + 24), the first log being at most 11 in size.
+//   As log y <= y - 1, the two large terms add up in size to at most
+//   2 |n - K x| plus the size of their sum, which is below 770 wherever the
+//   result is not below the smallest double; so the result lies within
+//   (13.1K + 3900) u of T. BinomProbError rounds that up to (14K + 4000) u;
+//   underflow adds at most 1e-300 a term.
 // - The searches' sums: each interval sums at most 32767 such terms and
 //   divides, weights and adds six intervals, and sum(n) adds n + 1 values:
 //   relative errors of (width + 8) u and (n + 1) u on sums of positive terms.
@@ -34,9 +38,9 @@
 //   counts add up as in the searches.
 // - The windows: every row of T is log-concave in m (Stirling's form has a
 //   concave logarithm for 1 <= m <= K - 1, and the exact end terms keep the
-//   ratios of neighbours falling), so beyond a window end whose term is at
-//   most half its inner neighbour the terms fall at least geometrically and
-//   their sum is below 1.01 times the end term.
+//   ratios of neighbours falling), so beyond a window end of term t whose
+//   ratio to its inner neighbour is q < 1 every further ratio is at most q,
+//   and the terms there add up to at most t q / (1 - q).
 // - The rows after an early end: for m < x (K + 1) the step factor is below 1
 //   (e rises with its argument), so later rows hold no more below the window
 //   than the row where the sweep ended.
