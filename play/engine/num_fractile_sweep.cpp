@@ -281,9 +281,9 @@ void AddStirlingRows(Sweep& s) {
   }
 }
 
-// The first count whose sum reaches each threshold, where the bound leaves no
-// doubt on which side of it every sum lies.
-bool DecideThresholds(const Sweep& s, SevenCounts& out) {
+// The sums of the counts below end, and the bound on their distance from the
+// searches' sums.
+void FinishSums(const Sweep& s, SweptSums& swept) {
   int widest = 1;
   for (int i = 0; i < 6; ++i) widest = std::max(widest, s.counts[i + 1] - s.counts[i]);
   const double termError = Compound(BinomProbError(s.counts[6]), std::expm1(s.steps * std::log1p(StepError)));
@@ -291,24 +291,11 @@ bool DecideThresholds(const Sweep& s, SevenCounts& out) {
   const double searchError =
       Compound(Compound(BinomProbError(s.counts[6]), Gamma(widest + 8)), Gamma(s.end + 1));
   const double missing = s.tails + s.skipped;
-  auto bound = [&](double sum) {
-    return 2 * ((sweepError + searchError) * (sum + missing) + missing + UnderflowAllowance);
-  };
-  std::array<int, 5> found{};
-  std::size_t next = 0;
+  swept.relative = 2 * (sweepError + searchError);
+  swept.absolute = 2 * ((sweepError + searchError + 1) * missing + UnderflowAllowance);
+  swept.sums.resize(static_cast<std::size_t>(s.end));
   double sum = 0;
-  for (int n = 0; n < s.end && next < found.size(); ++n) {
-    const double before = sum;
-    sum += s.prob[n];
-    for (; next < found.size() && sum >= NumCumProbs[next]; ++next) {
-      if (sum - bound(sum) < NumCumProbs[next]) return false;
-      if (n > 0 && before + bound(before) >= NumCumProbs[next]) return false;
-      found[next] = n;
-    }
-  }
-  if (next < found.size()) return false;
-  for (std::size_t i = 0; i < found.size(); ++i) out[i + 1] = static_cast<std::int16_t>(found[i]);
-  return true;
+  for (int n = 0; n < s.end; ++n) swept.sums[static_cast<std::size_t>(n)] = sum += s.prob[n];
 }
 
 bool Sweepable(const SevenCounts& counts, double x) {
@@ -320,10 +307,33 @@ bool Sweepable(const SevenCounts& counts, double x) {
 
 }  // namespace
 
-bool SweepNumFractiles(const SevenCounts& counts, double x, SevenCounts& out) {
+bool SweepCountSums(const SevenCounts& counts, double x, SweptSums& swept) {
   if (!Sweepable(counts, x)) return false;
   Sweep s = StartSweep(counts, x);
   AddExactRows(s);
   AddStirlingRows(s);
-  return !s.tiny && DecideThresholds(s, out);
+  if (s.tiny) return false;
+  FinishSums(s, swept);
+  return true;
+}
+
+// The first count whose sum reaches each threshold, where the bound leaves no
+// doubt on which side of it every sum lies.
+bool SweepNumFractiles(const SevenCounts& counts, double x, SevenCounts& out) {
+  SweptSums swept;
+  if (!SweepCountSums(counts, x, swept)) return false;
+  auto bound = [&](double sum) { return swept.relative * sum + swept.absolute; };
+  std::array<std::size_t, 5> found{};
+  std::size_t next = 0;
+  for (std::size_t n = 0; n < swept.sums.size() && next < found.size(); ++n) {
+    const double sum = swept.sums[n];
+    for (; next < found.size() && sum >= NumCumProbs[next]; ++next) {
+      if (sum - bound(sum) < NumCumProbs[next]) return false;
+      if (n > 0 && swept.sums[n - 1] + bound(swept.sums[n - 1]) >= NumCumProbs[next]) return false;
+      found[next] = n;
+    }
+  }
+  if (next < found.size()) return false;
+  for (std::size_t i = 0; i < found.size(); ++i) out[i + 1] = static_cast<std::int16_t>(found[i]);
+  return true;
 }

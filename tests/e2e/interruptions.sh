@@ -15,7 +15,7 @@ cp "$E2E_WORK/BASIN.CTL" "$E2E_DIR/BASIN.CTL.before"
 # probability 1 - 2^-53, so that the count histogram's own cumulative
 # probabilities, which are the thresholds, differ from the sums of the count
 # fractiles by less than their rounding. The step-by-step searches decide
-# them, which takes more than a minute.
+# them, which takes half a minute for oil alone.
 awk 'NR >= 34 && NR <= 40 { split("1000 2000 4000 8000 16000 24000 32000", n, " "); printf "%s \r\n", n[NR - 33]; next }
      NR == 13 { printf "1e-16\r\n"; next }
      NR == 45 { printf "1\r\n"; next }

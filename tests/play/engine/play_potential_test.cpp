@@ -5,8 +5,10 @@
 
 #include <cmath>
 #include <functional>
+#include <iomanip>
 #include <numeric>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "play/engine/num_fractile_sweep.h"
@@ -270,7 +272,8 @@ TEST(NumFractileSearch, SharedSumsGiveTheSeparateSearches) {
 }
 
 // The seeded corpus: plays drawn by kind, each compared between the sweep and
-// the step-by-step searches.
+// the step-by-step searches: their sums within the sweep's bound, the five
+// fractiles and the final counter the same.
 struct CorpusKind {
   const char* name;
   int cases;
@@ -320,12 +323,27 @@ TEST(SweepNumFractiles, SeededCorpusAgainstTheSearches) {
       SevenCounts n = DrawCounts(kind, rng);
       if (kind.drawX == Small) n[6] = 32767;
       const double x = kind.drawX(rng);
-      SCOPED_TRACE(std::string(kind.name) + ": N = " + std::to_string(n[0]) + " .. " + std::to_string(n[6]) +
-                   ", x = " + std::to_string(x));
-      RecordingProgress steps;
+      std::ostringstream what;
+      what << kind.name << ": N = " << n[0] << " " << n[1] << " " << n[2] << " " << n[3] << " " << n[4] << " "
+           << n[5] << " " << n[6] << ", x = " << std::setprecision(17) << x;
+      SCOPED_TRACE(what.str());
+      // The five searches as StepwiseNumFractiles runs them, keeping their sums.
+      CountCumulation searched{&n, x, {}};
+      SilentProgress silent;
+      int finalCounter = 0;
       SevenCounts expected = {-1, -1, -1, -1, -1, -1, -1};
-      StepwiseNumFractiles(n, x, expected, steps);
-      const int finalCounter = steps.counters.empty() ? 0 : steps.counters.back();
+      for (int s = 1; s <= 5; ++s) expected[s] = NumFractileSearch(searched, NumCumProbs[s - 1], finalCounter, silent);
+
+      SweptSums sums;
+      if (SweepCountSums(n, x, sums)) {
+        EXPECT_LT(sums.relative, 1e-9);
+        EXPECT_LT(sums.absolute, 1e-12);
+        double worst = 0;  // the largest distance between the sums, in bounds
+        for (std::size_t m = 0; m < std::min(sums.sums.size(), searched.sums.size()); ++m)
+          worst = std::max(worst, std::abs(sums.sums[m] - searched.sums[m]) /
+                                      (sums.relative * sums.sums[m] + sums.absolute));
+        EXPECT_LE(worst, 1) << "the sums lie further apart than the bound";
+      }
 
       SevenCounts swept = {-1, -1, -1, -1, -1, -1, -1};
       const bool vouches = SweepNumFractiles(n, x, swept);
