@@ -49,10 +49,12 @@
 
 namespace {
 
-constexpr double Unit = 0x1p-53;
+constexpr double Unit = 0x1p-53;  // u
 constexpr int MaxCount = 32767;
-constexpr int StirlingTrials = 50;
+constexpr int StirlingTrials = 50;  // BinomProb's Stirling form from here
+// Below this K x / n could leave the normal doubles in BinomProb.
 constexpr double SmallestX = 1e-250;
+// The terms beyond each end of a window add up to at most this.
 constexpr double TailLimit = 1e-13;
 // Window ends below this would bring subnormal numbers into the sums.
 constexpr double TinyLimit = 1e-270;
