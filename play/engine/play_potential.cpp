@@ -5,6 +5,7 @@
 
 #include "common/platform/program_end.h"
 #include "play/engine/geologic_moments.h"
+#include "play/engine/num_fractile_sweep.h"
 
 const std::array<double, 5> NumCumProbs = {0.05, 0.25, 0.5, 0.75, 0.95};
 
@@ -132,15 +133,27 @@ std::int16_t NumFractileSearch(CountCumulation& cumulation, double threshold, in
   return static_cast<std::int16_t>(n);
 }
 
+void StepwiseNumFractiles(const SevenCounts& counts, double x, SevenCounts& out, AssessmentProgress& progress) {
+  CountCumulation cumulation{&counts, x, {}};
+  int counter = 0;
+  for (int s = 1; s <= 5; ++s) out[s] = NumFractileSearch(cumulation, NumCumProbs[s - 1], counter, progress);
+}
+
+// The sweep takes a few milliseconds where the searches can take a minute; it
+// shows the counter once, on the value the searches end on (one step of every
+// search for each count passed: the sum of the five fractiles).
 void NumAccumFractiles(const SevenCounts& counts, double x, double scale, SevenCounts& out,
                        AssessmentProgress& progress) {
   if (x == 1) {
     out = counts;
     return;
   }
-  CountCumulation cumulation{&counts, x, {}};
-  int counter = 0;
-  for (int s = 1; s <= 5; ++s) out[s] = NumFractileSearch(cumulation, NumCumProbs[s - 1], counter, progress);
+  if (SweepNumFractiles(counts, x, out)) {
+    const int counter = out[1] + out[2] + out[3] + out[4] + out[5];
+    if (counter > 0) progress.ShowCounter(counter);
+  } else {
+    StepwiseNumFractiles(counts, x, out, progress);
+  }
   for (int s = 1; s <= 5; ++s) out[s] = static_cast<std::int16_t>(std::lround(out[s] * scale));
 }
 

@@ -35,7 +35,7 @@ double SumBinomProb(std::int16_t kLo, std::int16_t kHi, std::int16_t n, double x
 double ProbNumEquals(std::int16_t n, const SevenCounts& counts, double x);
 
 // The cumulative probabilities ProbNumEquals(0), + ProbNumEquals(1), ... as far
-// as the searches of one call of NumAccumFractiles have needed them, so that
+// as the searches of one call of StepwiseNumFractiles have needed them, so that
 // each value is computed once while every search sums exactly as on its own.
 struct CountCumulation {
   const SevenCounts* counts = nullptr;
@@ -47,7 +47,13 @@ struct CountCumulation {
 // step raises the shared counter and shows it on the progress sink.
 std::int16_t NumFractileSearch(CountCumulation& cumulation, double threshold, int& counter,
                                AssessmentProgress& progress);
-// Count fractiles F95 .. F05 into slots 1 to 5 (all seven slots when x = 1).
+// The five searches, one step at a time, each step shown: the count fractiles
+// F95 .. F05 unscaled into slots 1 to 5, for 0 < x < 1.
+void StepwiseNumFractiles(const SevenCounts& counts, double x, SevenCounts& out, AssessmentProgress& progress);
+// Count fractiles F95 .. F05 into slots 1 to 5 (all seven slots when x = 1),
+// those of the searches, found by SweepNumFractiles where it vouches for
+// them and by the searches elsewhere. The progress sink sees every step of
+// the searches, or from the sweep only the counter the searches end on.
 void NumAccumFractiles(const SevenCounts& counts, double x, double scale, SevenCounts& out,
                        AssessmentProgress& progress);
 

@@ -11,12 +11,20 @@ fixtures=$E2E_SOURCE/tests/fixtures
 cp "$fixtures/aggregation/NORTH.AGG" "$fixtures/aggregation/SOUTH.AGG" "$E2E_WORK/"
 printf 'ZIRKSUMSCR.911\r\nBASIN STUDY 1991\r\nNORTH AND SOUTH PLAYS\r\n0.5\r\nNORTH.AGG\r\nSOUTH.AGG\r\n' > "$E2E_WORK/BASIN.CTL"
 cp "$E2E_WORK/BASIN.CTL" "$E2E_DIR/BASIN.CTL.before"
-# The sample play with large numbers of accumulations: its count fractiles take
-# more than a minute.
+# The sample play with large numbers of accumulations, a gas probability of
+# 1e-16 and its oil cutoff at F100: each oil accumulation belongs to oil with
+# probability 1 - 2^-53, so that the count histogram's own cumulative
+# probabilities, which are the thresholds, differ from the sums of the count
+# fractiles by less than their rounding. The step-by-step searches decide
+# them, which takes half a minute for oil alone.
 awk 'NR >= 34 && NR <= 40 { split("1000 2000 4000 8000 16000 24000 32000", n, " "); printf "%s \r\n", n[NR - 33]; next }
+     NR == 13 { printf "1e-16\r\n"; next }
+     NR == 45 { printf "1\r\n"; next }
      { print }' "$fixtures/WORKED.DAT" > "$E2E_WORK/BIG.DAT"
 e2e_check "counts of the large play" "1000 2000 4000 8000 16000 24000 32000" \
   "$(sed -n 34,40p "$E2E_WORK/BIG.DAT" | tr -d '\r' | xargs)"
+e2e_check "gas probability and oil cutoff of the large play" "1e-16 1" \
+  "$(sed -n '13p;45p' "$E2E_WORK/BIG.DAT" | tr -d '\r' | xargs)"
 cp "$E2E_WORK/BIG.DAT" "$E2E_DIR/BIG.DAT.before"
 
 # interrupt HOW: Ctrl-C typed, or the signal (TERM, HUP, ...) sent to the program.

@@ -253,12 +253,8 @@ TEST(WorkedExample, ProgressLines) {
       "done",
   };
   EXPECT_EQ(a.progress.events, expected);
-  // Each commodity's counter starts again at 1 and ends at the sum of its five
-  // count fractiles: 19, 15, 19, 33, 15, 19, 33.
-  std::vector<int> tops;
-  for (std::size_t i = 0; i < a.progress.counters.size(); ++i)
-    if (i + 1 == a.progress.counters.size() || a.progress.counters[i + 1] == 1) tops.push_back(a.progress.counters[i]);
-  EXPECT_EQ(tops, (std::vector<int>{19, 15, 19, 33, 15, 19, 33}));
+  // Each commodity's counter ends at the sum of its five count fractiles.
+  EXPECT_EQ(a.progress.counters, (std::vector<int>{19, 15, 19, 33, 15, 19, 33}));
 }
 
 // Every field of a commodity record, for comparisons of whole records.

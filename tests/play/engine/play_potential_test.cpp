@@ -5,9 +5,13 @@
 
 #include <cmath>
 #include <functional>
+#include <iomanip>
 #include <numeric>
+#include <random>
+#include <sstream>
 #include <string>
 
+#include "play/engine/num_fractile_sweep.h"
 #include "play/engine/play_potential.h"
 #include "support/test_support.h"
 #include "play_fixture.h"
@@ -191,30 +195,47 @@ struct FractileCase {
   int finalCounter;
 };
 
-// The shared counter rises by one with every step of every search, so the
-// counters shown are 1, 2, ... up to the sum of the five fractiles.
-void ExpectFractiles(const FractileCase& c) {
-  RecordingProgress progress;
-  SevenCounts out = {-1, -1, -1, -1, -1, -1, -1};
-  NumAccumFractiles(c.n, c.x, 1, out, progress);
-  EXPECT_EQ(out, c.expected);
-  std::vector<int> steps(static_cast<std::size_t>(c.finalCounter));
+// The system's table, the worked example's three accumulation probabilities
+// (worked out by hand from the binomial mixtures), and a play whose powers of
+// 1.28^3000 and the like would overflow and end the searches early (117 242
+// 266 266 266).
+const FractileCase TableCases[] = {
+    {{1, 2, 4, 8, 16, 32, 64}, 0.3, {-1, 0, 1, 2, 5, 11, -1}, 19},
+    {{10, 20, 30, 40, 50, 60, 70}, 0.5, {-1, 8, 14, 20, 25, 32, -1}, 99},
+    {{2, 4, 6, 8, 10, 12, 14}, 0.51, {-1, 1, 2, 4, 5, 7, -1}, 19},
+    {{2, 4, 6, 8, 10, 12, 14}, 0.36, {-1, 0, 2, 3, 4, 6, -1}, 15},
+    {{2, 4, 6, 8, 10, 12, 14}, 0.87, {-1, 3, 5, 6, 8, 11, -1}, 33},
+    {{200, 400, 800, 1600, 3200, 6400, 12800}, 0.3, {-1, 117, 242, 484, 968, 1945, -1}, 3756},
+};
+
+// The counters 1, 2, ... up to n.
+std::vector<int> CountersUpTo(int n) {
+  std::vector<int> steps(static_cast<std::size_t>(n));
   std::iota(steps.begin(), steps.end(), 1);
-  EXPECT_EQ(progress.counters, steps);
+  return steps;
 }
 
 TEST(NumAccumFractiles, TableOfCases) {
-  ExpectFractiles({{1, 2, 4, 8, 16, 32, 64}, 0.3, {-1, 0, 1, 2, 5, 11, -1}, 19});
-  ExpectFractiles({{10, 20, 30, 40, 50, 60, 70}, 0.5, {-1, 8, 14, 20, 25, 32, -1}, 99});
-  ExpectFractiles({{2, 4, 6, 8, 10, 12, 14}, 0.51, {-1, 1, 2, 4, 5, 7, -1}, 19});
-  ExpectFractiles({{2, 4, 6, 8, 10, 12, 14}, 0.36, {-1, 0, 2, 3, 4, 6, -1}, 15});
-  ExpectFractiles({{2, 4, 6, 8, 10, 12, 14}, 0.87, {-1, 3, 5, 6, 8, 11, -1}, 33});
+  // Found by the sweep, which shows only the counter the searches end on.
+  for (const FractileCase& c : TableCases) {
+    RecordingProgress progress;
+    SevenCounts out = {-1, -1, -1, -1, -1, -1, -1};
+    NumAccumFractiles(c.n, c.x, 1, out, progress);
+    EXPECT_EQ(out, c.expected) << c.n[6] << " " << c.x;
+    EXPECT_EQ(progress.counters, std::vector<int>{c.finalCounter}) << c.n[6] << " " << c.x;
+  }
 }
 
-TEST(NumAccumFractiles, LargeCountsStayInRange) {
-  // Powers of 1.28^3000 and the like would overflow and end the searches early
-  // (117 242 266 266 266).
-  ExpectFractiles({{200, 400, 800, 1600, 3200, 6400, 12800}, 0.3, {-1, 117, 242, 484, 968, 1945, -1}, 3756});
+TEST(StepwiseNumFractiles, TableOfCasesStepByStep) {
+  // The shared counter rises by one with every step of every search, so the
+  // counters shown are 1, 2, ... up to the sum of the five fractiles.
+  for (const FractileCase& c : TableCases) {
+    RecordingProgress progress;
+    SevenCounts out = {-1, -1, -1, -1, -1, -1, -1};
+    StepwiseNumFractiles(c.n, c.x, out, progress);
+    EXPECT_EQ(out, c.expected) << c.n[6] << " " << c.x;
+    EXPECT_EQ(progress.counters, CountersUpTo(c.finalCounter)) << c.n[6] << " " << c.x;
+  }
 }
 
 TEST(NumAccumFractiles, EveryAccumulationOfTheKind) {
@@ -241,13 +262,173 @@ TEST(NumFractileSearch, SharedSumsGiveTheSeparateSearches) {
   const SevenCounts n = {10, 20, 30, 40, 50, 60, 70};
   SilentProgress progress;
   SevenCounts shared{};
-  NumAccumFractiles(n, 0.5, 1, shared, progress);
+  StepwiseNumFractiles(n, 0.5, shared, progress);
   for (int s = 1; s <= 5; ++s) {
     CountCumulation own{&n, 0.5, {}};
     int counter = 0;
     EXPECT_EQ(NumFractileSearch(own, NumCumProbs[s - 1], counter, progress), shared[s]);
     EXPECT_EQ(counter, shared[s]);
   }
+}
+
+// The seeded corpus: plays drawn by kind, each compared between the sweep and
+// the step-by-step searches: their sums within the sweep's bound, the five
+// fractiles and the final counter the same.
+struct CorpusKind {
+  const char* name;
+  int cases;
+  int firstLo, firstHi;  // N(0) is drawn from firstLo .. firstHi
+  int stepMax;           // each later fractile adds 0 .. stepMax
+  double (*drawX)(std::mt19937_64&);
+};
+
+double Uniform(std::mt19937_64& rng) { return static_cast<double>(rng() >> 11) * 0x1p-53; }
+double AnyX(std::mt19937_64& rng) { return std::max(Uniform(rng), 1e-6); }
+double NearZero(std::mt19937_64& rng) { return std::pow(10.0, -3 - 247 * Uniform(rng)); }
+double NearOne(std::mt19937_64& rng) { return 1 - std::pow(10.0, -3 - 7 * Uniform(rng)); }
+// Within 1e-11 of 1 the sums lie at the thresholds within the searches' own
+// rounding (each row's weight sits almost wholly on its largest count).
+double AtOne(std::mt19937_64& rng) { return 1 - std::pow(10.0, -12 - 4 * Uniform(rng)); }
+double Small(std::mt19937_64& rng) { return 0.001 + 0.1 * Uniform(rng); }
+
+const CorpusKind Corpus[] = {
+    {"small", 150, 1, 10, 10, AnyX},
+    {"medium", 40, 1, 300, 60, AnyX},
+    {"large", 20, 5000, 20000, 6, AnyX},
+    {"near-level and repeated counts", 60, 1, 400, 1, AnyX},
+    {"x near 0", 40, 1, 2000, 200, NearZero},
+    {"x near 1", 40, 1, 300, 30, NearOne},
+    {"x at 1 within rounding", 20, 1, 300, 30, AtOne},
+    {"49 to 51 trials", 60, 44, 51, 2, AnyX},
+    {"up to 32767, small x", 20, 32500, 32740, 40, Small},
+    {"up to 32767", 10, 32740, 32767, 5, AnyX},
+};
+
+SevenCounts DrawCounts(const CorpusKind& kind, std::mt19937_64& rng) {
+  SevenCounts n{};
+  int value = kind.firstLo + static_cast<int>(rng() % static_cast<unsigned>(kind.firstHi - kind.firstLo + 1));
+  for (int i = 0; i <= 6; ++i) {
+    if (i > 0) value += static_cast<int>(rng() % static_cast<unsigned>(kind.stepMax + 1));
+    n[i] = static_cast<std::int16_t>(std::min(value, 32767));
+  }
+  return n;
+}
+
+TEST(SweepNumFractiles, SeededCorpusAgainstTheSearches) {
+  std::mt19937_64 rng(20240613);
+  for (const CorpusKind& kind : Corpus) {
+    const bool atOne = kind.drawX == AtOne;
+    int vouched = 0;
+    for (int i = 0; i < kind.cases; ++i) {
+      SevenCounts n = DrawCounts(kind, rng);
+      if (kind.drawX == Small) n[6] = 32767;
+      const double x = kind.drawX(rng);
+      std::ostringstream what;
+      what << kind.name << ": N = " << n[0] << " " << n[1] << " " << n[2] << " " << n[3] << " " << n[4] << " "
+           << n[5] << " " << n[6] << ", x = " << std::setprecision(17) << x;
+      SCOPED_TRACE(what.str());
+      // The five searches as StepwiseNumFractiles runs them, keeping their sums.
+      CountCumulation searched{&n, x, {}};
+      SilentProgress silent;
+      int finalCounter = 0;
+      SevenCounts expected = {-1, -1, -1, -1, -1, -1, -1};
+      for (int s = 1; s <= 5; ++s) expected[s] = NumFractileSearch(searched, NumCumProbs[s - 1], finalCounter, silent);
+
+      SweptSums sums;
+      if (SweepCountSums(n, x, sums)) {
+        EXPECT_LT(sums.relative, 1e-9);
+        EXPECT_LT(sums.absolute, 1e-12);
+        double worst = 0;  // the largest distance between the sums, in bounds
+        for (std::size_t m = 0; m < std::min(sums.sums.size(), searched.sums.size()); ++m)
+          worst = std::max(worst, std::abs(sums.sums[m] - searched.sums[m]) /
+                                      (sums.relative * sums.sums[m] + sums.absolute));
+        EXPECT_LE(worst, 1) << "the sums lie further apart than the bound";
+      }
+
+      SevenCounts swept = {-1, -1, -1, -1, -1, -1, -1};
+      const bool vouches = SweepNumFractiles(n, x, swept);
+      if (vouches) {
+        ++vouched;
+        EXPECT_EQ(swept, expected);
+      } else {
+        EXPECT_TRUE(atOne) << "the sweep gave up";
+        EXPECT_EQ(swept, (SevenCounts{-1, -1, -1, -1, -1, -1, -1}));
+      }
+
+      RecordingProgress shown;
+      SevenCounts out = {-1, -1, -1, -1, -1, -1, -1};
+      NumAccumFractiles(n, x, 1, out, shown);
+      EXPECT_EQ(out, expected);
+      const int lastShown = shown.counters.empty() ? 0 : shown.counters.back();
+      EXPECT_EQ(lastShown, finalCounter);
+    }
+    if (!atOne) {
+      EXPECT_EQ(vouched, kind.cases) << kind.name;
+    }
+  }
+}
+
+TEST(SweepNumFractiles, LargestPlays) {
+  // The step-by-step searches give these (in seconds to a minute; the
+  // benchmarks run them beside the sweep): 1000 ... 32000 at 0.3, and the
+  // worked example's total gas with counts up to 32767.
+  SevenCounts out{};
+  ASSERT_TRUE(SweepNumFractiles({1000, 2000, 4000, 8000, 16000, 24000, 32000}, 0.3, out));
+  EXPECT_EQ(out, (SevenCounts{0, 594, 1205, 2410, 4804, 7237, 0}));
+  ASSERT_TRUE(SweepNumFractiles({1000, 2000, 4000, 8000, 16000, 24000, 32767}, 0.87, out));
+  EXPECT_EQ(out, (SevenCounts{0, 1735, 3483, 6966, 13920, 20901, 0}));
+}
+
+TEST(SweepNumFractiles, GivesUpWhereASumMeetsAThreshold) {
+  // F50 of 2 ... 14 is 3 at x = 0.36 and 4 at 0.51 (the table above). Halving
+  // the interval down to two neighbouring doubles puts the sum of counts up to
+  // 3 within a rounding of 0.5: only the searches' own arithmetic decides.
+  const SevenCounts n = {2, 4, 6, 8, 10, 12, 14};
+  SilentProgress silent;
+  auto f50 = [&](double x) {
+    SevenCounts out{};
+    StepwiseNumFractiles(n, x, out, silent);
+    return out[3];
+  };
+  double lo = 0.36, hi = 0.51;
+  while (std::nextafter(lo, hi) < hi) {
+    const double mid = lo + (hi - lo) / 2;
+    (f50(mid) == 3 ? lo : hi) = mid;
+  }
+  ASSERT_EQ(f50(lo), 3);
+  ASSERT_EQ(f50(hi), 4);
+  SevenCounts out = {-1, -1, -1, -1, -1, -1, -1};
+  EXPECT_FALSE(SweepNumFractiles(n, lo, out));
+  EXPECT_FALSE(SweepNumFractiles(n, hi, out));
+  EXPECT_EQ(out, (SevenCounts{-1, -1, -1, -1, -1, -1, -1}));
+
+  // NumAccumFractiles then runs the searches, every step shown.
+  for (double x : {lo, hi}) {
+    RecordingProgress stepwise, shown;
+    SevenCounts expected{}, found{};
+    StepwiseNumFractiles(n, x, expected, stepwise);
+    NumAccumFractiles(n, x, 1, found, shown);
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(shown.counters, stepwise.counters);
+    EXPECT_EQ(shown.counters.size(), static_cast<std::size_t>(expected[1] + expected[2] + expected[3] +
+                                                                 expected[4] + expected[5]));
+  }
+}
+
+TEST(SweepNumFractiles, GivesUpOutsideItsBounds) {
+  SevenCounts out = {-1, -1, -1, -1, -1, -1, -1};
+  EXPECT_FALSE(SweepNumFractiles({0, 2, 4, 8, 16, 32, 64}, 0.3, out));   // no accumulation
+  EXPECT_FALSE(SweepNumFractiles({1, 2, 4, 8, 16, 32, 30}, 0.3, out));   // falling counts
+  EXPECT_FALSE(SweepNumFractiles({-5, 2, 4, 8, 16, 32, 64}, 0.3, out));  // negative count
+  EXPECT_FALSE(SweepNumFractiles({1, 2, 4, 8, 16, 32, 64}, 1e-300, out));
+  EXPECT_FALSE(SweepNumFractiles({1, 2, 4, 8, 16, 32, 64}, 1, out));
+  EXPECT_EQ(out, (SevenCounts{-1, -1, -1, -1, -1, -1, -1}));
+  // The searches take over: at x = 1e-300 every count of the commodity is 0
+  // (the probability of none is 1 to the last bit), with no step to show.
+  RecordingProgress progress;
+  NumAccumFractiles({1, 2, 4, 8, 16, 32, 64}, 1e-300, 1, out, progress);
+  EXPECT_EQ(out, (SevenCounts{-1, 0, 0, 0, 0, 0, -1}));
+  EXPECT_TRUE(progress.counters.empty());
 }
 
 }  // namespace
