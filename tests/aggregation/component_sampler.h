@@ -4,39 +4,16 @@
 // plus a lognormal fitted to its conditional moments. A Monte Carlo sum of
 // such draws is what the aggregation's analytic results approximate.
 #include <algorithm>
-#include <cmath>
 #include <random>
 #include <vector>
 
 #include "aggregation/engine/aggregate_computation.h"
+#include "montecarlo/aggregation_check.h"
 
-struct FittedComponent {
-  double Prob = 0, Cutoff = 0, Mu = 0, Sigma = 0;
-};
-
-// The block's conditional moments, derived as the aggregation derives an
-// aggregate's from its unconditional ones, fitted by the shifted lognormal
-// above its cutoff. The guards of both fits end the program as in a run.
-inline FittedComponent FitComponent(const ComponentBlock& block) {
-  FittedComponent fitted;
-  fitted.Prob = block.Prob;
-  fitted.Cutoff = block.Cutoff;
-  if (block.Mean == 0) {  // never present
-    fitted.Prob = 0;
-    return fitted;
-  }
-  AggCommodity moments;
-  moments.UncondMean = block.Mean;
-  moments.Prob = block.Prob;
-  CondAggParams(moments, block.SD * block.SD);
-  LognormParam(moments.CondMean, moments.CondVar, block.Cutoff, fitted.Mu, fitted.Sigma);
-  return fitted;
-}
-
-// One draw: 0 when absent, else Cutoff + exp(Mu + Sigma Z).
+// One draw: the component's value exceeded with a uniform probability.
 inline double DrawComponent(const FittedComponent& c, std::mt19937_64& engine) {
-  if (!std::bernoulli_distribution(std::clamp(c.Prob, 0.0, 1.0))(engine)) return 0;
-  return c.Cutoff + std::lognormal_distribution<double>(c.Mu, c.Sigma)(engine);
+  const double u = (static_cast<double>(engine() >> 11) + 0.5) * 0x1p-53;  // strictly inside (0, 1)
+  return ComponentAtExceedance(c, u);
 }
 
 // Draws of the sum of independent components, in ascending order.

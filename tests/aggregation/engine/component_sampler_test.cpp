@@ -30,8 +30,8 @@ TEST(ComponentSampler, CertainComponentDrawsItsClosedFormFractiles) {
   // F95 = 2 + 6.78398 exp(-1.645 x 0.574241) = 4.63778, F75 = 2 + 6.78398 exp(-0.6745 x 0.574241) = 6.60544,
   // F50 = 8.78398, F25 = 2 + 6.78398 exp(0.6745 x 0.574241) = 11.9931, F05 = 19.4474.
   const FittedComponent c = FitComponent(ComponentBlock{10, 5, 1, 2, {}});
-  EXPECT_NEAR(c.Sigma * c.Sigma, 0.329753, 1e-6);
-  EXPECT_NEAR(std::exp(c.Mu), 6.78398, 1e-5);
+  EXPECT_NEAR(c.sigma * c.sigma, 0.329753, 1e-6);
+  EXPECT_NEAR(std::exp(c.mu), 6.78398, 1e-5);
   std::mt19937_64 engine(1);
   const FiveFractiles simulated = SampleFractiles(SimulateIndependentSum({c}, 100000, engine));
   ExpectNearFractiles(simulated, {4.63778, 6.60544, 8.78398, 11.9931, 19.4474}, 0.015);
