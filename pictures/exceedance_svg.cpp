@@ -242,11 +242,15 @@ void WriteExceedancePanels(const std::vector<AggFileCurves>& files, const PlotOp
   out << "</svg>\n";
 }
 
+void WriteExceedanceSvg(const std::vector<AggFileCurves>& files, const PlotOptions& options, std::ostream& out) {
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  WriteExceedancePanels(files, options, out);
+}
+
 void WriteExceedanceSvg(const std::vector<std::string>& aggHostPaths, const PlotOptions& options, std::ostream& out) {
   std::vector<AggFileCurves> files;
   for (const std::string& path : aggHostPaths) files.push_back(ReadAggFileCurves(path));
-  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  WriteExceedancePanels(files, options, out);
+  WriteExceedanceSvg(files, options, out);
 }
 
 std::string QuantityUnit(char unitsCode, Commodity commodity) {
