@@ -4,106 +4,55 @@
 #include <cmath>
 
 #include "aggregation/engine/aggregation_input.h"
-#include "common/numeric/lognormal.h"
 #include "common/platform/files/text_files.h"
 #include "common/platform/program_end.h"
 
 namespace {
 
-constexpr double TopGridZ = 3.0;       // the last grid point of the normal tail table
-constexpr double BottomGridZ = -3.9;   // the first
-constexpr int SegmentSteps = 8;        // points per table interval (or per 0.1 of z)
+constexpr double TopZ = 3.0;          // the tail is drawn up to this normal score given presence
+constexpr double BottomZ = -3.9;      // and from this one
+constexpr int PointsPerUnitZ = 80;
 
 // The standard normal upper tail P(Z > z).
 double UpperTail(double z) { return 0.5 * std::erfc(z / std::sqrt(2.0)); }
 
-// The z with P(Z > z) = g (0 < g < 1), by bisection to the last bit.
-double UpperTailPoint(double g) {
-  double lo = -40, hi = 40;
-  for (int i = 0; i < 200 && hi - lo > 0; ++i) {
-    const double mid = (lo + hi) / 2;
-    if (mid == lo || mid == hi) break;
-    (UpperTail(mid) > g ? lo : hi) = mid;
-  }
-  return (lo + hi) / 2;
-}
-
-// The tail probabilities g within the positive part at which the curve is
-// drawn, from 1 down to the top grid point.
-std::vector<double> TailProbabilities(const ExceedanceFit& fit) {
-  std::vector<double> g;
-  if (fit.Prob == 1) {
-    const int steps = static_cast<int>(std::lround((TopGridZ - BottomGridZ) * 10)) * SegmentSteps;
-    for (int i = 0; i <= steps; ++i) g.push_back(UpperTail(BottomGridZ + (TopGridZ - BottomGridZ) * i / steps));
-  } else {
-    g.push_back(1);
-    for (std::size_t k = 1; k + 1 < NormalTailTable.size(); ++k) {
-      const double upper = NormalTailTable[k], lower = NormalTailTable[k + 1];
-      for (int i = 1; i <= SegmentSteps; ++i) g.push_back(upper + (lower - upper) * i / SegmentSteps);
-    }
-  }
-  for (double p : FractileProbs)
-    if (p < fit.Prob) g.push_back(p / fit.Prob);
-  std::sort(g.begin(), g.end(), [](double a, double b) { return a > b; });
-  g.erase(std::unique(g.begin(), g.end()), g.end());
-  return g;
+// The probabilities at which the curve is drawn, from the presence down to
+// the top of the tail, the five fractile probabilities among them.
+std::vector<double> DrawnProbabilities(const Exceedance& quantity) {
+  const double presence = quantity.Presence();
+  std::vector<double> p = {presence};
+  const int steps = static_cast<int>(std::lround((TopZ - BottomZ) * PointsPerUnitZ));
+  for (int i = 0; i <= steps; ++i) p.push_back(presence * UpperTail(BottomZ + (TopZ - BottomZ) * i / steps));
+  for (double f : FractileProbs)
+    if (f < presence) p.push_back(f);
+  std::sort(p.begin(), p.end(), [](double a, double b) { return a > b; });
+  p.erase(std::unique(p.begin(), p.end()), p.end());
+  return p;
 }
 
 }  // namespace
 
-ExceedanceFit FittedExceedance(const ComponentBlock& block) {
-  ExceedanceFit fit;
-  fit.Prob = block.Prob;
-  fit.Shift = block.Cutoff;
-  fit.Mean = block.Mean;
-  fit.Present = block.Prob > 0 && block.Mean > 0;
-  if (!fit.Present) return fit;
-  // A quantity zero with probability 1 - p: mean = p m and variance
-  // = p v + p (1 - p) m^2, with m and v those of the positive part.
-  const double condMean = block.Mean / block.Prob;
-  const double condVar = block.SD * block.SD / block.Prob - (1 - block.Prob) * condMean * condMean;
-  try {
-    LognormParam(condMean, condVar, block.Cutoff, fit.Mu, fit.Sigma);
-    fit.Fitted = true;
-  } catch (const ProgramEnd& end) {
-    fit.Failure = end.message;
-  }
-  return fit;
+Exceedance::Exceedance(const ComponentBlock& block, bool givenPresence)
+    : distribution_(block),
+      givenPresence_(givenPresence),
+      mean_(givenPresence && block.Prob > 0 ? block.Mean / block.Prob : block.Mean) {}
+
+double Exceedance::Fractile(double p) const {
+  return distribution_.Exceeded(givenPresence_ ? p * distribution_.Presence() : p);
 }
 
-ExceedanceFit ConditionalExceedance(const ExceedanceFit& fit) {
-  ExceedanceFit conditional = fit;
-  if (fit.Present) {
-    conditional.Mean = fit.Mean / fit.Prob;
-    conditional.Prob = 1;
-  }
-  return conditional;
-}
-
-double FittedFractile(const ExceedanceFit& fit, double p) {
-  if (!fit.Fitted) return 0;
-  if (fit.Prob != 1) return TableFractile(fit.Mu, fit.Sigma, fit.Prob, fit.Shift, p);
-  for (std::size_t i = 0; i < FractileProbs.size(); ++i)
-    if (p == FractileProbs[i]) return FittedFractiles(fit)[i];
-  if (p >= 1) return fit.Shift;
-  return fit.Shift + std::exp(UpperTailPoint(p) * fit.Sigma + fit.Mu);
-}
-
-FiveFractiles FittedFractiles(const ExceedanceFit& fit) {
+FiveFractiles Exceedance::Fractiles() const {
   FiveFractiles fractiles{};
-  if (fit.Fitted) LognormFractiles(fit.Mu, fit.Sigma, fit.Prob, fit.Shift, fractiles);
+  for (std::size_t i = 0; i < FractileProbs.size(); ++i) fractiles[i] = Fractile(FractileProbs[i]);
   return fractiles;
 }
 
-std::vector<CurvePoint> ExceedanceCurve(const ExceedanceFit& fit) {
+std::vector<CurvePoint> ExceedanceCurve(const Exceedance& quantity) {
   std::vector<CurvePoint> curve;
-  if (!fit.Fitted) return curve;
+  if (!quantity.Present()) return curve;
   curve.push_back({0, 1});
-  if (fit.Prob < 1) curve.push_back({0, fit.Prob});
-  for (double g : TailProbabilities(fit)) {
-    const double p = g * fit.Prob;
-    curve.push_back({FittedFractile(fit, p), p});
-  }
+  if (quantity.Presence() < 1) curve.push_back({0, quantity.Presence()});
+  for (double p : DrawnProbabilities(quantity)) curve.push_back({quantity.Fractile(p), p});
   return curve;
 }
 

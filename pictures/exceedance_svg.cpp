@@ -65,22 +65,14 @@ std::string DisplayName(const AggFileCurves& file) {
 
 // One file's quantity in one panel, as drawn.
 struct Drawn {
-  ExceedanceFit fit;
+  Exceedance quantity;
   std::vector<CurvePoint> curve;
   FiveFractiles fractiles{};
 };
 
 Drawn DrawnOf(const ComponentBlock& block, bool conditional) {
-  Drawn d;
-  d.fit = FittedExceedance(block);
-  if (conditional) {
-    d.fit = ConditionalExceedance(d.fit);
-    d.fractiles = FittedFractiles(d.fit);
-  } else {
-    d.fractiles = block.Fractiles;
-  }
-  d.curve = ExceedanceCurve(d.fit);
-  return d;
+  const Exceedance quantity(block, conditional);
+  return {quantity, ExceedanceCurve(quantity), quantity.Fractiles()};
 }
 
 void WriteAxes(const PanelAxes& axes, std::string_view unit, bool conditional, std::ostream& out) {
@@ -135,8 +127,8 @@ void WriteCurve(const Drawn& d, const PanelAxes& axes, int index, std::ostream& 
     out << "<text class=\"fractile-label\" x=\"" << Num(cx + 5) << "\" y=\"" << Num(cy - 4) << "\" fill=\"" << colour
         << "\" font-size=\"9\">" << FractileLabels[i] << "</text>\n";
   }
-  const double mx = axes.X(d.fit.Mean), bottom = axes.Top + axes.Height;
-  out << "<line class=\"mean\" data-file=\"" << index << "\" data-value=\"" << ValueText(d.fit.Mean) << "\" x1=\""
+  const double mx = axes.X(d.quantity.Mean()), bottom = axes.Top + axes.Height;
+  out << "<line class=\"mean\" data-file=\"" << index << "\" data-value=\"" << ValueText(d.quantity.Mean()) << "\" x1=\""
       << Num(mx) << "\" y1=\"" << Num(bottom) << "\" x2=\"" << Num(mx) << "\" y2=\"" << Num(bottom - MeanTickLength)
       << "\" stroke=\"" << colour << "\" stroke-width=\"2.5\"/>\n";
 }
@@ -160,14 +152,13 @@ void WritePanel(const std::vector<AggFileCurves>& files, Commodity k, bool condi
   double noteY = axes.Top + 16;
   for (std::size_t i = 0; i < drawn.size(); ++i) {
     const Drawn& d = drawn[i];
-    if (d.fit.Fitted) {
+    if (d.quantity.Present()) {
       WriteCurve(d, axes, static_cast<int>(i), out);
       continue;
     }
-    const std::string why = d.fit.Present ? "no lognormal fit (" + d.fit.Failure + ")" : "not present";
     out << "<text class=\"absent\" data-file=\"" << i << "\" x=\"" << Num(axes.Left + axes.Width / 2) << "\" y=\""
         << Num(noteY) << "\" text-anchor=\"middle\" fill=\"" << Palette[i % Palette.size()] << "\">"
-        << EscapedText(DisplayName(files[i])) << ": " << EscapedText(why) << "</text>\n";
+        << EscapedText(DisplayName(files[i])) << ": not present</text>\n";
     noteY += 14;
   }
   out << "</g>\n";
@@ -252,11 +243,15 @@ void WriteExceedancePanels(const std::vector<AggFileCurves>& files, const PlotOp
   out << "</svg>\n";
 }
 
+void WriteExceedanceSvg(const std::vector<AggFileCurves>& files, const PlotOptions& options, std::ostream& out) {
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  WriteExceedancePanels(files, options, out);
+}
+
 void WriteExceedanceSvg(const std::vector<std::string>& aggHostPaths, const PlotOptions& options, std::ostream& out) {
   std::vector<AggFileCurves> files;
   for (const std::string& path : aggHostPaths) files.push_back(ReadAggFileCurves(path));
-  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  WriteExceedancePanels(files, options, out);
+  WriteExceedanceSvg(files, options, out);
 }
 
 std::string QuantityUnit(char unitsCode, Commodity commodity) {

@@ -33,7 +33,9 @@ void ChooseDecades(const std::vector<std::vector<CurvePoint>>& curves, PanelAxes
 
 // The picture of the files' curves as one <svg> element (for a page).
 void WriteExceedancePanels(const std::vector<AggFileCurves>& files, const PlotOptions& options, std::ostream& out);
-// A stand-alone SVG file of the aggregation data files' curves. A file that
+// A stand-alone SVG file of the files' curves.
+void WriteExceedanceSvg(const std::vector<AggFileCurves>& files, const PlotOptions& options, std::ostream& out);
+// The same of the aggregation data files read. A file that
 // fails the aggregation's checks ends through FatalError.
 void WriteExceedanceSvg(const std::vector<std::string>& aggHostPaths, const PlotOptions& options, std::ostream& out);
 

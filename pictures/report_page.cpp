@@ -265,20 +265,28 @@ std::time_t PageTimeFromEnvironment() {
   return std::time(nullptr);
 }
 
-void WriteReportPage(const std::vector<std::string>& inputHostPaths, const PageOptions& options, std::ostream& out) {
+void WritePageHead(const PageOptions& options, std::ostream& out) {
   out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
          "<title>Resource assessment</title>\n<style>\n"
       << PageStyle << "</style>\n</head>\n<body>\n<h1>Resource assessment</h1>\n";
   if (options.MadeAt) out << "<p class=\"made\">Made on " << IsoDate(*options.MadeAt) << ".</p>\n";
-  for (const std::string& path : inputHostPaths) {
-    const std::string ext = Extension(path);
-    if (ext == ".DAT")
-      PlaySection(path, options, out);
-    else if (ext == ".CTL")
-      ControlSection(path, out);
-    else
-      AggSection(path, out);
-  }
-  out << "</body>\n</html>\n";
+}
+
+void WriteReportSection(const std::string& inputHostPath, const PageOptions& options, std::ostream& out) {
+  const std::string ext = Extension(inputHostPath);
+  if (ext == ".DAT")
+    PlaySection(inputHostPath, options, out);
+  else if (ext == ".CTL")
+    ControlSection(inputHostPath, out);
+  else
+    AggSection(inputHostPath, out);
+}
+
+void WritePageEnd(std::ostream& out) { out << "</body>\n</html>\n"; }
+
+void WriteReportPage(const std::vector<std::string>& inputHostPaths, const PageOptions& options, std::ostream& out) {
+  WritePageHead(options, out);
+  for (const std::string& path : inputHostPaths) WriteReportSection(path, options, out);
+  WritePageEnd(out);
 }

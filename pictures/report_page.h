@@ -24,3 +24,9 @@ std::time_t PageTimeFromEnvironment();
 // control file, aggregated here from its components. A failed check ends
 // through FatalError, an input or output failure through RuntimeError.
 void WriteReportPage(const std::vector<std::string>& inputHostPaths, const PageOptions& options, std::ostream& out);
+
+// The page in its parts, for a caller that tells which input failed: the
+// head (up to the page's date), one section per input as above, the end.
+void WritePageHead(const PageOptions& options, std::ostream& out);
+void WriteReportSection(const std::string& inputHostPath, const PageOptions& options, std::ostream& out);
+void WritePageEnd(std::ostream& out);

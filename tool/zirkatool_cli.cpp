@@ -3,7 +3,9 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +17,8 @@
 #include "common/platform/files/dos_names.h"
 #include "common/platform/files/text_files.h"
 #include "montecarlo/check_file.h"
+#include "pictures/exceedance_svg.h"
+#include "pictures/report_page.h"
 #include "tool/agg_export.h"
 #include "tool/assess_batch.h"
 #include "tool/run_json.h"
@@ -292,11 +296,76 @@ int Check(Streams& s, CheckCommandOptions options) {
   return end.kind == EndKind::RuntimeError ? end.code : Refused;
 }
 
+// ---------------------------------------------------------------- plot and report
+
+struct PictureOptions {
+  std::vector<std::string> files;
+  std::string output;
+  std::optional<std::string> commodities;
+  bool conditional = false;
+};
+
+// Each input in turn, read or written into the picture by part: the
+// failures reported against their inputs, all of them. The picture is then
+// written whole to the output, or not at all when an input failed.
+int WritePicture(Streams& s, const PictureOptions& options, const std::function<void(std::ostream&)>& head,
+                 const std::function<void(const std::string&, std::ostream&)>& part,
+                 const std::function<void(std::ostream&)>& tail) {
+  ExitCode code;
+  std::ostringstream picture;
+  head(picture);
+  for (const std::string& file : options.files) {
+    const std::string dosName = CompletedDosName(file);
+    const RunFailure failure = CatchRunFailure([&] {
+      TextReader opened;  // the input or output failure of a file that cannot be read, by number
+      opened.Open(dosName);
+      opened.Close();
+      part(dosName, picture);
+    });
+    code.Add(failure);
+    if (failure) ReportFailure(s, file, 0, *failure, AggregationMessageLength);
+  }
+  if (code.Value() != 0) return code.Value();
+  tail(picture);
+  const RunFailure failure = CatchRunFailure([&] {
+    TextWriter out;
+    out.CreateWhole(options.output);  // the name as given: a new file keeps its case
+    out.Write(picture.str());
+    out.Close();
+  });
+  code.Add(failure);
+  if (failure) ReportFailure(s, options.output, 0, *failure, AggregationMessageLength);
+  return code.Value();
+}
+
+int Plot(Streams& s, const PictureOptions& options) {
+  PlotOptions plot;
+  if (options.commodities && !ParseCommodityNames(*options.commodities, plot.Commodities)) {
+    s.err << "zirkatool plot: --commodity takes a list of oil, nagas, adgas, totalgas, totalngl, nglna, nglad\n";
+    return UsageError;
+  }
+  plot.Conditional = options.conditional;
+  std::vector<AggFileCurves> files;
+  return WritePicture(
+      s, options, [](std::ostream&) {},
+      [&](const std::string& dosName, std::ostream&) { files.push_back(ReadAggFileCurves(dosName)); },
+      [&](std::ostream& out) { WriteExceedanceSvg(files, plot, out); });
+}
+
+int Report(Streams& s, const PictureOptions& options) {
+  PageOptions page;
+  page.MadeAt = PageTimeFromEnvironment();
+  return WritePicture(
+      s, options, [&](std::ostream& out) { WritePageHead(page, out); },
+      [&](const std::string& dosName, std::ostream& out) { WriteReportSection(dosName, page, out); },
+      [](std::ostream& out) { WritePageEnd(out); });
+}
+
 }  // namespace
 
 int RunZirkatool(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool progressLine) {
   Streams s{out, err, progressLine};
-  CLI::App app{"Assessments, aggregations and exports of geologic plays from the command line.", "zirkatool"};
+  CLI::App app{"Assessments, aggregations, exports and pictures of geologic plays from the command line.", "zirkatool"};
   app.set_version_flag("--version", "zirkatool " + std::string(VersionText));
   app.require_subcommand(1);
 
@@ -343,6 +412,21 @@ int RunZirkatool(int argc, const char* const* argv, std::ostream& out, std::ostr
       ->check(CLI::NonNegativeNumber);
   checkCommand->add_flag("--json", check.json, "Print the comparison as JSON");
 
+  PictureOptions plot;
+  CLI::App* plotCommand = app.add_subcommand(
+      "plot", "Exceedance curves of aggregation data files as an SVG picture, one panel per commodity.");
+  plotCommand->add_option("FILE.AGG", plot.files, "Aggregation data files, overlaid")->required();
+  plotCommand->add_option("-o,--output", plot.output, "The picture to write")->required();
+  plotCommand->add_option("--commodity", plot.commodities,
+                          "Panels to draw, in order: oil, nagas, adgas, totalgas, totalngl, nglna, nglad");
+  plotCommand->add_flag("--conditional", plot.conditional, "The curves given that each quantity is present");
+
+  PictureOptions report;
+  CLI::App* reportCommand = app.add_subcommand(
+      "report", "One self-contained HTML page of plays (.DAT, .AGG) and aggregations (.CTL, .AGG).");
+  reportCommand->add_option("INPUT", report.files, "Play data, control or aggregation data files")->required();
+  reportCommand->add_option("-o,--output", report.output, "The page to write")->required();
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -351,5 +435,7 @@ int RunZirkatool(int argc, const char* const* argv, std::ostream& out, std::ostr
   if (assessCommand->parsed()) return Assess(s, assess);
   if (aggregateCommand->parsed()) return Aggregate(s, aggregate);
   if (checkCommand->parsed()) return Check(s, check);
+  if (plotCommand->parsed()) return Plot(s, plot);
+  if (reportCommand->parsed()) return Report(s, report);
   return Export(s, exportOptions);
 }

@@ -21,7 +21,7 @@ std::string Svg(const std::vector<std::string>& paths, const PlotOptions& option
 const std::vector<std::string> TwoPlays = {Fixture("WORKED.AGG"), Fixture("aggregation/NORTH.AGG")};
 
 // Each fractile point lies on the curve of its own file within a pixel.
-void ExpectPointsOnCurves(const std::string& svg) {
+void ExpectPointsOnCurves(const std::string& svg, int fileCount) {
   int checked = 0;
   for (const char* commodity : {"oil", "nagas", "adgas", "totalgas", "totalngl", "nglna", "nglad"}) {
     const std::string panel = PanelOf(svg, commodity);
@@ -36,14 +36,17 @@ void ExpectPointsOnCurves(const std::string& svg) {
       }
     }
   }
-  EXPECT_EQ(checked, 2 * 7 * 5);
+  EXPECT_EQ(checked, fileCount * 7 * 5);
 }
 
 TEST(ExceedanceSvg, FractilePointsLieOnTheirCurves) {
-  ExpectPointsOnCurves(Svg(TwoPlays));
+  // Two plays and their aggregate, whose blended fractiles lie on no
+  // lognormal of its moments.
+  const std::vector<std::string> files = {TwoPlays[0], TwoPlays[1], Fixture("aggregation/BASIN.AGG")};
+  ExpectPointsOnCurves(Svg(files), 3);
   PlotOptions conditional;
   conditional.Conditional = true;
-  ExpectPointsOnCurves(Svg(TwoPlays, conditional));
+  ExpectPointsOnCurves(Svg(files, conditional), 3);
 }
 
 TEST(ExceedanceSvg, OilPanelOfTheWorkedExampleByHand) {

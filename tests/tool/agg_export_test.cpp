@@ -39,14 +39,6 @@ AggFileTable ReadFixture(const TempFolder& folder, const std::string& fixture, c
   return table;
 }
 
-TEST(UpperNormalScore, KnownPointsOfTheStandardNormal) {
-  const struct {
-    double g, z;
-  } cases[] = {{0.5, 0}, {0.05, 1.6448536}, {0.95, -1.6448536}, {0.025, 1.9599640}, {0.8413447, -1.0}};
-  for (const auto& c : cases) EXPECT_NEAR(UpperNormalScore(c.g), c.z, 1e-6) << c.g;
-  EXPECT_EQ(UpperNormalScore(1), -INFINITY);
-}
-
 // At 95, 75, 50, 25 and 5 % the steps are the file's own fractiles, to the
 // digits the file prints: 15 for a play's file, 12 for an aggregate's.
 TEST(FractilesInSteps, ReproduceTheFilesFractilesToTheirPrintedDigits) {

@@ -18,6 +18,7 @@
 #include "common/fields/program_handler.h"
 #include "common/platform/console/test_console.h"
 #include "common/platform/files/dos_names.h"
+#include "pictures/svg_reading.h"
 #include "play/entry/assessment_run.h"
 #include "support/test_support.h"
 
@@ -213,6 +214,16 @@ TEST_F(ZirkatoolTest, ExitCodesAndMessagesOfFilesThatCannotBeUsed) {
        "zirkatool: BASIN.CTL: Illegal aggregation file \"" + InFolder("BASIN.CTL") + "\"\n"},
       {{"export", "GONE.AGG"}, 2,
        "zirkatool: GONE.AGG: Runtime error 2 at open " + InFolder("GONE.AGG") + ".\n"},
+      // Every input that fails is named; nothing is written then.
+      {{"plot", "GONE.AGG", "NORTH.AGG", "BASIN.CTL", "-o", "OUT.svg"}, 2,
+       "zirkatool: GONE.AGG: Runtime error 2 at open " + InFolder("GONE.AGG") + ".\n"
+       "zirkatool: BASIN.CTL: Illegal aggregation file \"" + InFolder("BASIN.CTL") + "\"\n"},
+      {{"plot", "NOTES.TXT", "-o", "OUT.svg"}, 1,
+       "zirkatool: NOTES.TXT: Illegal aggregation file \"" + InFolder("NOTES.TXT") + "\"\n"},
+      {{"report", "NORTH.AGG", "GONE.DAT", "-o", "OUT.html"}, 2,
+       "zirkatool: GONE.DAT: Runtime error 2 at open " + InFolder("GONE.DAT") + ".\n"},
+      {{"report", "NORTH.AGG", "-o", "NOFOLDER/OUT.html"}, 3,
+       "zirkatool: NOFOLDER/OUT.html: Runtime error 3 at create NOFOLDER/OUT.html.\n"},
   };
   for (const Case& c : cases) {
     const ToolRun run = Zirkatool(c.args);
@@ -221,6 +232,69 @@ TEST_F(ZirkatoolTest, ExitCodesAndMessagesOfFilesThatCannotBeUsed) {
   }
   EXPECT_FALSE(folder.Exists("NOTES.LIS"));
   EXPECT_FALSE(folder.Exists("NOTES.AGG"));
+  EXPECT_FALSE(folder.Exists("OUT.svg"));
+  EXPECT_FALSE(folder.Exists("OUT.html"));
+}
+
+TEST_F(ZirkatoolTest, PlotWritesThePanelsOfTheFilesOverlaid) {
+  WriteBasin(folder);
+  folder.WriteFile("BASIN.AGG", FixtureBytes("aggregation/BASIN.AGG"));
+  const ToolRun run = Zirkatool({"plot", "NORTH.AGG", "BASIN.AGG", "-o", "basin.svg"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out + run.err, "");
+  const std::string svg = folder.ReadFile("basin.svg");  // the name as given
+  EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
+  std::vector<std::string> names, panels;
+  for (const std::string& name : ElementsOfClass(svg, "legend-name")) names.push_back(ElementText(name));
+  EXPECT_EQ(names, (std::vector<std::string>{"NORTH SLOPE SANDSTONE", "NORTH AND SOUTH PLAYS"}));
+  for (const std::string& panel : ElementsOfClass(svg, "panel")) panels.push_back(Attribute(panel, "data-commodity"));
+  EXPECT_EQ(panels, (std::vector<std::string>{"oil", "nagas", "adgas", "totalgas", "totalngl", "nglna", "nglad"}));
+  // The aggregate's oil F50 and F05 as BASIN.AGG writes them: 2.56193040758E+0001 and 1.00332214522E+0002.
+  std::vector<std::string> basinOil;
+  for (const std::string& point : ElementsOfClass(PanelOf(svg, "oil"), "fractile"))
+    if (Attribute(point, "data-file") == "1") basinOil.push_back(Attribute(point, "data-value"));
+  EXPECT_EQ(basinOil, (std::vector<std::string>{"0", "14.0927", "25.6193", "51.4773", "100.332"}));
+  EXPECT_EQ(svg.find("| present"), std::string::npos);
+
+  // Two panels in the order asked, the curves given presence; the same bytes each time.
+  const std::vector<std::string> args = {"plot",       "NORTH.AGG",          "-o", "two.svg", "--commodity",
+                                         "TotalGas,oil", "--conditional"};
+  ASSERT_EQ(Zirkatool(args).code, 0);
+  const std::string two = folder.ReadFile("two.svg");
+  panels.clear();
+  for (const std::string& panel : ElementsOfClass(two, "panel")) panels.push_back(Attribute(panel, "data-commodity"));
+  EXPECT_EQ(panels, (std::vector<std::string>{"totalgas", "oil"}));
+  EXPECT_NE(two.find("P(X \xE2\x89\xA5 x | present)"), std::string::npos);
+  ASSERT_EQ(Zirkatool(args).code, 0);
+  EXPECT_EQ(folder.ReadFile("two.svg"), two);
+}
+
+TEST_F(ZirkatoolTest, ReportWritesOnePageOfThePlayAndTheAggregation) {
+  WriteBasin(folder);
+  folder.WriteFile("WORKED.DAT", FixtureBytes("WORKED.DAT"));
+  setenv("SOURCE_DATE_EPOCH", "686239323", 1);  // 1991-09-30 14:02:03 UTC
+  const std::vector<std::string> args = {"report", "WORKED.DAT", "BASIN.CTL", "-o", "page.html"};
+  const ToolRun run = Zirkatool(args);
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out + run.err, "");
+  const std::string page = folder.ReadFile("page.html");
+  EXPECT_EQ(page.rfind("<!DOCTYPE html>\n", 0), 0u);
+  EXPECT_NE(page.find("<p class=\"made\">Made on 1991-09-30.</p>"), std::string::npos);
+  // The worked example's oil as its report prints it: conditional (B) mean,
+  // SD and fractiles, then the unconditional row.
+  for (const char* figure : {"<td class=\"n\">27.6900</td><td class=\"n\">17.4612</td>",
+                             "<td class=\"n\">9.53577</td><td class=\"n\">15.9754</td><td class=\"n\">23.2909</td>"
+                             "<td class=\"n\">34.3036</td><td class=\"n\">60.5914</td>",
+                             "<td class=\"n\">11.7126</td><td class=\"n\">17.7793</td>",
+                             "<td class=\"n\">20.4568</td><td class=\"n\">46.2150</td>", "<h2>Sample Play</h2>",
+                             "<h2>NORTH AND SOUTH PLAYS</h2>", ">NORTH SLOPE SANDSTONE</th>"})
+    EXPECT_NE(page.find(figure), std::string::npos) << figure;
+  EXPECT_EQ(ElementsOfClass(page, "panel").size(), 14u);  // seven panels of each
+  ASSERT_EQ(Zirkatool(args).code, 0);
+  EXPECT_EQ(folder.ReadFile("page.html"), page);
+  // No report is written beside the play: the page only reads.
+  EXPECT_FALSE(folder.Exists("WORKED.LIS"));
+  EXPECT_FALSE(folder.Exists("BASIN.AGL"));
 }
 
 TEST_F(ZirkatoolTest, UsageErrorsExitWithTwo) {
@@ -238,6 +312,12 @@ TEST_F(ZirkatoolTest, UsageErrorsExitWithTwo) {
       {"aggregate", "-o", "OUT", "--dependency", "1.5", "NORTH.AGG"},
       {"aggregate", "-o", "OUT", "--dependency", "half", "NORTH.AGG"},
       {"assess", "A.DAT", "A.TXT"},  // the same outputs twice
+      {"plot", "NORTH.AGG"},
+      {"plot", "-o", "OUT.svg"},
+      {"plot", "NORTH.AGG", "-o", "OUT.svg", "--commodity", "oil,gas"},
+      {"plot", "NORTH.AGG", "-o", "OUT.svg", "--commodity"},
+      {"report", "BASIN.CTL"},
+      {"report", "BASIN.CTL", "-o", "OUT.html", "--conditional"},
   };
   for (const std::vector<std::string>& args : cases) {
     const ToolRun run = Zirkatool(args);
@@ -246,6 +326,8 @@ TEST_F(ZirkatoolTest, UsageErrorsExitWithTwo) {
     EXPECT_EQ(run.out, "");
   }
   EXPECT_FALSE(folder.Exists("OUT.AGL"));
+  EXPECT_FALSE(folder.Exists("OUT.svg"));
+  EXPECT_FALSE(folder.Exists("OUT.html"));
 }
 
 TEST_F(ZirkatoolTest, HelpAndVersionPrintAndSucceed) {
@@ -253,7 +335,8 @@ TEST_F(ZirkatoolTest, HelpAndVersionPrintAndSucceed) {
   EXPECT_EQ(version.code, 0);
   EXPECT_EQ(version.out, "zirkatool 91.09\n");
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--help"}, {"assess", "--help"}, {"aggregate", "--help"}, {"export", "--help"}, {"check", "--help"}}) {
+           {"--help"}, {"assess", "--help"}, {"aggregate", "--help"}, {"export", "--help"}, {"plot", "--help"},
+           {"report", "--help"}, {"check", "--help"}}) {
     const ToolRun help = Zirkatool(args);
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("Usage:"), std::string::npos) << args[0];
