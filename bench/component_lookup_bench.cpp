@@ -4,13 +4,12 @@
 // the whole reading and aggregating of the components. The folder's path is
 // in lower case and the names are typed in lower case while the files are
 // upper case, so that every name is matched without regard to case.
+#include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -169,7 +168,12 @@ void ComponentLookupsAsTheyWere(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(ComponentLookupsAsTheyWere)->Arg(124)->Arg(248)->Arg(496)->Arg(992)->Unit(benchmark::kMillisecond)
+BENCHMARK(ComponentLookupsAsTheyWere)
+    ->Arg(124)
+    ->Arg(248)
+    ->Arg(496)
+    ->Arg(992)
+    ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
 // The same lookups now: one status call per name for the check, each folder
@@ -212,7 +216,6 @@ void AggregationOfComponents(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(AggregationOfComponents)->Arg(124)->Arg(248)->Arg(496)->Arg(992)->Unit(benchmark::kMillisecond)
-    ->Complexity();
+BENCHMARK(AggregationOfComponents)->Arg(124)->Arg(248)->Arg(496)->Arg(992)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

@@ -69,9 +69,22 @@ BENCHMARK(CountFractilesStepByStep)->DenseRange(0, 5)->Iterations(1)->Unit(bench
 // The worked example with counts of 1000 ... 32767: its seven commodities
 // assessed with the count fractiles (total gas has x = 0.87).
 const char* const LargePlay[] = {
-    "ZIRKA90.10", "1", "A. Geologist", "Sample Play", "1 Sep 1991", "Sample Basin", "42", "0.9", "0.8", "1", "1",
-    "0.6", "0.4", "1", "2", "4", "8", "16", "32", "64", "2", "4", "8", "16", "32", "64", "128", "0", "2", "10", "0",
-    "8", "10", "1000", "2000", "4000", "8000", "16000", "24000", "32767", "1000", "20", "40", "50", "3", "5",
+    "ZIRKA90.10",  "1",          "A. Geologist",
+    "Sample Play", "1 Sep 1991", "Sample Basin",
+    "42",          "0.9",        "0.8",
+    "1",           "1",          "0.6",
+    "0.4",         "1",          "2",
+    "4",           "8",          "16",
+    "32",          "64",         "2",
+    "4",           "8",          "16",
+    "32",          "64",         "128",
+    "0",           "2",          "10",
+    "0",           "8",          "10",
+    "1000",        "2000",       "4000",
+    "8000",        "16000",      "24000",
+    "32767",       "1000",       "20",
+    "40",          "50",         "3",
+    "5",
 };
 
 void ReadLargePlay(PlayInput& play) {

@@ -60,8 +60,8 @@ void AssessGeneratedPlays(benchmark::State& state) {
     for (const PlayRun& run : runs)
       if (run.Outcome.Failure) state.SkipWithError(run.Outcome.Failure->message.c_str());
   }
-  state.SetLabel(std::to_string(PlayCount) + " plays, " + (countFractiles ? "Y" : "N") + ", " +
-                 std::to_string(jobs) + " job(s)");
+  state.SetLabel(std::to_string(PlayCount) + " plays, " + (countFractiles ? "Y" : "N") + ", " + std::to_string(jobs) +
+                 " job(s)");
 }
 BENCHMARK(AssessGeneratedPlays)
     ->Args({0, 0})

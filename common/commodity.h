@@ -7,10 +7,10 @@
 enum Commodity { Oil = 0, NaGas = 1, AdGas = 2, TotalGas = 3, NglNa = 4, NglAd = 5, TotalNgl = 6 };
 constexpr int CommodityCount = 7;
 // Their names in the messages of the model.
-constexpr std::array<std::string_view, CommodityCount> CommodityNames = {"Oil",      "NaGas", "AdGas", "TotalGas",
-                                                                        "NglNa",    "NglAd", "TotalNgl"};
+constexpr std::array<std::string_view, CommodityCount> CommodityNames = {"Oil",   "NaGas", "AdGas",   "TotalGas",
+                                                                         "NglNa", "NglAd", "TotalNgl"};
 
 // The order of the commodity blocks in an aggregation data file: total NGL
 // comes before its two parts.
 constexpr std::array<Commodity, CommodityCount> AggFileBlockOrder = {Oil,      NaGas, AdGas, TotalGas,
-                                                                    TotalNgl, NglNa, NglAd};
+                                                                     TotalNgl, NglNa, NglAd};

@@ -39,8 +39,8 @@ void AnalyticPotentials(const AggregateRecord& dep, const AggregateRecord& ind, 
 
 // One case (independent or lockstep) of one commodity beside the analytic
 // aggregate at its dependency.
-DependencyCheck CheckCase(const std::vector<AggregationTrial>& trials, int k, bool lockstep,
-                          const AggregateRecord& dep, const AggregateRecord& ind, double tolerance) {
+DependencyCheck CheckCase(const std::vector<AggregationTrial>& trials, int k, bool lockstep, const AggregateRecord& dep,
+                          const AggregateRecord& ind, double tolerance) {
   std::vector<double> conditional, unconditional;
   unconditional.reserve(trials.size());
   for (const AggregationTrial& t : trials) {
@@ -151,8 +151,7 @@ void CompareWithAggregation(const std::vector<ComponentData>& components, double
   }
 }
 
-ProgramEnd CheckAggregation(const std::string& hostPath, const CheckOptions& options,
-                            AggregationCheckReport& report) {
+ProgramEnd CheckAggregation(const std::string& hostPath, const CheckOptions& options, AggregationCheckReport& report) {
   report = AggregationCheckReport{};
   report.fileName = hostPath;
   report.options = options;

@@ -1,8 +1,7 @@
 // The check report's two forms: a text table for reading and JSON for scripts.
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "montecarlo/aggregation_check.h"
@@ -14,8 +13,9 @@ using Json = nlohmann::ordered_json;
 
 // The commodities' names as the assessment announces them, and as scripts know them.
 const std::array<const char*, CommodityCount> CommodityTitles = {
-    "OIL",       "NONASSOCIATED GAS",         "ASSOCIATED-DISSOLVED GAS", "TOTAL GAS", "NGL for NONASSOCIATED GAS",
-    "NGL for ASSOCIATED-DISSOLVED GAS", "TOTAL NGL"};
+    "OIL",       "NONASSOCIATED GAS",         "ASSOCIATED-DISSOLVED GAS",
+    "TOTAL GAS", "NGL for NONASSOCIATED GAS", "NGL for ASSOCIATED-DISSOLVED GAS",
+    "TOTAL NGL"};
 const std::array<const char*, CommodityCount> CommodityKeys = {"Oil",   "NaGas", "AdGas",   "TotalGas",
                                                                "NglNa", "NglAd", "TotalNgl"};
 
@@ -52,8 +52,8 @@ std::string Outside(const CheckedValue& v) {
 void Row(std::ostream& out, const std::string& label, const CheckedValue& v) {
   char text[40];
   std::snprintf(text, sizeof text, "  %-26s", label.c_str());
-  out << text << Number(v.analytic) << Number(v.simulated.value) << "  " << Number(v.simulated.interval.low)
-      << " -" << Number(v.simulated.interval.high) << Outside(v) << '\n';
+  out << text << Number(v.analytic) << Number(v.simulated.value) << "  " << Number(v.simulated.interval.low) << " -"
+      << Number(v.simulated.interval.high) << Outside(v) << '\n';
 }
 
 // The probability row only when it has a label.

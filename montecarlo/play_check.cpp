@@ -32,9 +32,9 @@ CommodityCheck CheckCommodity(Commodity k, const CommodityResult& r, const std::
   const Estimate condProb = ProportionOf(static_cast<std::int64_t>(conditional.size()), n);
   c.conditional = CheckPotential(
       conditional, condProb, {r.CondPlayProb, r.CondBPlayMean, r.CondBPlaySD, Reported(r.CondBFractiles)}, tolerance);
-  c.unconditional = CheckPotential(unconditional, ProportionOf(presentHits, n),
-                                   {r.UncondPlayProb, r.UncondPlayMean, r.UncondPlaySD, Reported(r.UncondFractiles)},
-                                   tolerance);
+  c.unconditional =
+      CheckPotential(unconditional, ProportionOf(presentHits, n),
+                     {r.UncondPlayProb, r.UncondPlayMean, r.UncondPlaySD, Reported(r.UncondFractiles)}, tolerance);
   return c;
 }
 
@@ -46,8 +46,8 @@ int CountFlags(const CheckReport& report) {
 
 }  // namespace
 
-void CompareWithAssessment(const PlayInput& play, const CommodityResults& results,
-                           const std::vector<PlayTrial>& trials, double tolerance, CheckReport& report) {
+void CompareWithAssessment(const PlayInput& play, const CommodityResults& results, const std::vector<PlayTrial>& trials,
+                           double tolerance, CheckReport& report) {
   report.playName = play.PlayName.str();
   report.unitsCode = play.UnitsCode;
   for (int k = 0; k < CommodityCount; ++k)

@@ -33,8 +33,8 @@ struct CheckReport {
 
 // Compares the assessed play (after CommoditySetup and AssessCommodities) with
 // its simulated trials.
-void CompareWithAssessment(const PlayInput& play, const CommodityResults& results,
-                           const std::vector<PlayTrial>& trials, double tolerance, CheckReport& report);
+void CompareWithAssessment(const PlayInput& play, const CommodityResults& results, const std::vector<PlayTrial>& trials,
+                           double tolerance, CheckReport& report);
 
 // Reads and assesses the play data file at hostPath as an assessment run does
 // (without the count fractiles), simulates it and compares. Returns the end

@@ -2,10 +2,9 @@
 // Trials in blocks of BlockTrials, each block drawing from its own stream
 // (stream b of the PCG generator seeded with the seed), shared out to jobs
 // threads: every trial sees the same numbers whatever the number of jobs.
-#include <pcg_random.hpp>
-
 #include <cstdint>
 #include <functional>
+#include <pcg_random.hpp>
 
 constexpr std::int64_t BlockTrials = 4096;
 

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr double TopZ = 3.0;          // the tail is drawn up to this normal score given presence
-constexpr double BottomZ = -3.9;      // and from this one
+constexpr double TopZ = 3.0;      // the tail is drawn up to this normal score given presence
+constexpr double BottomZ = -3.9;  // and from this one
 constexpr int PointsPerUnitZ = 80;
 
 // The standard normal upper tail P(Z > z).

@@ -80,8 +80,8 @@ void WriteAxes(const PanelAxes& axes, std::string_view unit, bool conditional, s
   out << "<g class=\"axes\" stroke=\"#bbbbbb\" stroke-width=\"0.5\">\n";
   for (int d = axes.LowDecade; d <= axes.HighDecade; ++d) {
     const double x = axes.X(std::pow(10.0, d));
-    out << "<line x1=\"" << Num(x) << "\" y1=\"" << Num(axes.Top) << "\" x2=\"" << Num(x) << "\" y2=\""
-        << Num(bottom) << "\"/>\n";
+    out << "<line x1=\"" << Num(x) << "\" y1=\"" << Num(axes.Top) << "\" x2=\"" << Num(x) << "\" y2=\"" << Num(bottom)
+        << "\"/>\n";
     for (int m = 2; m <= 9 && d < axes.HighDecade; ++m) {
       const double xm = axes.X(m * std::pow(10.0, d));
       out << "<line x1=\"" << Num(xm) << "\" y1=\"" << Num(bottom - 4) << "\" x2=\"" << Num(xm) << "\" y2=\""
@@ -90,8 +90,8 @@ void WriteAxes(const PanelAxes& axes, std::string_view unit, bool conditional, s
   }
   for (int i = 0; i <= 5; ++i) {
     const double y = axes.Y(i / 5.0);
-    out << "<line x1=\"" << Num(axes.Left) << "\" y1=\"" << Num(y) << "\" x2=\"" << Num(right) << "\" y2=\""
-        << Num(y) << "\"/>\n";
+    out << "<line x1=\"" << Num(axes.Left) << "\" y1=\"" << Num(y) << "\" x2=\"" << Num(right) << "\" y2=\"" << Num(y)
+        << "\"/>\n";
   }
   out << "</g>\n<rect x=\"" << Num(axes.Left) << "\" y=\"" << Num(axes.Top) << "\" width=\"" << Num(axes.Width)
       << "\" height=\"" << Num(axes.Height) << "\" fill=\"none\" stroke=\"#333333\" stroke-width=\"0.8\"/>\n";
@@ -128,9 +128,9 @@ void WriteCurve(const Drawn& d, const PanelAxes& axes, int index, std::ostream& 
         << "\" font-size=\"9\">" << FractileLabels[i] << "</text>\n";
   }
   const double mx = axes.X(d.quantity.Mean()), bottom = axes.Top + axes.Height;
-  out << "<line class=\"mean\" data-file=\"" << index << "\" data-value=\"" << ValueText(d.quantity.Mean()) << "\" x1=\""
-      << Num(mx) << "\" y1=\"" << Num(bottom) << "\" x2=\"" << Num(mx) << "\" y2=\"" << Num(bottom - MeanTickLength)
-      << "\" stroke=\"" << colour << "\" stroke-width=\"2.5\"/>\n";
+  out << "<line class=\"mean\" data-file=\"" << index << "\" data-value=\"" << ValueText(d.quantity.Mean())
+      << "\" x1=\"" << Num(mx) << "\" y1=\"" << Num(bottom) << "\" x2=\"" << Num(mx) << "\" y2=\""
+      << Num(bottom - MeanTickLength) << "\" stroke=\"" << colour << "\" stroke-width=\"2.5\"/>\n";
 }
 
 void WritePanel(const std::vector<AggFileCurves>& files, Commodity k, bool conditional, double left, double top,
@@ -176,7 +176,8 @@ void WriteLegend(const std::vector<AggFileCurves>& files, std::ostream& out) {
     out << "<text class=\"legend-name\" data-file=\"" << i << "\" x=\"" << Num(MarginLeft + 30) << "\" y=\""
         << Num(y + 12) << "\">" << EscapedText(DisplayName(files[i])) << "</text>\n";
   }
-  out << "<text x=\"" << Num(MarginLeft) << "\" y=\"" << Num(LegendTop + LegendRow * static_cast<double>(files.size()) + 12)
+  out << "<text x=\"" << Num(MarginLeft) << "\" y=\""
+      << Num(LegendTop + LegendRow * static_cast<double>(files.size()) + 12)
       << "\" fill=\"#555555\">Points: the fractiles F95 to F05; bar on the axis: the mean.</text>\n";
   out << "</g>\n";
 }
@@ -238,8 +239,7 @@ void WriteExceedancePanels(const std::vector<AggFileCurves>& files, const PlotOp
   WriteLegend(files, out);
   for (std::size_t i = 0; i < panels.size(); ++i)
     WritePanel(files, panels[i], options.Conditional, PanelWidth * static_cast<double>(i % Columns),
-               legend + PanelHeight * static_cast<double>(i / Columns),
-               out);
+               legend + PanelHeight * static_cast<double>(i / Columns), out);
   out << "</svg>\n";
 }
 

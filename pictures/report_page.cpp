@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr const char* PageStyle = R"(body{font-family:Helvetica,Arial,sans-serif;margin:1.5em;color:#111;line-height:1.35}
+constexpr const char* PageStyle =
+    R"(body{font-family:Helvetica,Arial,sans-serif;margin:1.5em;color:#111;line-height:1.35}
 h1{font-size:1.5em}h2{font-size:1.25em;margin-top:0}h3{font-size:1.05em;margin:1.2em 0 .4em}
 section.unit{border-top:2px solid #333;padding-top:1em;margin-top:2em}
 dl.id{display:grid;grid-template-columns:max-content 1fr;gap:.2em 1em;margin:0}dl.id dt{font-weight:bold}dl.id dd{margin:0}
@@ -151,20 +152,23 @@ void PlaySection(const std::string& path, const PageOptions& options, std::ostre
   for (int k = 0; k < CommodityCount; ++k) {
     const CommodityResult& r = results[k];
     const std::string label = CommodityLabel(static_cast<Commodity>(k), entered.UnitsCode);
-    rows.push_back(Row({label + ", cond. (B)", Figure(r.CondBPlayMean), Figure(r.CondBPlaySD),
-                        Probability(r.CondPlayProb)},
-                       &r.CondBFractiles[1]));
-    rows.push_back(Row({label + ", uncond.", Figure(r.UncondPlayMean), Figure(r.UncondPlaySD),
-                        Probability(r.UncondPlayProb)},
-                       &r.UncondFractiles[1]));
+    rows.push_back(
+        Row({label + ", cond. (B)", Figure(r.CondBPlayMean), Figure(r.CondBPlaySD), Probability(r.CondPlayProb)},
+            &r.CondBFractiles[1]));
+    rows.push_back(
+        Row({label + ", uncond.", Figure(r.UncondPlayMean), Figure(r.UncondPlaySD), Probability(r.UncondPlayProb)},
+            &r.UncondFractiles[1]));
   }
   Table(out, "results", Header({"Play potential", "Mean", "Std. Dev.", "Prob."}), rows);
   AggFileCurves curves{path, entered.PlayName.str(), entered.UnitsCode, {}};
   for (int k = 0; k < CommodityCount; ++k) {
     const CommodityResult& r = results[k];
-    curves.Blocks[k] = {r.UncondPlayMean, r.UncondPlaySD, r.UncondPlayProb, r.PlayPotentialCutoff,
-                        {r.UncondFractiles[1], r.UncondFractiles[2], r.UncondFractiles[3], r.UncondFractiles[4],
-                         r.UncondFractiles[5]}};
+    curves.Blocks[k] = {
+        r.UncondPlayMean,
+        r.UncondPlaySD,
+        r.UncondPlayProb,
+        r.PlayPotentialCutoff,
+        {r.UncondFractiles[1], r.UncondFractiles[2], r.UncondFractiles[3], r.UncondFractiles[4], r.UncondFractiles[5]}};
   }
   Panels(out, curves);
   out << "</section>\n";
@@ -174,9 +178,9 @@ void UnconditionalTable(std::ostream& out, const AggFileCurves& file) {
   std::vector<std::vector<std::string>> rows;
   for (Commodity k : AggFileBlockOrder) {
     const ComponentBlock& b = file.Blocks[k];
-    rows.push_back(Row({CommodityLabel(k, file.UnitsCode), Figure(b.Mean), Figure(b.SD), Probability(b.Prob),
-                        Figure(b.Cutoff)},
-                       b.Fractiles.data()));
+    rows.push_back(
+        Row({CommodityLabel(k, file.UnitsCode), Figure(b.Mean), Figure(b.SD), Probability(b.Prob), Figure(b.Cutoff)},
+            b.Fractiles.data()));
   }
   Table(out, "results", Header({"Unconditional potential", "Mean", "Std. Dev.", "Prob.", "Cutoff"}), rows);
 }

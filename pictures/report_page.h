@@ -11,8 +11,8 @@
 #include <vector>
 
 struct PageOptions {
-  char NumAccumChoice = 'N';           // 'Y' computes the count fractiles of a play assessed here
-  std::optional<std::time_t> MadeAt;   // the date the page names as its making; none printed without it
+  char NumAccumChoice = 'N';          // 'Y' computes the count fractiles of a play assessed here
+  std::optional<std::time_t> MadeAt;  // the date the page names as its making; none printed without it
 };
 
 // The time the page names: SOURCE_DATE_EPOCH when it holds a number of

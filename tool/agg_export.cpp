@@ -1,9 +1,8 @@
 #include "tool/agg_export.h"
 
 #include <cstdio>
-#include <string_view>
-
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "aggregation/engine/aggregation_input.h"
 #include "aggregation/engine/aggregation_report.h"
@@ -94,8 +93,8 @@ void WriteCsvHeader(std::ostream& out) {
 
 void WriteCsvRows(std::ostream& out, const AggFileTable& table) {
   for (int c = 0; c < CommodityCount; ++c) {
-    out << CsvField(table.FileName) << ',' << table.Kind << ',' << CsvField(table.Name) << ','
-        << CommodityName(c) << ',' << TableUnitsLabel(c, table.UnitsCode);
+    out << CsvField(table.FileName) << ',' << table.Kind << ',' << CsvField(table.Name) << ',' << CommodityName(c)
+        << ',' << TableUnitsLabel(c, table.UnitsCode);
     for (const std::string& text : table.Texts[c]) out << ',' << text;
     for (double step : FractilesInSteps(table.Data.Blocks[c])) out << ',' << StepText(step, table);
     out << "\r\n";

@@ -1,7 +1,6 @@
 #include "tool/zirkatool_cli.h"
 
 #include <CLI/CLI.hpp>
-
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -103,8 +102,8 @@ BatchProgress ProgressLine(Streams& s) {
     const auto now = std::chrono::steady_clock::now();
     if (done < count && now - *last < std::chrono::milliseconds(100)) return;
     *last = now;
-    s.err << "\rzirkatool assess: " << done << " of " << count << " plays done, count fractiles " << counter
-          << "\x1b[K" << std::flush;
+    s.err << "\rzirkatool assess: " << done << " of " << count << " plays done, count fractiles " << counter << "\x1b[K"
+          << std::flush;
   };
 }
 
@@ -381,10 +380,9 @@ int RunZirkatool(int argc, const char* const* argv, std::ostream& out, std::ostr
   assessCommand->add_flag("--json", assess.json, "Print every computed quantity as JSON on standard output");
 
   AggregateOptions aggregate;
-  CLI::App* aggregateCommand = app.add_subcommand(
-      "aggregate", "Aggregate the plays of a control file, or the component files given with -o.");
-  aggregateCommand->add_option("FILES", aggregate.files, "A control file, or with -o the component files")
-      ->required();
+  CLI::App* aggregateCommand =
+      app.add_subcommand("aggregate", "Aggregate the plays of a control file, or the component files given with -o.");
+  aggregateCommand->add_option("FILES", aggregate.files, "A control file, or with -o the component files")->required();
   aggregateCommand->add_option("--run", aggregate.runNumber, "Run number printed in the report (20 characters)");
   aggregateCommand->add_option("--dependency", aggregate.dependency, "Degree of dependency, 0 to 1 (with -o)");
   aggregateCommand->add_option("--project", aggregate.project, "Project name (with -o)");
@@ -407,8 +405,9 @@ int RunZirkatool(int argc, const char* const* argv, std::ostream& out, std::ostr
   checkCommand->add_option("--seed", check.check.seed, "Seed of the random streams (default 1)");
   checkCommand->add_option("--jobs,-j", check.check.jobs, "Threads (default: every core); the numbers do not change")
       ->check(CLI::PositiveNumber);
-  checkCommand->add_option("--tolerance", check.tolerancePercent,
-                           "Percent of a fractile by which it may lie outside the simulated interval (default 5)")
+  checkCommand
+      ->add_option("--tolerance", check.tolerancePercent,
+                   "Percent of a fractile by which it may lie outside the simulated interval (default 5)")
       ->check(CLI::NonNegativeNumber);
   checkCommand->add_flag("--json", check.json, "Print the comparison as JSON");
 
@@ -422,8 +421,8 @@ int RunZirkatool(int argc, const char* const* argv, std::ostream& out, std::ostr
   plotCommand->add_flag("--conditional", plot.conditional, "The curves given that each quantity is present");
 
   PictureOptions report;
-  CLI::App* reportCommand = app.add_subcommand(
-      "report", "One self-contained HTML page of plays (.DAT, .AGG) and aggregations (.CTL, .AGG).");
+  CLI::App* reportCommand =
+      app.add_subcommand("report", "One self-contained HTML page of plays (.DAT, .AGG) and aggregations (.CTL, .AGG).");
   reportCommand->add_option("INPUT", report.files, "Play data, control or aggregation data files")->required();
   reportCommand->add_option("-o,--output", report.output, "The page to write")->required();
 

@@ -74,8 +74,11 @@ void CombineCommodity(CommoditySums& sums, double d, AggCommodity& dep, AggCommo
 // commodity must be finite numbers (sums of large components overflow).
 void RequireFiniteCombination(const AggCommodity& a, Commodity c) {
   RequireFinite("CombineSums", CommodityNames[c],
-                {{"UncondMean", a.UncondMean}, {"UncondSD", a.UncondSD}, {"UncondVar", a.UncondVar},
-                 {"Prob", a.Prob}, {"Cutoff", a.Cutoff}});
+                {{"UncondMean", a.UncondMean},
+                 {"UncondSD", a.UncondSD},
+                 {"UncondVar", a.UncondVar},
+                 {"Prob", a.Prob},
+                 {"Cutoff", a.Cutoff}});
 }
 
 }  // namespace

@@ -64,8 +64,8 @@ void ReadComponentList(TextReader& controlFile, std::vector<std::string>& compon
   }
 }
 
-void LoadComponents(const std::vector<std::string>& componentNames, TextWriter& report,
-                    AggregateRecord& depAggregate, AllCommoditySums& sums, AggregationProgress& progress) {
+void LoadComponents(const std::vector<std::string>& componentNames, TextWriter& report, AggregateRecord& depAggregate,
+                    AllCommoditySums& sums, AggregationProgress& progress) {
   WriteAggInputSummary(report, depAggregate);
   ResetSums(sums);
   int counter = 0;

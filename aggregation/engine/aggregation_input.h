@@ -20,8 +20,8 @@ void ReadComponentList(TextReader& controlFile, std::vector<std::string>& compon
 
 // Reads every component, writes its rows into the report and adds it into the
 // sums; sets ComponentCount.
-void LoadComponents(const std::vector<std::string>& componentNames, TextWriter& report,
-                    AggregateRecord& depAggregate, AllCommoditySums& sums, AggregationProgress& progress);
+void LoadComponents(const std::vector<std::string>& componentNames, TextWriter& report, AggregateRecord& depAggregate,
+                    AllCommoditySums& sums, AggregationProgress& progress);
 
 // Checks that the component file exists and reads it with its checks, as the
 // run does for every component.

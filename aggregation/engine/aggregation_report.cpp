@@ -18,7 +18,7 @@ constexpr double ReportUnitFactor = 0.001;
 constexpr std::array<std::string_view, CommodityCount> ShortLabels = {
     "Oil       ", "NA-Gas    ", "AD-Gas    ", "Gas       ", "NA-Gas-NGL", "AD-Gas-NGL", "NGL       "};
 constexpr std::array<std::string_view, CommodityCount> ResourceTitles = {
-    "           Oil",          "    Non-Associated Gas",    " Associated-Dissolved Gas", "       Total Gas",
+    "           Oil",          "    Non-Associated Gas",   " Associated-Dissolved Gas", "       Total Gas",
     " Non-Associated Gas NGL", " Assoc-Dissolved Gas NGL", "       Total NGL"};
 
 // Unit labels by units code '1', '2', '3': oil and NGL, then gas.
@@ -133,8 +133,8 @@ void WriteComponentHeading(TextWriter& report) {
       "  ----------");
 }
 
-void WriteComponentRows(TextWriter& report, std::string_view fileName, const ComponentData& component,
-                        char unitsCode, std::int16_t& blocksOnPage) {
+void WriteComponentRows(TextWriter& report, std::string_view fileName, const ComponentData& component, char unitsCode,
+                        std::int16_t& blocksOnPage) {
   if (blocksOnPage >= ComponentBlocksPerPage) {
     report.Write("\f");
     WriteComponentHeading(report);
@@ -183,8 +183,8 @@ void WriteEstimatedResources(TextWriter& report, const AggregateRecord& depAggre
     const AggCommodity& dep = depAggregate.Commodities[c];
     if (c > 0) report.WriteLine();
     report.WriteLine(ResourceTitles[c]);
-    report.WriteLine("       (" +
-                     std::string(UnitsLabel(ReportOilUnits, ReportGasUnits, c, depAggregate.UnitsCode)) + ")");
+    report.WriteLine("       (" + std::string(UnitsLabel(ReportOilUnits, ReportGasUnits, c, depAggregate.UnitsCode)) +
+                     ")");
     report.WriteLine(std::string(ResourceRuleLength, '-'));
     WritePotentialRow(report, "  Cond Aggregate Potential", dep.CondMean, dep.CondSD, dep.Fractiles);
     WritePotentialRow(report, "Uncond Aggregate Potential", dep.UncondMean, dep.UncondSD,
@@ -200,7 +200,8 @@ void WriteAggDataFile(TextWriter& dataFile, const AggregateRecord& depAggregate,
   dataFile.WriteLine(depAggregate.AggregationName);
   for (Commodity c : AggFileBlockOrder) {
     const AggCommodity& dep = depAggregate.Commodities[c];
-    const AggFileBlock block{dep.UncondMean, dep.UncondSD, dep.Prob, dep.Cutoff, indepAggregate.Commodities[c].Fractiles};
+    const AggFileBlock block{dep.UncondMean, dep.UncondSD, dep.Prob, dep.Cutoff,
+                             indepAggregate.Commodities[c].Fractiles};
     for (const double* value : BlockLines(block)) dataFile.WriteLine(ExponentText(*value, Digits));
   }
 }

@@ -22,18 +22,16 @@ void WriteAggInputSummary(TextWriter& report, const AggregateRecord& depAggregat
 void WriteComponentHeading(TextWriter& report);
 // One component's seven rows and an empty line, after a page break when the
 // page holds ComponentBlocksPerPage blocks already.
-void WriteComponentRows(TextWriter& report, std::string_view fileName, const ComponentData& component,
-                        char unitsCode, std::int16_t& blocksOnPage);
+void WriteComponentRows(TextWriter& report, std::string_view fileName, const ComponentData& component, char unitsCode,
+                        std::int16_t& blocksOnPage);
 // One commodity row after its 22-character prefix: probability, cutoff, mean,
 // standard deviation, the five fractiles and the table units.
 void WriteCommodityRow(TextWriter& report, int commodity, const ComponentBlock& values, char unitsCode);
 // The aggregate's seven rows under a rule of dashes.
-void WriteAggregateRows(TextWriter& report, const AggregateRecord& depAggregate,
-                        const AggregateRecord& indepAggregate);
+void WriteAggregateRows(TextWriter& report, const AggregateRecord& depAggregate, const AggregateRecord& indepAggregate);
 // The second part: the aggregate's conditional and unconditional potential
 // per commodity, in the report units (values x 0.001).
 void WriteEstimatedResources(TextWriter& report, const AggregateRecord& depAggregate,
                              const AggregateRecord& indepAggregate);
 // The 66 lines of the aggregation data file, numbers of 12 significant digits.
-void WriteAggDataFile(TextWriter& dataFile, const AggregateRecord& depAggregate,
-                      const AggregateRecord& indepAggregate);
+void WriteAggDataFile(TextWriter& dataFile, const AggregateRecord& depAggregate, const AggregateRecord& indepAggregate);

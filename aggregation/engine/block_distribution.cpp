@@ -50,9 +50,7 @@ BlockDistribution::BlockDistribution(const ComponentBlock& block) : block_(block
   }
 }
 
-bool BlockDistribution::Present() const {
-  return block_.Prob > 0 && (block_.Mean > 0 || block_.Fractiles[4] > 0);
-}
+bool BlockDistribution::Present() const { return block_.Prob > 0 && (block_.Mean > 0 || block_.Fractiles[4] > 0); }
 
 double BlockDistribution::LogAboveCutoff(double z) const {
   if (points_.size() >= 2) {

@@ -37,7 +37,7 @@ class BlockDistribution {
   };
   double LogAboveCutoff(double z) const;
 
-  ComponentBlock block_;  // its Prob the presence
+  ComponentBlock block_;            // its Prob the presence
   std::vector<ScorePoint> points_;  // z rises as the probability falls
 };
 

@@ -72,8 +72,8 @@ constexpr PageLabel ProjectLabels[] = {
 
 constexpr ProjectField ProjectFields[] = {
     {20, 4, 60, GetText<&ControlFile::ProjectName>, SetText<&ControlFile::ProjectName>, EditControlText, nullptr, 0, 1},
-    {20, 8, 35, GetText<&ControlFile::AggregationName>, SetText<&ControlFile::AggregationName>, EditControlText, nullptr,
-     0, 2},
+    {20, 8, 35, GetText<&ControlFile::AggregationName>, SetText<&ControlFile::AggregationName>, EditControlText,
+     nullptr, 0, 2},
     {31, 16, 10, GetText<&ControlFile::DependencyText>, SetText<&ControlFile::DependencyText>, EditDependencyField,
      CheckDependency, 1, 2},
 };

@@ -110,9 +110,7 @@ bool Refuse(std::string_view message) {
 
 std::optional<ComponentEntry>& Slot(ControlFile& control, int slot) { return control.Components[slot - 1]; }
 
-const std::optional<ComponentEntry>& Slot(const ControlFile& control, int slot) {
-  return control.Components[slot - 1];
-}
+const std::optional<ComponentEntry>& Slot(const ControlFile& control, int slot) { return control.Components[slot - 1]; }
 
 void StartControlFile(const std::string& fileName, ControlFile& control) {
   control.FileName = fileName;

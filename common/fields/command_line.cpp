@@ -1,7 +1,6 @@
 #include "common/fields/command_line.h"
 
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 #include <string>
 

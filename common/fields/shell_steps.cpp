@@ -65,9 +65,7 @@ void DrawTitleBox(const TitleBox& box) {
   WriteText(VersionText);
 }
 
-void WriteCentred(int row, std::string_view text) {
-  WriteAt((80 - static_cast<int>(text.size())) / 2 + 1, row, text);
-}
+void WriteCentred(int row, std::string_view text) { WriteAt((80 - static_cast<int>(text.size())) / 2 + 1, row, text); }
 
 std::string ReadFileNameAtBar(std::string_view prompt, int promptCol) {
   NormalStyle(10);

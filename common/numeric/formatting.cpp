@@ -88,9 +88,7 @@ std::string PlainText(const DecimalDigits& value, int decimals) {
 
 std::string Blanks(int n) { return std::string(std::max(n, 0), ' '); }
 
-std::string RightAligned(const std::string& text, int w) {
-  return Blanks(w - static_cast<int>(text.size())) + text;
-}
+std::string RightAligned(const std::string& text, int w) { return Blanks(w - static_cast<int>(text.size())) + text; }
 
 // Infinities and NaNs have no digits; they are shown by name in the field.
 std::string NonFiniteText(double x) {
@@ -111,9 +109,7 @@ int IntegerLength(const std::string& text) {
   return static_cast<int>(point == std::string::npos ? text.size() : point);
 }
 
-bool ReadsAsZero(const std::string& text) {
-  return text.find_first_of("123456789") == std::string::npos;
-}
+bool ReadsAsZero(const std::string& text) { return text.find_first_of("123456789") == std::string::npos; }
 
 // A nonzero value whose kept characters read as zero: "<." then zeros and a 1.
 std::string LessThanText(int d) { return "<." + std::string(std::max(d - 3, 0), '0') + "1"; }

@@ -20,7 +20,7 @@ double ReducedReal(double x);
 std::string FixedTrunc(double x, int w, int d);
 std::string FixedRound(double x, int w, int d);
 
-int MaxInt(int a, int b);  // the larger of the two
+int MaxInt(int a, int b);            // the larger of the two
 double MinReal(double a, double b);  // at reduced precision
 double MaxReal(double a, double b);  // at reduced precision
 

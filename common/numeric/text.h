@@ -13,7 +13,10 @@ class Text {
   Text(std::string_view s) : s_(s.substr(0, N)) {}  // NOLINT: cutting conversion is the point
   Text(const char* s) : Text(std::string_view(s)) {}
   Text(const std::string& s) : Text(std::string_view(s)) {}
-  Text& operator=(std::string_view s) { s_.assign(s.substr(0, N)); return *this; }
+  Text& operator=(std::string_view s) {
+    s_.assign(s.substr(0, N));
+    return *this;
+  }
   Text& operator=(const char* s) { return *this = std::string_view(s); }
   Text& operator=(const std::string& s) { return *this = std::string_view(s); }
 

@@ -15,8 +15,11 @@ constexpr int AggDigits = 15;
 
 void WriteAggBlock(TextWriter& file, const CommodityResult& result) {
   const FractileSet& f = result.UncondFractiles;  // results fill slots 1 to 5
-  const AggFileBlock block{result.UncondPlayMean, result.UncondPlaySD, result.UncondPlayProb,
-                           result.PlayPotentialCutoff, {f[1], f[2], f[3], f[4], f[5]}};
+  const AggFileBlock block{result.UncondPlayMean,
+                           result.UncondPlaySD,
+                           result.UncondPlayProb,
+                           result.PlayPotentialCutoff,
+                           {f[1], f[2], f[3], f[4], f[5]}};
   for (const double* value : BlockLines(block)) file.WriteLine(ExponentText(*value, AggDigits));
 }
 

@@ -31,13 +31,13 @@ void RefuseOutputOverInput(const std::string& fileName, const RunFiles& files) {
 
 // The run in its order: files, input, the first page, setup, the seven
 // estimates, the rest of the report, the data file, the files closed.
-void RunInOrder(const AssessmentRequest& request, AssessmentProgress& progress, RunFiles& files,
-                bool& inputRead, AssessmentOutcome& outcome) {
+void RunInOrder(const AssessmentRequest& request, AssessmentProgress& progress, RunFiles& files, bool& inputRead,
+                AssessmentOutcome& outcome) {
   OpenRunFiles(request, files);
   ReadPlayInput(files.PlayFile, outcome.Play);
   inputRead = true;
-  WriteInputSummary(files.SummaryFile, files.SummaryName, outcome.Play, request.RunNumber,
-                    DateText(request.Clock), TimeText(request.Clock));
+  WriteInputSummary(files.SummaryFile, files.SummaryName, outcome.Play, request.RunNumber, DateText(request.Clock),
+                    TimeText(request.Clock));
   CommoditySetup(outcome.Play, outcome.Results);
   AssessCommodities(outcome.Play, request.PlayFileName, request.NumAccumChoice, outcome.Results, progress);
   WriteGeologicTable(files.SummaryFile, outcome.Play, outcome.Results);

@@ -34,9 +34,8 @@ void OilEstimate(PlayInput& play, char choice, CommodityResult& own, AssessmentP
 void NaGasEstimate(PlayInput& play, char choice, CommodityResult& own, AssessmentProgress& progress);
 void AdGasEstimate(const PlayInput& play, char choice, CommodityResult& own, const CommodityResult& oil,
                    AssessmentProgress& progress);
-void TotalGasEstimate(const PlayInput& play, char choice, const CommodityResult& naGas,
-                      const CommodityResult& adGas, CommodityResult& own, const CommodityResult& oil,
-                      AssessmentProgress& progress);
+void TotalGasEstimate(const PlayInput& play, char choice, const CommodityResult& naGas, const CommodityResult& adGas,
+                      CommodityResult& own, const CommodityResult& oil, AssessmentProgress& progress);
 void NglNaEstimate(const PlayInput& play, char choice, CommodityResult& own, const CommodityResult& naGas,
                    AssessmentProgress& progress);
 void NglAdEstimate(const PlayInput& play, char choice, CommodityResult& own, const CommodityResult& oil,

@@ -8,8 +8,8 @@
 #include "common/numeric/lognormal.h"
 #include "common/numeric/text.h"
 
-using SevenReals = std::array<double, 7>;             // fractiles F100, F95, F75, F50, F25, F05, F0
-using SevenCounts = std::array<std::int16_t, 7>;      // the same for counts of accumulations
+using SevenReals = std::array<double, 7>;         // fractiles F100, F95, F75, F50, F25, F05, F0
+using SevenCounts = std::array<std::int16_t, 7>;  // the same for counts of accumulations
 
 struct PlayInput {
   char UnitsCode = '1';

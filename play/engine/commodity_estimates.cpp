@@ -31,8 +31,7 @@ void PlayPotentialChain(const PlayInput& play, char choice, std::string_view com
   CondPlayParam(r.SizeMean, r.SizeVar, r.NumMean, r.NumVar, r.CondPlayMean, r.CondPlayVar, r.CondPlaySD);
   finite("CondPlayParam",
          {{"CondPlayMean", r.CondPlayMean}, {"CondPlayVar", r.CondPlayVar}, {"CondPlaySD", r.CondPlaySD}});
-  CondBPlayMoments(r.CondPlayMean, r.CondPlayVar, r.CondPlayProb, r.CondBPlayMean, r.CondBPlayVar,
-                   r.CondBPlaySD);
+  CondBPlayMoments(r.CondPlayMean, r.CondPlayVar, r.CondPlayProb, r.CondBPlayMean, r.CondBPlayVar, r.CondBPlaySD);
   finite("CondBPlayMoments",
          {{"CondBPlayMean", r.CondBPlayMean}, {"CondBPlayVar", r.CondBPlayVar}, {"CondBPlaySD", r.CondBPlaySD}});
   LognormParam(r.CondBPlayMean, r.CondBPlayVar, r.PlayPotentialCutoff, r.LnMu, r.LnSigma);
@@ -92,12 +91,11 @@ void AdGasEstimate(const PlayInput& play, char choice, CommodityResult& own, con
 
 // Total gas: the mixture of the associated-dissolved and the nonassociated gas
 // sizes, weighted by their accumulation probabilities.
-void TotalGasEstimate(const PlayInput& play, char choice, const CommodityResult& naGas,
-                      const CommodityResult& adGas, CommodityResult& own, const CommodityResult& oil,
-                      AssessmentProgress& progress) {
+void TotalGasEstimate(const PlayInput& play, char choice, const CommodityResult& naGas, const CommodityResult& adGas,
+                      CommodityResult& own, const CommodityResult& oil, AssessmentProgress& progress) {
   Estimate(play, choice, TotalGas, "   TOTAL GAS   ", own.AccumProb == 0, own, progress, "GasAccumSizeMoments", [&] {
-    GasAccumSizeMoments(oil.AccumProb, naGas.AccumProb, naGas.SizeMean, naGas.SizeVar, adGas.SizeMean,
-                        adGas.SizeVar, own.SizeMean, own.SizeVar, own.SizeSD);
+    GasAccumSizeMoments(oil.AccumProb, naGas.AccumProb, naGas.SizeMean, naGas.SizeVar, adGas.SizeMean, adGas.SizeVar,
+                        own.SizeMean, own.SizeVar, own.SizeSD);
   });
 }
 
@@ -129,8 +127,8 @@ void NglAdEstimate(const PlayInput& play, char choice, CommodityResult& own, con
 void TotalNglEstimate(const PlayInput& play, char choice, CommodityResult& own, const CommodityResult& nglAd,
                       const CommodityResult& nglNa, AssessmentProgress& progress) {
   Estimate(play, choice, TotalNgl, "   TOTAL NGL   ", own.AccumProb == 0, own, progress, "GasAccumSizeMoments", [&] {
-    GasAccumSizeMoments(nglAd.AccumProb, nglNa.AccumProb, nglNa.SizeMean, nglNa.SizeVar, nglAd.SizeMean,
-                        nglAd.SizeVar, own.SizeMean, own.SizeVar, own.SizeSD);
+    GasAccumSizeMoments(nglAd.AccumProb, nglNa.AccumProb, nglNa.SizeMean, nglNa.SizeVar, nglAd.SizeMean, nglAd.SizeVar,
+                        own.SizeMean, own.SizeVar, own.SizeSD);
   });
 }
 

@@ -19,10 +19,10 @@ double MomentVariance(double secondMoment, double mean) {
 void VarMoments(const FractileSet& f, double& mean, double& variance, double& sd) {
   const double f100 = f[0], f95 = f[1], f75 = f[2], f50 = f[3], f25 = f[4], f05 = f[5], f0 = f[6];
   mean = 0.025 * (f100 + f0) + 0.125 * (f95 + f05) + 0.225 * (f75 + f25) + 0.25 * f50;
-  const double s = (0.05 * (f100 * f100 + f100 * f95 + f05 * f0 + f0 * f0) +
-                    0.25 * (f95 * f95 + f75 * f50 + f50 * f25 + f05 * f05) + 0.2 * (f95 * f75 + f25 * f05) +
-                    0.45 * (f75 * f75 + f25 * f25) + 0.5 * (f50 * f50)) *
-                   (1.0 / 3.0);
+  const double s =
+      (0.05 * (f100 * f100 + f100 * f95 + f05 * f0 + f0 * f0) + 0.25 * (f95 * f95 + f75 * f50 + f50 * f25 + f05 * f05) +
+       0.2 * (f95 * f75 + f25 * f05) + 0.45 * (f75 * f75 + f25 * f25) + 0.5 * (f50 * f50)) *
+      (1.0 / 3.0);
   variance = MomentVariance(s, mean);
   if (variance < 0) FatalError("Sqrt of negative Variance in VarMoments");
   sd = std::sqrt(variance);
@@ -87,8 +87,8 @@ void AccumParam(double meanN, double varN, double p, double scale, double& mean,
   sd = std::sqrt(vn);
 }
 
-void GasAccumSizeMoments(double pa, double pb, double meanB, double varB, double meanA, double varA,
-                         double& mean, double& varY, double& sd) {
+void GasAccumSizeMoments(double pa, double pb, double meanB, double varB, double meanA, double varA, double& mean,
+                         double& varY, double& sd) {
   double wa = pa, wb = pb;
   if (pa == 0) wb = 1;
   if (pb == 0) wa = 1;

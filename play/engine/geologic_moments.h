@@ -30,5 +30,5 @@ double SumSquares(std::int16_t a, std::int16_t b);
 void CondNumAccumMoments(const SevenCounts& n, double& mean, double& vm, double& sd);
 void HCaccumMoments(double meanN, double varN, double p, double& mean, double& vm, double& sd);
 void AccumParam(double meanN, double varN, double p, double scale, double& mean, double& vn, double& sd);
-void GasAccumSizeMoments(double pa, double pb, double meanB, double varB, double meanA, double varA,
-                         double& mean, double& varY, double& sd);
+void GasAccumSizeMoments(double pa, double pb, double meanB, double varB, double meanA, double varA, double& mean,
+                         double& varY, double& sd);

@@ -131,8 +131,8 @@ double RowWeight(const SevenCounts& n, int k) {
 // has it (the same roundings either way).
 __attribute__((target_clones("avx2", "default"))) void AddAndStepTerms(double* __restrict sums,
                                                                        double* __restrict terms,
-                                                                       const double* __restrict factors,
-                                                                       double weight, double common, int count) {
+                                                                       const double* __restrict factors, double weight,
+                                                                       double common, int count) {
   int i = 0;
   for (; i + 4 <= count; i += 4) {
     const double t0 = terms[i], t1 = terms[i + 1], t2 = terms[i + 2], t3 = terms[i + 3];
@@ -160,13 +160,13 @@ struct Sweep {
   std::vector<double> row;   // row[m]: T(K, m) of the current K for lo <= m <= hi
   std::vector<double> prob;  // prob[m]: the rows added so far, weighted, for count m
   int lo = 0, hi = 0;
-  int rows = 0;              // rows added
-  int steps = 0;             // steps since the window was laid
-  double weightDone = 0;     // the weights of the rows added
-  double tails = 0;          // bound on the weighted terms outside the windows
-  double skipped = 0;        // bound on what the rows not added hold below end
-  int end = last + 1;        // prob[m] for m < end takes every row
-  bool tiny = false;         // a window end fell below TinyLimit
+  int rows = 0;           // rows added
+  int steps = 0;          // steps since the window was laid
+  double weightDone = 0;  // the weights of the rows added
+  double tails = 0;       // bound on the weighted terms outside the windows
+  double skipped = 0;     // bound on what the rows not added hold below end
+  int end = last + 1;     // prob[m] for m < end takes every row
+  bool tiny = false;      // a window end fell below TinyLimit
 };
 
 // The largest K of weight: N(6) only as a single-count interval.
@@ -290,8 +290,7 @@ void FinishSums(const Sweep& s, SweptSums& swept) {
   for (int i = 0; i < 6; ++i) widest = std::max(widest, s.counts[i + 1] - s.counts[i]);
   const double termError = Compound(BinomProbError(s.counts[6]), std::expm1(s.steps * std::log1p(StepError)));
   const double sweepError = Compound(Compound(termError, Gamma(8)), Compound(Gamma(s.rows + 1), Gamma(s.end + 1)));
-  const double searchError =
-      Compound(Compound(BinomProbError(s.counts[6]), Gamma(widest + 8)), Gamma(s.end + 1));
+  const double searchError = Compound(Compound(BinomProbError(s.counts[6]), Gamma(widest + 8)), Gamma(s.end + 1));
   const double missing = s.tails + s.skipped;
   swept.relative = 2 * (sweepError + searchError);
   swept.absolute = 2 * ((sweepError + searchError + 1) * missing + UnderflowAllowance);

@@ -144,15 +144,13 @@ void DeriveMoments(PlayInput& play) {
   play.GasExceedProb = Pcutoff(play.GasSize, play.GasCutoff);
   RequireFinite("Pcutoff", {}, {{"OilExceedProb", play.OilExceedProb}, {"GasExceedProb", play.GasExceedProb}});
   VarMoments(play.OilDepth, play.OilDepthMean, play.OilDepthVar, play.OilDepthSD);
-  RequireFinite("VarMoments", {},
-                {{"OilDepthMean", play.OilDepthMean},
-                 {"OilDepthVar", play.OilDepthVar},
-                 {"OilDepthSD", play.OilDepthSD}});
+  RequireFinite(
+      "VarMoments", {},
+      {{"OilDepthMean", play.OilDepthMean}, {"OilDepthVar", play.OilDepthVar}, {"OilDepthSD", play.OilDepthSD}});
   VarMoments(play.GasDepth, play.GasDepthMean, play.GasDepthVar, play.GasDepthSD);
-  RequireFinite("VarMoments", {},
-                {{"GasDepthMean", play.GasDepthMean},
-                 {"GasDepthVar", play.GasDepthVar},
-                 {"GasDepthSD", play.GasDepthSD}});
+  RequireFinite(
+      "VarMoments", {},
+      {{"GasDepthMean", play.GasDepthMean}, {"GasDepthVar", play.GasDepthVar}, {"GasDepthSD", play.GasDepthSD}});
 }
 
 // Seven depth fractiles from F100 = a, F50 = m and F0 = b.

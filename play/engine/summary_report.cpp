@@ -29,9 +29,8 @@ constexpr std::array<ReportUnits, 3> ReportUnitsTable = {{
 const ReportUnits& UnitsOf(char unitsCode) { return ReportUnitsTable[unitsCode - '1']; }
 
 constexpr std::array<std::string_view, CommodityCount> CommodityTitles = {
-    "             OIL",          "     NONASSOCIATED GAS", " ASSOCIATED-DISSOLVED GAS",
-    "          TOTAL GAS",       " NGL for NONASSOCIATED GAS", "  NGL for ASSOC-DISS GAS",
-    "         TOTAL NGL",
+    "             OIL",           "     NONASSOCIATED GAS",   " ASSOCIATED-DISSOLVED GAS", "          TOTAL GAS",
+    " NGL for NONASSOCIATED GAS", "  NGL for ASSOC-DISS GAS", "         TOTAL NGL",
 };
 
 std::string Blanks(int n) { return std::string(n > 0 ? n : 0, ' '); }
@@ -49,8 +48,8 @@ std::string LeftAligned(std::string_view s, int n) {
 // fractiles; the derived ones stand in parentheses.
 std::string DepthLine(std::string_view label, std::string_view depthUnit, const SevenReals& depth) {
   auto d = [&](int f) { return FixedTrunc(depth[f], 7, 7); };
-  return RightAligned(std::string(label) + std::string(depthUnit) + ")", 33) + Blanks(7) + d(0) + "    " + "(" +
-         d(1) + ")   " + "(" + d(2) + ")    " + d(3) + "    " + "(" + d(4) + ")   " + "(" + d(5) + ")    " + d(6);
+  return RightAligned(std::string(label) + std::string(depthUnit) + ")", 33) + Blanks(7) + d(0) + "    " + "(" + d(1) +
+         ")   " + "(" + d(2) + ")    " + d(3) + "    " + "(" + d(4) + ")   " + "(" + d(5) + ")    " + d(6);
 }
 
 std::string SizeLine(std::string_view label, std::string_view sizeUnit, const SevenReals& size, double cutoff) {
@@ -85,11 +84,11 @@ bool IsGas(Commodity k) { return k == NaGas || k == AdGas || k == TotalGas; }
 
 }  // namespace
 
-void WriteInputSummary(TextWriter& file, std::string_view fileName, const PlayInput& play,
-                       std::string_view runNumber, std::string_view dateText, std::string_view timeText) {
+void WriteInputSummary(TextWriter& file, std::string_view fileName, const PlayInput& play, std::string_view runNumber,
+                       std::string_view dateText, std::string_view timeText) {
   const ReportUnits& units = UnitsOf(play.UnitsCode);
   const std::string_view header[] = {"ZIRKA ", VersionText, "    Assessment    ", fileName, "    ", dateText,
-                                     "    ",   timeText,    "      Run No. ",      runNumber};
+                                     "    ",   timeText,    "      Run No. ",     runNumber};
   std::string line1;
   for (std::string_view item : header) line1 += item;
   file.WriteLine(line1);
@@ -100,8 +99,9 @@ void WriteInputSummary(TextWriter& file, std::string_view fileName, const PlayIn
   file.WriteLine();
   file.WriteLine("Play Name" + Blanks(34) + "Province Name" + Blanks(20) + "Province #   Evaluator" + Blanks(14) +
                  "Assessment Date");
-  file.WriteLine("----------------------------------------   ------------------------------   "
-                 "----------   --------------------   ---------------");
+  file.WriteLine(
+      "----------------------------------------   ------------------------------   "
+      "----------   --------------------   ---------------");
   file.WriteLine(LeftAligned(play.PlayName, 43) + LeftAligned(play.ProvinceName, 33) +
                  LeftAligned(play.ProvinceNumber, 13) + LeftAligned(play.Evaluator, 23) + play.AssessDate.str());
   file.WriteLine();
@@ -148,8 +148,9 @@ void WriteGeologicTable(TextWriter& file, const PlayInput& play, const Commodity
   auto meanAndSD = [](double mean, double sd) { return FixedTrunc(mean, 9, 7) + FixedTrunc(sd, 10, 7); };
   file.WriteLine();
   file.WriteLine();
-  file.WriteLine("G E O L O G I C    V A R I A B L E S  and  "
-                 "P R O B A B I L I T I E S    O F    O C C U R R E N C E");
+  file.WriteLine(
+      "G E O L O G I C    V A R I A B L E S  and  "
+      "P R O B A B I L I T I E S    O F    O C C U R R E N C E");
   file.WriteLine();
   file.WriteLine(Blanks(18) + "Mean   Std. Dev.");
   file.WriteLine(Blanks(16) + "-------  ---------     ");
@@ -195,8 +196,8 @@ void WriteCommodityRows(TextWriter& file, const CommodityResult& result, char nu
   file.WriteLine(numbers);
   file.WriteLine("         Accumulation size" + MeanAndSD(result.SizeMean, result.SizeSD) +
                  NoFractiles(result.SizeMean, result.SizeSD));
-  file.WriteLine(PlayPotentialRow("  Cond. (B) Play Potential", result.CondBPlayMean, result.CondBPlaySD,
-                                  result.CondBFractiles));
+  file.WriteLine(
+      PlayPotentialRow("  Cond. (B) Play Potential", result.CondBPlayMean, result.CondBPlaySD, result.CondBFractiles));
   file.WriteLine(PlayPotentialRow("     Uncond Play Potential", result.UncondPlayMean, result.UncondPlaySD,
                                   result.UncondFractiles));
   file.WriteLine();

@@ -9,16 +9,15 @@
 
 // The header line and the inputs as entered. The date and time texts are
 // today's, taken once by the caller before anything is written.
-void WriteInputSummary(TextWriter& file, std::string_view fileName, const PlayInput& play,
-                       std::string_view runNumber, std::string_view dateText, std::string_view timeText);
+void WriteInputSummary(TextWriter& file, std::string_view fileName, const PlayInput& play, std::string_view runNumber,
+                       std::string_view dateText, std::string_view timeText);
 
 // The geologic variables and the probabilities of occurrence of the seven commodities.
 void WriteGeologicTable(TextWriter& file, const PlayInput& play, const CommodityResults& results);
 
 // The second page: the estimated resources, one block per commodity. The
 // fractiles of the number of accumulations are printed only with choice 'Y'.
-void WriteResourceTables(TextWriter& file, const CommodityResults& results, const PlayInput& play,
-                         char numAccumChoice);
+void WriteResourceTables(TextWriter& file, const CommodityResults& results, const PlayInput& play, char numAccumChoice);
 
 // One commodity's title and units (the first commodity also starts the page).
 void WriteResourceHeading(TextWriter& file, std::string_view playName, char unitsCode, Commodity k);

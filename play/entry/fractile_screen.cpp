@@ -167,9 +167,7 @@ void EditSevenRow(int& column, int& row, const RowCells& fractiles, int& key) {
           column = FirstColumn;
         }
         break;
-      case KeyLeft:
-        column = MaxInt(column - SevenStep, FirstColumn);
-        break;
+      case KeyLeft: column = MaxInt(column - SevenStep, FirstColumn); break;
       case KeyUp:
         if (row == OilSizeRow) break;
         if (row == GasSizeRow) {
@@ -195,8 +193,7 @@ void EditSevenRow(int& column, int& row, const RowCells& fractiles, int& key) {
         if (entry.check(fractiles)) return;
         column = FirstColumn;
         break;
-      case KeyEsc:
-        return;
+      case KeyEsc: return;
     }
   }
 }
@@ -221,9 +218,7 @@ void EditDepthRow(int& column, int& row, const RowCells& fractiles, int& key) {
           column = FirstColumn;
         }
         break;
-      case KeyLeft:
-        column = MaxInt(column - DepthStep, FirstColumn);
-        break;
+      case KeyLeft: column = MaxInt(column - DepthStep, FirstColumn); break;
       case KeyUp:
       case KeyDown:
         if (entry.check(fractiles)) {
@@ -237,8 +232,7 @@ void EditDepthRow(int& column, int& row, const RowCells& fractiles, int& key) {
         if (entry.check(fractiles)) return;
         column = FirstColumn;
         break;
-      case KeyEsc:
-        return;
+      case KeyEsc: return;
     }
   }
 }

@@ -4,8 +4,8 @@
 
 #include "common/console/screen_helpers.h"
 #include "common/fields/fields.h"
-#include "common/platform/console/console.h"
 #include "common/numeric/conversion.h"
+#include "common/platform/console/console.h"
 #include "play/entry/play_limits.h"
 
 namespace {

@@ -87,8 +87,8 @@ void SetPlayDefaults(PlayRecord& record) {
   const char units = record.UnitsCode;
   record = PlayRecord{};
   record.UnitsCode = units;
-  for (FractileText* probability : {&record.ProbSource, &record.ProbTiming, &record.ProbMigration,
-                                    &record.ProbFacies, &record.ProbCondHC, &record.ProbGas})
+  for (FractileText* probability : {&record.ProbSource, &record.ProbTiming, &record.ProbMigration, &record.ProbFacies,
+                                    &record.ProbCondHC, &record.ProbGas})
     *probability = "1";
   for (FractileText* zero : {&record.GasOilRatio, &record.NglAdRatio, &record.NglNaRatio, &record.OilCutoff,
                              &record.GasCutoff, &record.OilDepthF100, &record.OilDepthF50, &record.OilDepthF0,

@@ -28,8 +28,8 @@ inline std::vector<std::string> SevenBlocks(const std::vector<std::string>& bloc
 }
 
 // A control file: tag, project, aggregation name, dependency, components.
-inline std::string ControlFileText(std::string_view project, std::string_view aggregation,
-                                   std::string_view dependency, const std::vector<std::string>& components) {
+inline std::string ControlFileText(std::string_view project, std::string_view aggregation, std::string_view dependency,
+                                   const std::vector<std::string>& components) {
   std::vector<std::string> lines = {"ZIRKSUMSCR.911", std::string(project), std::string(aggregation),
                                     std::string(dependency)};
   lines.insert(lines.end(), components.begin(), components.end());

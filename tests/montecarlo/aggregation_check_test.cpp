@@ -2,17 +2,17 @@
 // dependency 0.5, whose aggregate is BASIN.AGG): the components' fitted
 // distributions, the analytic aggregate at D = 0, D = 1 and the blend, and the
 // simulated sums converging where the aggregation's formulas are exact.
+#include "montecarlo/aggregation_check.h"
+
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "aggregation/engine/aggregation_input.h"
-#include "montecarlo/aggregation_check.h"
 #include "montecarlo/check_file.h"
 #include "montecarlo/trial_blocks.h"
 #include "montecarlo_test_support.h"
@@ -201,9 +201,9 @@ TEST(RunCheck, ChecksAPlayOrAnAggregationByTheFileItIsGiven) {
   EXPECT_EQ(RunCheck(golden.folder.HostPath("WORKED.DAT"), options, false, play).kind, EndKind::Normal);
   EXPECT_EQ(play.str().rfind("Monte Carlo check of Sample Play (", 0), 0u);
   EXPECT_EQ(RunCheck(golden.folder.HostPath("BASIN.CTL"), options, false, aggregation).kind, EndKind::Normal);
-  EXPECT_EQ(aggregation.str().rfind("Monte Carlo check of the aggregation NORTH AND SOUTH PLAYS of BASIN STUDY 1991 (",
-                                    0),
-            0u);
+  EXPECT_EQ(
+      aggregation.str().rfind("Monte Carlo check of the aggregation NORTH AND SOUTH PLAYS of BASIN STUDY 1991 (", 0),
+      0u);
   EXPECT_NE(aggregation.str().find("\nLockstep (D = 1)"), std::string::npos);
   EXPECT_NE(aggregation.str().find("\nBlend (D = 0.5)"), std::string::npos);
   EXPECT_EQ(RunCheck(golden.folder.HostPath("BASIN.CTL"), options, true, json).kind, EndKind::Normal);

@@ -28,8 +28,18 @@ const SpecialPlay Plays[] = {
     {"subplay 30 %", {{44, "30"}}},
     {"every accumulation oil, oil cutoff below F100", {{13, "0"}, {45, "0.5"}}},
     {"few accumulations, low probabilities, no NGL from nonassociated gas",
-     {{8, "0.3"}, {12, "0.25"}, {13, "0.7"}, {34, "1"}, {35, "1"}, {36, "2"}, {37, "2"}, {38, "3"}, {39, "4"},
-      {40, "6"}, {42, "0"}, {45, "20"}}},
+     {{8, "0.3"},
+      {12, "0.25"},
+      {13, "0.7"},
+      {34, "1"},
+      {35, "1"},
+      {36, "2"},
+      {37, "2"},
+      {38, "3"},
+      {39, "4"},
+      {40, "6"},
+      {42, "0"},
+      {45, "20"}}},
 };
 
 struct Assessed {
@@ -77,8 +87,7 @@ TEST(PlaySimulation, MomentsAndProbabilitiesConvergeToTheAnalyticOnes) {
       }
       ExpectMomentsConverge(what + " number of accumulations", counts, r.NumMean, r.NumVar);
       ExpectMomentsConverge(what + " (B) play potential", conditional, r.CondBPlayMean, r.CondBPlayVar);
-      ExpectMomentsConverge(what + " unconditional play potential", unconditional, r.UncondPlayMean,
-                            r.UncondPlayVar);
+      ExpectMomentsConverge(what + " unconditional play potential", unconditional, r.UncondPlayMean, r.UncondPlayVar);
     }
   }
 }

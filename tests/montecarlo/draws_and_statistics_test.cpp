@@ -20,8 +20,8 @@ const FractileSet Sizes = {1, 2, 4, 8, 16, 32, 64};
 TEST(SizeAtExceedance, InvertsTheExceedanceCurveThroughTheSevenFractiles) {
   struct Case {
     double e, size;
-  } cases[] = {{0.85, 3},  {0.4375, 10}, {1, 1},    {0.95, 2}, {0.75, 4},         {0.5, 8},
-               {0.25, 16}, {0.05, 32},   {0, 64},   {0.975, 1.5}, {0.1, 28}};
+  } cases[] = {{0.85, 3},  {0.4375, 10}, {1, 1},  {0.95, 2},    {0.75, 4}, {0.5, 8},
+               {0.25, 16}, {0.05, 32},   {0, 64}, {0.975, 1.5}, {0.1, 28}};
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(SizeAtExceedance(Sizes, c.e), c.size) << c.e;
 }
 
@@ -43,8 +43,8 @@ TEST(CountAtExceedance, SpreadsEachIntervalEvenlyOverItsIntegers) {
   EXPECT_EQ(CountAtExceedance(counts, 0.97), 3);
   EXPECT_EQ(CountAtExceedance(counts, 0.49), 8);
   EXPECT_EQ(CountAtExceedance(counts, 0.37), 9);
-  EXPECT_EQ(CountAtExceedance(counts, 0.0), 13);   // the top fractile itself never occurs
-  EXPECT_EQ(CountAtExceedance(counts, 0.95), 3);   // the end of an interval stays inside it
+  EXPECT_EQ(CountAtExceedance(counts, 0.0), 13);  // the top fractile itself never occurs
+  EXPECT_EQ(CountAtExceedance(counts, 0.95), 3);  // the end of an interval stays inside it
   const SevenCounts ones = {1, 1, 1, 1, 1, 1, 1};
   for (double e : {0.0, 0.3, 0.99}) EXPECT_EQ(CountAtExceedance(ones, e), 1);
   const SevenCounts levelTop = {1, 2, 4, 8, 16, 32, 32};
@@ -59,9 +59,9 @@ TEST(MomentsOf, GivesMomentsAndNormalIntervals) {
   EXPECT_DOUBLE_EQ(m.variance, 1.25);
   EXPECT_DOUBLE_EQ(m.varianceError, 0.5);
   EXPECT_NEAR(m.sd.value, 1.1180340, 1e-7);
-  EXPECT_NEAR(m.mean.interval.low, 1.4043468, 1e-7);   // 2.5 - 1.96 * 1.118034 / 2
+  EXPECT_NEAR(m.mean.interval.low, 1.4043468, 1e-7);  // 2.5 - 1.96 * 1.118034 / 2
   EXPECT_NEAR(m.mean.interval.high, 3.5956532, 1e-7);
-  EXPECT_NEAR(m.sd.interval.low, 0.6797727, 1e-7);     // 1.118034 -/+ 1.96 * 0.5 / (2 * 1.118034)
+  EXPECT_NEAR(m.sd.interval.low, 0.6797727, 1e-7);  // 1.118034 -/+ 1.96 * 0.5 / (2 * 1.118034)
   EXPECT_NEAR(m.sd.interval.high, 1.5562953, 1e-7);
 
   const SampleMoments constant = MomentsOf({3, 3, 3});

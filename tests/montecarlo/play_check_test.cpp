@@ -1,15 +1,15 @@
 // The check report: the flags on a constructed case whose intervals are
 // known by hand, its text and JSON forms, the whole check of a play data file,
 // and the same numbers for a seed whatever the number of jobs.
+#include "montecarlo/play_check.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "montecarlo/play_check.h"
 #include "play/engine/play_fixture.h"
 
 namespace {
@@ -20,11 +20,11 @@ TEST(FractileFlagged, FlagsOnlyBeyondTheToleranceOutsideTheInterval) {
     double analytic, tolerance;
     bool flagged;
   } cases[] = {
-      {50, 0.05, false},   {40, 0.05, false}, {60, 0.05, false},    // inside and at the ends
-      {62.9, 0.05, false},                                           // 2.9 above, margin 3.145
-      {63.5, 0.05, true},                                            // 3.5 above, margin 3.175
-      {38.2, 0.05, false},                                           // 1.8 below, margin 1.91
-      {37.9, 0.05, true},                                            // 2.1 below, margin 1.895
+      {50, 0.05, false},   {40, 0.05, false},  {60, 0.05, false},  // inside and at the ends
+      {62.9, 0.05, false},                                         // 2.9 above, margin 3.145
+      {63.5, 0.05, true},                                          // 3.5 above, margin 3.175
+      {38.2, 0.05, false},                                         // 1.8 below, margin 1.91
+      {37.9, 0.05, true},                                          // 2.1 below, margin 1.895
       {60.5, 0, true},     {63.5, 0.1, false}, {-10, 0.05, true},
   };
   for (const Case& c : cases) EXPECT_EQ(FractileFlagged(c.analytic, i, c.tolerance), c.flagged) << c.analytic;
@@ -61,8 +61,8 @@ struct ConstructedCase {
     oil.NumMean = 1;
     oil.CondBPlayMean = 50.5;
     oil.UncondPlayMean = 12.75;
-    oil.CondBFractiles = {0, 5, 35.7, 63.5, 62.6, 100, 0};   // F75 1.7 above, F50 3.5 above, F25 3.4 below
-    oil.UncondFractiles = {0, 0, 0, 0, 0, 52.4, 0};          // F25 0 below [16, 34], F05 2.4 above
+    oil.CondBFractiles = {0, 5, 35.7, 63.5, 62.6, 100, 0};  // F75 1.7 above, F50 3.5 above, F25 3.4 below
+    oil.UncondFractiles = {0, 0, 0, 0, 0, 52.4, 0};         // F25 0 below [16, 34], F05 2.4 above
   }
 };
 

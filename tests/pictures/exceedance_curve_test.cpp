@@ -96,8 +96,7 @@ TEST(ExceedanceCurve, StepsDownToTheProbabilityOfPresenceAtZero) {
 TEST(ExceedanceCurve, AlwaysPresentQuantityFollowsItsFractiles) {
   // The standard lognormal's fractiles exp(z) with no cutoff.
   const double e = std::exp(1.0);
-  const ComponentBlock block{std::sqrt(e), std::sqrt((e - 1) * e), 1, 0,
-                             {0.193040, 0.509416, 1, 1.963031, 5.180252}};
+  const ComponentBlock block{std::sqrt(e), std::sqrt((e - 1) * e), 1, 0, {0.193040, 0.509416, 1, 1.963031, 5.180252}};
   const Exceedance quantity(block, false);
   EXPECT_EQ(quantity.Fractiles(), block.Fractiles);
   EXPECT_EQ(quantity.Fractiles(), Exceedance(block, true).Fractiles());

@@ -30,11 +30,12 @@ BrowserOutput Chromium(const TempFolder& folder, const std::string& arguments, c
   static int runs = 0;
   const std::string profile = folder.HostPath("profile" + std::to_string(++runs));
   const std::string out = profile + ".out", err = profile + ".err";
-  const std::string command = "timeout 120 chromium --headless --disable-gpu --disable-quic --no-first-run "
-                              "--disable-background-networking --disable-component-update --disable-sync "
-                              "--enable-logging=stderr --user-data-dir=" + profile + " " +
-                              (geteuid() == 0 ? "--no-sandbox " : "") + arguments + " file://" + file + " >" + out +
-                              " 2>" + err;
+  const std::string command =
+      "timeout 120 chromium --headless --disable-gpu --disable-quic --no-first-run "
+      "--disable-background-networking --disable-component-update --disable-sync "
+      "--enable-logging=stderr --user-data-dir=" +
+      profile + " " + (geteuid() == 0 ? "--no-sandbox " : "") + arguments + " file://" + file + " >" + out + " 2>" +
+      err;
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   std::ifstream o(out), e(err);
   std::stringstream so, se;
@@ -67,7 +68,8 @@ void ExpectNoConsoleErrors(const BrowserOutput& run) {
 void Save(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 TEST(BrowserRender, ReportPageShowsTheFiguresAndItsPictures) {
-  if (!HaveChromium()) GTEST_SKIP() << "chromium is not installed (scripts/install-deps installs it): browser check skipped";
+  if (!HaveChromium())
+    GTEST_SKIP() << "chromium is not installed (scripts/install-deps installs it): browser check skipped";
   TempFolder folder;
   folder.WriteFile("WORKED.DAT", FixtureBytes("WORKED.DAT"));
   PageOptions options;
@@ -101,7 +103,8 @@ TEST(BrowserRender, ReportPageShowsTheFiguresAndItsPictures) {
 }
 
 TEST(BrowserRender, PictureRendersWithItsPointsOnTheCurves) {
-  if (!HaveChromium()) GTEST_SKIP() << "chromium is not installed (scripts/install-deps installs it): browser check skipped";
+  if (!HaveChromium())
+    GTEST_SKIP() << "chromium is not installed (scripts/install-deps installs it): browser check skipped";
   TempFolder folder;
   std::ostringstream svg;
   WriteExceedanceSvg({Fixture("WORKED.AGG"), Fixture("aggregation/NORTH.AGG")}, {}, svg);

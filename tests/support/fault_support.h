@@ -3,11 +3,11 @@
 // a file size limit that makes writes fail as on a full disk, the entries of
 // a folder, and generated hostile file contents from a fixed seed.
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/capability.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <grp.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -188,7 +188,8 @@ inline std::vector<HostileFile> GeneratedHostileFiles(const std::string& leading
     return bytes;
   };
   std::vector<HostileFile> plain;
-  for (std::size_t count : {1u, 17u, 300u, 4096u, 70000u}) plain.push_back({"random bytes " + std::to_string(count), randomBytes(count)});
+  for (std::size_t count : {1u, 17u, 300u, 4096u, 70000u})
+    plain.push_back({"random bytes " + std::to_string(count), randomBytes(count)});
   // Random bytes with many line ends, so that every line of the layout gets some.
   std::string lines;
   for (int i = 0; i < 200; ++i) lines += randomBytes(1 + engine() % 30) + (i % 2 ? "\r\n" : "\n");
@@ -223,9 +224,10 @@ inline std::vector<HostileFile> GeneratedHostileFiles(const std::string& leading
 // on, random digits and signs, random bytes, a very long line, or nothing,
 // drawn from a fixed seed. Each title names the lines changed.
 inline std::vector<HostileFile> MutatedFiles(const std::string& validBytes, std::size_t firstLine, int count) {
-  static const char* const numbers[] = {"1e400", "-1e400", "1e-400", "-0", "nan", "inf", "-inf", "99999999999",
-                                        "32768", "-32769", "0x10", "1,5", "1.2.3", "+", "-", ".", "e5", "5e",
-                                        " 7 ", "0", "1", "-1", "1e308", "-1e308", "4.9e-324", "1e-300"};
+  static const char* const numbers[] = {"1e400",       "-1e400", "1e-400", "-0",       "nan",   "inf",   "-inf",
+                                        "99999999999", "32768",  "-32769", "0x10",     "1,5",   "1.2.3", "+",
+                                        "-",           ".",      "e5",     "5e",       " 7 ",   "0",     "1",
+                                        "-1",          "1e308",  "-1e308", "4.9e-324", "1e-300"};
   std::mt19937 engine(19910901);
   const std::vector<std::string> lines = SplitCrLf(validBytes);
   std::vector<HostileFile> files;
@@ -240,7 +242,8 @@ inline std::vector<HostileFile> MutatedFiles(const std::string& validBytes, std:
         case 0:
         case 1: text = numbers[engine() % (sizeof numbers / sizeof numbers[0])]; break;
         case 2:
-          for (std::size_t i = 0, length = 1 + engine() % 14; i < length; ++i) text.push_back("0123456789+-.eE"[engine() % 15]);
+          for (std::size_t i = 0, length = 1 + engine() % 14; i < length; ++i)
+            text.push_back("0123456789+-.eE"[engine() % 15]);
           break;
         case 3:
           for (std::size_t i = 0, length = engine() % 40; i < length; ++i) {

@@ -1,10 +1,6 @@
 // zirkatool against the console programs: the same files from the same
 // answers, the batch with a refused play, parallel jobs, exit codes, usage
 // errors and SOURCE_DATE_EPOCH.
-#include "aggregation/entry/aggregation_limits.h"
-#include "play/entry/play_limits.h"
-#include "tool/zirkatool_cli.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -14,13 +10,16 @@
 #include <vector>
 
 #include "aggregation/agg_test_files.h"
+#include "aggregation/entry/aggregation_limits.h"
 #include "aggregation/entry/aggregation_run.h"
 #include "common/fields/program_handler.h"
 #include "common/platform/console/test_console.h"
 #include "common/platform/files/dos_names.h"
 #include "pictures/svg_reading.h"
 #include "play/entry/assessment_run.h"
+#include "play/entry/play_limits.h"
 #include "support/test_support.h"
+#include "tool/zirkatool_cli.h"
 
 namespace {
 
@@ -112,8 +111,8 @@ TEST_F(ZirkatoolTest, AggregateWritesWhatTheAggregationProgramWrites) {
   EXPECT_EQ(agg, FixtureBytes("aggregation/BASIN.AGG"));
   const std::vector<std::vector<std::string>> commands = {
       {"aggregate", "BASIN.CTL", "--run", "91-7"},
-      {"aggregate", "--dependency", "0.5", "--project", "BASIN STUDY 1991", "--name", "NORTH AND SOUTH PLAYS",
-       "-o", "BASIN", "NORTH.AGG", "SOUTH.AGG", "--run", "91-7"},
+      {"aggregate", "--dependency", "0.5", "--project", "BASIN STUDY 1991", "--name", "NORTH AND SOUTH PLAYS", "-o",
+       "BASIN", "NORTH.AGG", "SOUTH.AGG", "--run", "91-7"},
   };
   for (const std::vector<std::string>& command : commands) {
     std::filesystem::remove(folder.HostPath("BASIN.AGL"));
@@ -204,25 +203,34 @@ TEST_F(ZirkatoolTest, ExitCodesAndMessagesOfFilesThatCannotBeUsed) {
       // Not a play data file: refused before anything is created.
       {{"assess", "NOTES.TXT"}, 1, "zirkatool: NOTES.TXT:1: Invalid ZIRKA input file\n"},
       {{"assess", "GONE.DAT"}, 2, "zirkatool: GONE.DAT: Runtime error 2 at open " + InFolder("GONE.DAT") + ".\n"},
-      {{"assess", "NOFOLDER/GONE.DAT"}, 3,
+      {{"assess", "NOFOLDER/GONE.DAT"},
+       3,
        "zirkatool: NOFOLDER/GONE.DAT: Runtime error 3 at open " + InFolder("NOFOLDER/GONE.DAT") + ".\n"},
-      {{"aggregate", "NORTH.AGG"}, 1,
+      {{"aggregate", "NORTH.AGG"},
+       1,
        "zirkatool: NORTH.AGG:1: This file exists, but is not a valid ZIRKSUM control file\n"},
-      {{"aggregate", "-o", "OUT", "--dependency", "0", "NORTH.AGG", "GONE.AGG"}, 1,
+      {{"aggregate", "-o", "OUT", "--dependency", "0", "NORTH.AGG", "GONE.AGG"},
+       1,
        "zirkatool: OUT: Aggregation input file : \"GONE.AGG\" does not exist\n"},
-      {{"export", "BASIN.CTL"}, 1,
+      {{"export", "BASIN.CTL"},
+       1,
        "zirkatool: BASIN.CTL: Illegal aggregation file \"" + InFolder("BASIN.CTL") + "\"\n"},
-      {{"export", "GONE.AGG"}, 2,
-       "zirkatool: GONE.AGG: Runtime error 2 at open " + InFolder("GONE.AGG") + ".\n"},
+      {{"export", "GONE.AGG"}, 2, "zirkatool: GONE.AGG: Runtime error 2 at open " + InFolder("GONE.AGG") + ".\n"},
       // Every input that fails is named; nothing is written then.
-      {{"plot", "GONE.AGG", "NORTH.AGG", "BASIN.CTL", "-o", "OUT.svg"}, 2,
-       "zirkatool: GONE.AGG: Runtime error 2 at open " + InFolder("GONE.AGG") + ".\n"
-       "zirkatool: BASIN.CTL: Illegal aggregation file \"" + InFolder("BASIN.CTL") + "\"\n"},
-      {{"plot", "NOTES.TXT", "-o", "OUT.svg"}, 1,
+      {{"plot", "GONE.AGG", "NORTH.AGG", "BASIN.CTL", "-o", "OUT.svg"},
+       2,
+       "zirkatool: GONE.AGG: Runtime error 2 at open " + InFolder("GONE.AGG") +
+           ".\n"
+           "zirkatool: BASIN.CTL: Illegal aggregation file \"" +
+           InFolder("BASIN.CTL") + "\"\n"},
+      {{"plot", "NOTES.TXT", "-o", "OUT.svg"},
+       1,
        "zirkatool: NOTES.TXT: Illegal aggregation file \"" + InFolder("NOTES.TXT") + "\"\n"},
-      {{"report", "NORTH.AGG", "GONE.DAT", "-o", "OUT.html"}, 2,
+      {{"report", "NORTH.AGG", "GONE.DAT", "-o", "OUT.html"},
+       2,
        "zirkatool: GONE.DAT: Runtime error 2 at open " + InFolder("GONE.DAT") + ".\n"},
-      {{"report", "NORTH.AGG", "-o", "NOFOLDER/OUT.html"}, 3,
+      {{"report", "NORTH.AGG", "-o", "NOFOLDER/OUT.html"},
+       3,
        "zirkatool: NOFOLDER/OUT.html: Runtime error 3 at create NOFOLDER/OUT.html.\n"},
   };
   for (const Case& c : cases) {
@@ -257,8 +265,8 @@ TEST_F(ZirkatoolTest, PlotWritesThePanelsOfTheFilesOverlaid) {
   EXPECT_EQ(svg.find("| present"), std::string::npos);
 
   // Two panels in the order asked, the curves given presence; the same bytes each time.
-  const std::vector<std::string> args = {"plot",       "NORTH.AGG",          "-o", "two.svg", "--commodity",
-                                         "TotalGas,oil", "--conditional"};
+  const std::vector<std::string> args = {"plot",        "NORTH.AGG",    "-o",           "two.svg",
+                                         "--commodity", "TotalGas,oil", "--conditional"};
   ASSERT_EQ(Zirkatool(args).code, 0);
   const std::string two = folder.ReadFile("two.svg");
   panels.clear();
@@ -334,9 +342,13 @@ TEST_F(ZirkatoolTest, HelpAndVersionPrintAndSucceed) {
   const ToolRun version = Zirkatool({"--version"});
   EXPECT_EQ(version.code, 0);
   EXPECT_EQ(version.out, "zirkatool 91.09\n");
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--help"}, {"assess", "--help"}, {"aggregate", "--help"}, {"export", "--help"}, {"plot", "--help"},
-           {"report", "--help"}, {"check", "--help"}}) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"--help"},
+                                                                                    {"assess", "--help"},
+                                                                                    {"aggregate", "--help"},
+                                                                                    {"export", "--help"},
+                                                                                    {"plot", "--help"},
+                                                                                    {"report", "--help"},
+                                                                                    {"check", "--help"}}) {
     const ToolRun help = Zirkatool(args);
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("Usage:"), std::string::npos) << args[0];
@@ -384,9 +396,12 @@ TEST_F(ZirkatoolTest, CheckTellsRefusedAndMissingFilesAndUsageErrors) {
   EXPECT_EQ(run.err, "zirkatool: B.DAT: Illegal source probability \"1.5\"\n");
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(Zirkatool({"check", "GONE.DAT"}).code, 2);
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"check"}, {"check", "B.DAT", "--trials", "0"}, {"check", "B.DAT", "--jobs", "0"},
-           {"check", "B.DAT", "--tolerance", "-1"}, {"check", "B.DAT", "--seed", "x"}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"check"},
+                                             {"check", "B.DAT", "--trials", "0"},
+                                             {"check", "B.DAT", "--jobs", "0"},
+                                             {"check", "B.DAT", "--tolerance", "-1"},
+                                             {"check", "B.DAT", "--seed", "x"}}) {
     const ToolRun usage = Zirkatool(args);
     EXPECT_EQ(usage.code, 2) << args.back();
     EXPECT_NE(usage.err, "") << args.back();

@@ -20,7 +20,6 @@ struct Cell {
 };
 using ScreenCells = std::array<std::array<Cell, ScreenCols>, ScreenRows>;  // [row - 1][col - 1]
 
-
 class ConsoleBackend {
  public:
   virtual ~ConsoleBackend() = default;
@@ -29,7 +28,7 @@ class ConsoleBackend {
   virtual int NextKey() = 0;
   // Shows the cells and the cursor (screen column and row, from 1).
   virtual void Present(const ScreenCells& cells, int cursorCol, int cursorRow) = 0;
-  virtual void Bell() = 0;  // the bell, then a 300 ms pause unless a key is already waiting
+  virtual void Bell() = 0;                              // the bell, then a 300 ms pause unless a key is already waiting
   virtual void Print(const std::string& hostPath) = 0;  // one print job, not waited for
   virtual ClockReading Now() = 0;
   virtual unsigned char StartAttr() = 0;
@@ -62,20 +61,20 @@ void WriteChar(unsigned char ch);
 // BEL (a key shown in a message), and moves on as for any other character.
 void WriteGlyph(unsigned char ch);
 void WriteLine(std::string_view text = {});  // text, CR, LF
-void ClrScr();  // the window blank in the current attribute, cursor at 1, 1
-void ClrEol();  // from the cursor to the window's right edge
+void ClrScr();                               // the window blank in the current attribute, cursor at 1, 1
+void ClrEol();                               // from the cursor to the window's right edge
 
 const ScreenCells& Screen();
 
 // Keyboard.
-int ReadKey();      // shows the screen, then the next code of the key stream
+int ReadKey();  // shows the screen, then the next code of the key stream
 // Line input with echo: printable characters echoed in the current attribute,
 // BackSpace erases, Return ends (nothing is written for it). The caller cuts
 // the line to its field.
 std::string ReadLine();
 
-void SoundBell();              // shows the screen, then the back end's bell
-void UpdateScreen();           // shows the screen at most 20 times a second (progress counters)
-void PresentScreen();          // shows the screen now
+void SoundBell();      // shows the screen, then the back end's bell
+void UpdateScreen();   // shows the screen at most 20 times a second (progress counters)
+void PresentScreen();  // shows the screen now
 void SubmitPrintJob(const std::string& hostPath);
 ClockReading ClockNow();

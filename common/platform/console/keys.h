@@ -1,7 +1,7 @@
 #pragma once
 // Scan codes of the extended keys of the PC key stream (each arrives after a 0).
 constexpr int ScanShiftTab = 15;
-constexpr int ScanF1 = 59;   // F1..F10 are 59..68
+constexpr int ScanF1 = 59;  // F1..F10 are 59..68
 constexpr int ScanHome = 71;
 constexpr int ScanUp = 72;
 constexpr int ScanPgUp = 73;

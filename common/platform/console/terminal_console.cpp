@@ -44,8 +44,8 @@ int resizeWakeup[2] = {-1, -1};
 // cannot be caught, and SIGPIPE and SIGXFSZ are ignored (RunOnTerminal), so
 // that a write into a closed pipe or past the file size limit fails and is
 // reported. The real-time signals end it as well.
-constexpr int EndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,
-                                 SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,   SIGALRM, SIGTERM, SIGSTKFLT,
+constexpr int EndingSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                 SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGALRM, SIGTERM, SIGSTKFLT,
                                  SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
 // The actions the handlers replaced, by signal number; only a signal whose
 // action at start was the default one gets the handler (one that the parent
@@ -162,7 +162,9 @@ struct termios RawModes(const struct termios& modes) {
 }
 
 void Sleep(int milliseconds) {
-  struct timespec wait {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  struct timespec wait {
+    milliseconds / 1000, (milliseconds % 1000) * 1000000L
+  };
   while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
   }
 }
@@ -275,8 +277,8 @@ void TerminalConsole::DecodeInput(std::string_view bytes) {
 
 int TerminalConsole::MillisecondsSinceInput() const {
   const auto elapsed = std::chrono::steady_clock::now() - lastInput_;
-  return static_cast<int>(std::min<long long>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 1000000));
+  return static_cast<int>(
+      std::min<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 1000000));
 }
 
 // The bell pauses only when no key is waiting: a flood of refused keys
@@ -288,7 +290,9 @@ void TerminalConsole::Bell() {
 
 bool TerminalConsole::KeyWaiting() const {
   if (!keys_.empty() || !decoder_.pending.empty()) return true;
-  struct pollfd input {STDIN_FILENO, POLLIN, 0};
+  struct pollfd input {
+    STDIN_FILENO, POLLIN, 0
+  };
   return poll(&input, 1, 0) > 0 && (input.revents & POLLIN) != 0;
 }
 

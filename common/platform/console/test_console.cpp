@@ -8,7 +8,7 @@
 namespace {
 
 constexpr std::string_view ColourNames[16] = {
-    "black",     "blue",       "green",       "cyan",      "red",           "magenta", "brown",  "light grey",
+    "black",     "blue",       "green",       "cyan",       "red",       "magenta",       "brown",  "light grey",
     "dark grey", "light blue", "light green", "light cyan", "light red", "light magenta", "yellow", "white"};
 
 // "light green on black", "blinking black on light grey".
@@ -77,7 +77,8 @@ std::string TestConsole::Snapshot() const {
     for (const Cell& cell : cells[row - 1]) text += letters.at(cell.attr);
     text += "|\n";
   }
-  for (const auto& [attr, letter] : letters) text += std::string(1, letter) + " " + HexByte(attr) + " " + AttrName(attr) + "\n";
+  for (const auto& [attr, letter] : letters)
+    text += std::string(1, letter) + " " + HexByte(attr) + " " + AttrName(attr) + "\n";
   return text;
 }
 

@@ -207,8 +207,8 @@ std::string OutputFileName(std::string_view name, std::string_view extension) {
 }
 
 bool IsReservedDosName(std::string_view name) {
-  static constexpr std::array<std::string_view, 11> ReservedDosNames = {
-      "AUX", "COM1", "COM2", "COM3", "COM4", "CON", "LPT1", "LPT2", "LPT3", "NUL", "PRN"};
+  static constexpr std::array<std::string_view, 11> ReservedDosNames = {"AUX",  "COM1", "COM2", "COM3", "COM4", "CON",
+                                                                        "LPT1", "LPT2", "LPT3", "NUL",  "PRN"};
   std::string_view last = LastComponent(name);
   last = last.substr(0, last.find('.'));
   for (std::string_view reserved : ReservedDosNames)

@@ -323,7 +323,8 @@ int ReplaceContents(const std::string& target, std::string_view bytes) {
   const SaveFile file = CreateSaveFile(target);
   if (file.fd < 0) return errno;
   if (!replacing) return RenameNewFile(file, target, bytes, 0666 & ~CurrentUmask());
-  if (old.st_nlink == 1 && TakeOwnerAndGroup(file.fd, old)) return RenameNewFile(file, target, bytes, old.st_mode & 07777);
+  if (old.st_nlink == 1 && TakeOwnerAndGroup(file.fd, old))
+    return RenameNewFile(file, target, bytes, old.st_mode & 07777);
   return WriteInPlace(file, target, bytes);
 }
 

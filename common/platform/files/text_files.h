@@ -27,8 +27,8 @@ class TextReader {
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
-  bool TryOpen(std::string_view dosName);   // false when it cannot be opened for reading (a directory or a device too)
-  void Open(std::string_view dosName);      // the run-time error report when it cannot
+  bool TryOpen(std::string_view dosName);  // false when it cannot be opened for reading (a directory or a device too)
+  void Open(std::string_view dosName);     // the run-time error report when it cannot
   // The next line cut to maxLength characters (the rest of the line is
   // skipped); an empty text at the end of the file.
   std::string ReadLine(std::size_t maxLength);

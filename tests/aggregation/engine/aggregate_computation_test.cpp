@@ -1,9 +1,9 @@
 #include "aggregation/engine/aggregate_computation.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "support/test_support.h"
 

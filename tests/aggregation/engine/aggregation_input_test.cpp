@@ -1,9 +1,8 @@
 #include "aggregation/engine/aggregation_input.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "aggregation/agg_test_files.h"
 #include "support/test_support.h"
@@ -68,17 +67,17 @@ TEST(FractilesOrdered, EachLaterFractileLargerUnlessTheEarlierIsZero) {
     FiveFractiles f;
     bool ordered;
   } cases[] = {
-      {{0, 0, 0, 0, 0}, true},  {{1, 2, 3, 4, 5}, true},   {{0, 0, 0, 5, 6}, true},
-      {{1, 2, 2, 3, 4}, false},  // F50 equal to F75
-      {{0, 0, 0, 5, 3}, false},  // the last pair
-      {{0, 3, 0, 0, 0}, false},  // a zero after a non-zero
-      {{2, 1, 3, 4, 5}, false},  // the first pair
+      {{0, 0, 0, 0, 0}, true},  {{1, 2, 3, 4, 5}, true},
+      {{0, 0, 0, 5, 6}, true},  {{1, 2, 2, 3, 4}, false},  // F50 equal to F75
+      {{0, 0, 0, 5, 3}, false},                            // the last pair
+      {{0, 3, 0, 0, 0}, false},                            // a zero after a non-zero
+      {{2, 1, 3, 4, 5}, false},                            // the first pair
   };
   for (const Case& c : cases) {
     ComponentBlock block;
     block.Fractiles = c.f;
-    EXPECT_EQ(FractilesOrdered(block), c.ordered) << c.f[0] << " " << c.f[1] << " " << c.f[2] << " " << c.f[3]
-                                                  << " " << c.f[4];
+    EXPECT_EQ(FractilesOrdered(block), c.ordered)
+        << c.f[0] << " " << c.f[1] << " " << c.f[2] << " " << c.f[3] << " " << c.f[4];
   }
 }
 
@@ -331,8 +330,7 @@ TEST(LoadComponents, FailedChecksStopTheRunWithTheirMessages) {
       {"PLAY7", "ZIRKA90.10\r\n1\r\nA PLAY\r\n", "Illegal aggregation file \"PLAY7\""},
       {"TAGX.AGG", "ZIRKSUM.918X" + good.substr(11), "Illegal aggregation file \"TAGX.AGG\""},
       {"UNITS4.AGG", ComponentFileText("4", "U", SevenBlocks(PlayBlock)), "Illegal units code in file \"UNITS4.AGG\""},
-      {"NOUNITS.AGG", ComponentFileText("", "U", SevenBlocks(PlayBlock)),
-       "Illegal units code in file \"NOUNITS.AGG\""},
+      {"NOUNITS.AGG", ComponentFileText("", "U", SevenBlocks(PlayBlock)), "Illegal units code in file \"NOUNITS.AGG\""},
       {"SHORT.AGG", ComponentFileText("1", "S", ZeroBlock), "Input file \"SHORT.AGG\" is corrupt"},
       {"ORDER.AGG", ComponentFileText("1", "O", SevenBlocks({"1", "1", "0.5", "1", "0", "0", "0", "5", "3"})),
        "Input file \"ORDER.AGG\" is corrupt"},

@@ -1,8 +1,8 @@
 #include "aggregation/engine/aggregation_report.h"
 
-#include <sstream>
-
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 #include "support/test_support.h"
 
@@ -36,8 +36,7 @@ const ComponentBlock ExampleOil{11.7126, 17.7793, 0.42299, 1.5, {0, 0, 0, 20.456
 TEST(WriteCommodityRow, LabelValuesInNineColumnsAndTheTableUnits) {
   // " " + label (10) + 3 blanks + four values in 9 columns (7 characters each,
   // cut, not rounded) + 3 blanks + five fractiles + 2 blanks + units.
-  const std::string row =
-      Written([](TextWriter& r) { WriteCommodityRow(r, Oil, ExampleOil, '1'); });
+  const std::string row = Written([](TextWriter& r) { WriteCommodityRow(r, Oil, ExampleOil, '1'); });
   EXPECT_EQ(row, std::string(" Oil       ") + "   " + "  0.42299" + "  1.50000" + "  11.7126" + "  17.7793" + "   " +
                      "  0.00000" + "  0.00000" + "  0.00000" + "  20.4568" + "  46.2150" + "  " + "10^6 BBL\r\n");
 }
@@ -49,9 +48,9 @@ TEST(WriteCommodityRow, UnitsLabelsByCommodityAndUnitsCode) {
     const char* label;
     const char* tail;
   } cases[] = {
-      {Oil, '2', " Oil       ", "  10^6 ton"},       {NaGas, '1', " NA-Gas    ", "  10^9 CF"},
-      {AdGas, '2', " AD-Gas    ", "  10^9 Sm^3"},    {TotalGas, '3', " Gas       ", "  10^9 Sm^3"},
-      {NglNa, '1', " NA-Gas-NGL", "  10^6 BBL"},     {NglAd, '3', " AD-Gas-NGL", "  10^6 Sm^3"},
+      {Oil, '2', " Oil       ", "  10^6 ton"},      {NaGas, '1', " NA-Gas    ", "  10^9 CF"},
+      {AdGas, '2', " AD-Gas    ", "  10^9 Sm^3"},   {TotalGas, '3', " Gas       ", "  10^9 Sm^3"},
+      {NglNa, '1', " NA-Gas-NGL", "  10^6 BBL"},    {NglAd, '3', " AD-Gas-NGL", "  10^6 Sm^3"},
       {TotalNgl, '2', " NGL       ", "  10^6 ton"},
   };
   for (const Case& c : cases) {
@@ -75,8 +74,8 @@ std::vector<std::string> Prefixes(std::string_view name, std::string_view fileNa
   ComponentData component;
   component.Name = name;
   std::int16_t blocks = 0;
-  const std::vector<std::string> lines = CrLfSplit(
-      Written([&](TextWriter& r) { WriteComponentRows(r, fileName, component, '1', blocks); }));
+  const std::vector<std::string> lines =
+      CrLfSplit(Written([&](TextWriter& r) { WriteComponentRows(r, fileName, component, '1', blocks); }));
   EXPECT_EQ(lines.size(), 8u);
   EXPECT_EQ(lines.back(), "");
   std::vector<std::string> prefixes;
@@ -127,8 +126,9 @@ TEST(WriteComponentRows, PageBreakComesBeforeTheBlockOnAFullPage) {
 }
 
 TEST(WriteReportHeader, HeaderLineAndAnEmptyLine) {
-  EXPECT_EQ(Written([](TextWriter& r) { WriteReportHeader(r, "C:\\WORK\\BASIN.AGL", " 5-Mar-2026", " 9:05:07", "R-12"); }),
-            "ZIRKSUM  91.09    Aggregation     C:\\WORK\\BASIN.AGL       5-Mar-2026   9:05:07    Run No. R-12\r\n\r\n");
+  EXPECT_EQ(
+      Written([](TextWriter& r) { WriteReportHeader(r, "C:\\WORK\\BASIN.AGL", " 5-Mar-2026", " 9:05:07", "R-12"); }),
+      "ZIRKSUM  91.09    Aggregation     C:\\WORK\\BASIN.AGL       5-Mar-2026   9:05:07    Run No. R-12\r\n\r\n");
   EXPECT_EQ(Written([](TextWriter& r) { WriteReportHeader(r, "B.AGL", "12-Dec-1991", "14:30:00", ""); }),
             "ZIRKSUM  91.09    Aggregation     B.AGL      12-Dec-1991  14:30:00    Run No. \r\n\r\n");
 }
@@ -144,7 +144,8 @@ TEST(WriteAggInputSummary, DependencyWithFourDecimals) {
     dep.Dependency = c.d;
     const std::vector<std::string> lines = CrLfSplit(Written([&](TextWriter& r) { WriteAggInputSummary(r, dep); }));
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], std::string("I N P U T   S U M M A R Y          Project : NORTH SEA        Dependency = ") + c.text);
+    EXPECT_EQ(lines[0],
+              std::string("I N P U T   S U M M A R Y          Project : NORTH SEA        Dependency = ") + c.text);
     EXPECT_EQ(lines[1], "");
     EXPECT_EQ(lines[2].substr(0, 9), "Component");
     EXPECT_EQ(lines[3].size(), 132u);
@@ -173,8 +174,7 @@ void NumberedAggregate(AggregateRecord& dep, AggregateRecord& ind) {
 TEST(WriteAggregateRows, RuleAndSevenRowsOfTheAggregate) {
   AggregateRecord dep, ind;
   NumberedAggregate(dep, ind);
-  const std::vector<std::string> lines =
-      CrLfSplit(Written([&](TextWriter& r) { WriteAggregateRows(r, dep, ind); }));
+  const std::vector<std::string> lines = CrLfSplit(Written([&](TextWriter& r) { WriteAggregateRows(r, dep, ind); }));
   ASSERT_EQ(lines.size(), 9u);
   EXPECT_EQ(lines[0], std::string(132, '-'));
   // Probability, cutoff, mean, SD of the blend; unconditional fractiles.
@@ -239,9 +239,8 @@ TEST(WriteAggDataFile, SixtySixLinesOfTwentyCharacterNumbers) {
                                            " 2.50000000000E-0001", " 1.00000000000E+0001", " 1.10000000000E+0001",
                                            " 1.20000000000E+0001", " 1.30000000000E+0001", " 1.40000000000E+0001"}));
   // Block order: oil, NA gas, AD gas, total gas, total NGL (mean 7), NGL NA (5), NGL AD (6).
-  const char* means[] = {" 1.00000000000E+0000", " 2.00000000000E+0000", " 3.00000000000E+0000",
-                         " 4.00000000000E+0000", " 7.00000000000E+0000", " 5.00000000000E+0000",
-                         " 6.00000000000E+0000"};
+  const char* means[] = {" 1.00000000000E+0000", " 2.00000000000E+0000", " 3.00000000000E+0000", " 4.00000000000E+0000",
+                         " 7.00000000000E+0000", " 5.00000000000E+0000", " 6.00000000000E+0000"};
   for (int b = 0; b < 7; ++b) EXPECT_EQ(lines[3 + 9 * b], means[b]) << "block " << b;
   EXPECT_EQ(lines[39 + 4], " 7.00000000000E+0001");  // total NGL F95 = 70
 }

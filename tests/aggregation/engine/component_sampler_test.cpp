@@ -1,9 +1,9 @@
 #include "aggregation/component_sampler.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <numeric>
-
-#include <gtest/gtest.h>
 
 #include "aggregation/agg_test_files.h"
 #include "support/test_support.h"
@@ -21,8 +21,7 @@ ComponentData WorkedComponent() {
 }
 
 void ExpectNearFractiles(const FiveFractiles& simulated, const FiveFractiles& expected, double relative) {
-  for (int j = F95; j <= F05; ++j)
-    EXPECT_NEAR(simulated[j], expected[j], relative * expected[j]) << "fractile " << j;
+  for (int j = F95; j <= F05; ++j) EXPECT_NEAR(simulated[j], expected[j], relative * expected[j]) << "fractile " << j;
 }
 
 TEST(ComponentSampler, CertainComponentDrawsItsClosedFormFractiles) {
@@ -59,8 +58,8 @@ TEST(ComponentSampler, IndependentSumHasTheSumOfTheMeansAndOfTheVariances) {
   // SD sqrt(316.104 + 1486.27) = 42.4543.
   const ComponentData worked = WorkedComponent();
   std::mt19937_64 engine(3);
-  const std::vector<double> draws = SimulateIndependentSum(
-      {FitComponent(worked.Blocks[Oil]), FitComponent(worked.Blocks[TotalGas])}, 200000, engine);
+  const std::vector<double> draws =
+      SimulateIndependentSum({FitComponent(worked.Blocks[Oil]), FitComponent(worked.Blocks[TotalGas])}, 200000, engine);
   const double n = static_cast<double>(draws.size());
   const double mean = std::accumulate(draws.begin(), draws.end(), 0.0) / n;
   double squares = 0;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "aggregation/entry/aggregation_limits.h"
 #include "aggregation/entry/aggregation_run.h"
 #include "aggregation/entry/aggregation_shell.h"
 #include "aggregation/entry/control_editor.h"
@@ -24,7 +25,6 @@
 #include "support/fault_console.h"
 #include "support/fault_support.h"
 #include "support/test_support.h"
-#include "aggregation/entry/aggregation_limits.h"
 
 namespace fs = std::filesystem;
 using namespace fault_test;
@@ -34,8 +34,8 @@ namespace {
 const std::string Esc = "\x1B";
 const std::string PgDn = TestConsole::Ext(ScanPgDn);
 
-const std::string BasinControl = CrLfLines(
-    {"ZIRKSUMSCR.911", "BASIN STUDY 1991", "NORTH AND SOUTH PLAYS", "0.5", "NORTH.AGG", "SOUTH.AGG"});
+const std::string BasinControl =
+    CrLfLines({"ZIRKSUMSCR.911", "BASIN STUDY 1991", "NORTH AND SOUTH PLAYS", "0.5", "NORTH.AGG", "SOUTH.AGG"});
 const std::set<std::string> BasinFiles = {"BASIN.CTL", "NORTH.AGG", "SOUTH.AGG"};
 
 // The report "Runtime error N at <place>." as the end, on row 24 and as the exit code.
@@ -175,8 +175,7 @@ TEST_F(AggregationFaultTest, AReportOnAFullDevice) {
   fs::create_symlink("/dev/full", folder.HostPath("BASIN.AGL"));
   const std::string name = InFolder("BASIN.CTL");
   console.Type(RunKeys);
-  ExpectReport(RunAsProgram(AggregationLimits, [&] { RunAggregation(name); }), 101,
-               "write " + InFolder("BASIN.AGL"));
+  ExpectReport(RunAsProgram(AggregationLimits, [&] { RunAggregation(name); }), 101, "write " + InFolder("BASIN.AGL"));
   ExpectBasinUnchanged(folder);
   EXPECT_EQ(folder.ReadFile("BASIN.AGG"), "");  // created empty before the report's first line
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
@@ -188,8 +187,7 @@ TEST_F(AggregationFaultTest, AnAggregationDataFileOnAFullDeviceAfterACompleteRep
   fs::create_symlink("/dev/full", folder.HostPath("BASIN.AGG"));
   const std::string name = InFolder("BASIN.CTL");
   console.Type(RunKeys);
-  ExpectReport(RunAsProgram(AggregationLimits, [&] { RunAggregation(name); }), 101,
-               "write " + InFolder("BASIN.AGG"));
+  ExpectReport(RunAsProgram(AggregationLimits, [&] { RunAggregation(name); }), 101, "write " + InFolder("BASIN.AGG"));
   ExpectBasinUnchanged(folder);
   // The report was complete: the golden report of the basin, under the full name.
   std::string golden = FixtureBytes("aggregation/BASIN.AGL");
@@ -211,8 +209,7 @@ TEST_F(AggregationFaultTest, AnAggregationDataFileThatCannotBeCompletedIsLeftEmp
   fs::create_symlink("OUT/BASIN.AGG", folder.HostPath("BASIN.AGG"));
   const std::string name = InFolder("BASIN.CTL");
   console.Type(RunKeys);
-  ExpectReport(RunAsProgram(AggregationLimits, [&] { RunAggregation(name); }), 5,
-               "write " + InFolder("BASIN.AGG"));
+  ExpectReport(RunAsProgram(AggregationLimits, [&] { RunAggregation(name); }), 5, "write " + InFolder("BASIN.AGG"));
   ExpectBasinUnchanged(folder);
   EXPECT_EQ(folder.ReadFile("OUT/BASIN.AGG"), "");
   EXPECT_EQ(Entries(folder.HostPath("OUT")), std::set<std::string>{"BASIN.AGG"});
@@ -243,8 +240,7 @@ TEST_F(AggregationFaultTest, OutputsIntoAReadOnlyFolder) {
   chmod(folder.HostPath("RO").c_str(), 0555);
   const std::string name = InFolder("RO/BASIN.CTL");
   console.Type(RunKeys);
-  ExpectReport(RunAsProgram(AggregationLimits, [&] { RunAggregation(name); }), 5,
-               "create " + InFolder("RO/BASIN.AGL"));
+  ExpectReport(RunAsProgram(AggregationLimits, [&] { RunAggregation(name); }), 5, "create " + InFolder("RO/BASIN.AGL"));
   EXPECT_EQ(Entries(folder.HostPath("RO")), BasinFiles);
   ExpectBasinUnchanged(folder, "RO");
 }
@@ -257,8 +253,7 @@ TEST_F(AggregationFaultTest, AReadOnlyAggregationDataFileIsNotReplaced) {
   chmod(folder.HostPath("BASIN.AGG").c_str(), 0444);
   const std::string name = InFolder("BASIN.CTL");
   console.Type(RunKeys);
-  ExpectReport(RunAsProgram(AggregationLimits, [&] { RunAggregation(name); }), 5,
-               "create " + InFolder("BASIN.AGG"));
+  ExpectReport(RunAsProgram(AggregationLimits, [&] { RunAggregation(name); }), 5, "create " + InFolder("BASIN.AGG"));
   EXPECT_EQ(folder.ReadFile("BASIN.AGL"), "");  // created before, as the run goes
   EXPECT_EQ(folder.ReadFile("BASIN.AGG"), "EARLIER AGGREGATE\r\n");
   ExpectBasinUnchanged(folder);
@@ -293,8 +288,7 @@ const Unreadable NoPermission = {"no permission at all", true, [](const TempFold
 const Unreadable WriteOnly = {"write permission only", true, [](const TempFolder& f, const std::string& name) {
                                 chmod(f.HostPath(name).c_str(), 0200);
                               }};
-const Unreadable FolderInItsPlace = {"a folder in its place", false,
-                                     [](const TempFolder& f, const std::string& name) {
+const Unreadable FolderInItsPlace = {"a folder in its place", false, [](const TempFolder& f, const std::string& name) {
                                        MoveAside(f, name);
                                        fs::create_directory(f.HostPath(name));
                                      }};
@@ -349,8 +343,8 @@ TEST_F(AggregationFaultTest, AControlFileThatBecameUnreadableAfterTheShellsCheck
     int code;
     const char* operation;
   };
-  const Case cases[] = {{NoPermission, 5, "open"}, {WriteOnly, 5, "open"}, {FolderInItsPlace, 5, "open"},
-                        {FailingRead, 100, "read"}};
+  const Case cases[] = {
+      {NoPermission, 5, "open"}, {WriteOnly, 5, "open"}, {FolderInItsPlace, 5, "open"}, {FailingRead, 100, "read"}};
   for (const char* choice : {"e", "a"}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(choice) + ": " + c.fault.title);
@@ -508,18 +502,29 @@ TEST_F(AggregationFaultTest, HostileControlFilesLoadedForEditing) {
       {"dependency nan", WithLine(BasinControl, 4, "nan"), north, {"Illegal dependency \"nan\""}},
       {"dependency -inf", WithLine(BasinControl, 4, "-inf"), north, {"Illegal dependency \"-inf\""}},
       // Cut to its first 10 characters, which convert.
-      {"dependency 99999999999", WithLine(BasinControl, 4, "99999999999"), north,
+      {"dependency 99999999999",
+       WithLine(BasinControl, 4, "99999999999"),
+       north,
        {"Dependency \"9999999999\" out of range"}},
       {"a dependency of 100,000 zeros", WithLine(BasinControl, 4, std::string(100000, '0')), north, {}},
       {"a project name of 100,000 characters", WithLine(BasinControl, 2, std::string(100000, 'P')), north, {}},
       {"only the tag", ControlTag, north, {"Illegal dependency \"\""}},
-      {"Ctrl-Z before the components", CrLfLines({"ZIRKSUMSCR.911", "BASIN", "NORTH", "0.5"}) + "\x1A" "NORTH.AGG\r\n",
-       north, {}},
-      {"a component of NUL bytes", BasinControl, std::string(10000, '\0'),
+      {"Ctrl-Z before the components",
+       CrLfLines({"ZIRKSUMSCR.911", "BASIN", "NORTH", "0.5"}) + "\x1A"
+                                                                "NORTH.AGG\r\n",
+       north,
+       {}},
+      {"a component of NUL bytes",
+       BasinControl,
+       std::string(10000, '\0'),
        {"Invalid file \"NORTH.AGG\"", "Bad units code in file \"NORTH.AGG\""}},
-      {"a component of CR only", BasinControl, std::string(5000, '\r'),
+      {"a component of CR only",
+       BasinControl,
+       std::string(5000, '\r'),
        {"Invalid file \"NORTH.AGG\"", "Bad units code in file \"NORTH.AGG\""}},
-      {"a component with units code 9", BasinControl, WithLine(north, 2, "9"),
+      {"a component with units code 9",
+       BasinControl,
+       WithLine(north, 2, "9"),
        {"Bad units code in file \"NORTH.AGG\""}},
   };
   for (const Case& c : cases) {
@@ -533,7 +538,9 @@ TEST_F(AggregationFaultTest, HostileControlFilesLoadedForEditing) {
   EditLoad load = LoadForEditing(WithLine(BasinControl, 2, std::string(100000, 'P')));
   EXPECT_EQ(load.control.ProjectName.str(), std::string(60, 'P'));
   EXPECT_EQ(Slot(load.control, 2)->FileName, "SOUTH.AGG");
-  load = LoadForEditing(CrLfLines({"ZIRKSUMSCR.911", "BASIN", "NORTH", "0.5"}) + "\x1A" "NORTH.AGG\r\n");
+  load = LoadForEditing(CrLfLines({"ZIRKSUMSCR.911", "BASIN", "NORTH", "0.5"}) +
+                        "\x1A"
+                        "NORTH.AGG\r\n");
   EXPECT_FALSE(Slot(load.control, 1).has_value());
 }
 
@@ -564,9 +571,12 @@ bool IsLoadWarning(const std::string& warning) {
     const char* opening;
     const char* closing;
   };
-  const Form forms[] = {{"Illegal dependency \"", "\""},       {"Dependency \"", "\" out of range"},
-                        {"File \"", "\" is a DOS reserved name"}, {"No file \"", "\""},
-                        {"Invalid file \"", "\""},              {"Bad units code in file \"", "\""},
+  const Form forms[] = {{"Illegal dependency \"", "\""},
+                        {"Dependency \"", "\" out of range"},
+                        {"File \"", "\" is a DOS reserved name"},
+                        {"No file \"", "\""},
+                        {"Invalid file \"", "\""},
+                        {"Bad units code in file \"", "\""},
                         {"Inconsistent units in \"", "\""}};
   if (warning == "Only the first 992 component files were loaded") return true;
   for (const Form& form : forms) {
@@ -677,7 +687,9 @@ TEST_F(AggregationFaultTest, HostileControlFilesAndComponentsAggregated) {
       {"dependency of 100,000 digits", WithLine(BasinControl, 4, std::string(100000, '1')), north,
        "SQRT of negative conditional variance in CondAggParams"},
       {"only the header", CrLfLines({"ZIRKSUMSCR.911", "BASIN", "NORTH", "0.5"}), north, "No aggregation"},
-      {"Ctrl-Z before the components", CrLfLines({"ZIRKSUMSCR.911", "BASIN", "NORTH", "0.5"}) + "\x1A" "NORTH.AGG\r\n",
+      {"Ctrl-Z before the components",
+       CrLfLines({"ZIRKSUMSCR.911", "BASIN", "NORTH", "0.5"}) + "\x1A"
+                                                                "NORTH.AGG\r\n",
        north, "No aggregation"},
       // A component name is its line's first 40 characters.
       {"a component name of 100,000 characters", WithLine(BasinControl, 5, std::string(100000, 'N')), north,
@@ -685,7 +697,11 @@ TEST_F(AggregationFaultTest, HostileControlFilesAndComponentsAggregated) {
       {"a component of NUL bytes", BasinControl, std::string(10000, '\0'), "Illegal aggregation file \"NORTH.AGG\""},
       {"a component of one line", BasinControl, "ZIRKSUM.918\r\n", "Illegal units code in file \"NORTH.AGG\""},
       {"a component cut short", BasinControl, cutShort, corrupt},
-      {"Ctrl-Z inside a component", BasinControl, WithLine(north, 30, "1\x1A" "2"), corrupt},
+      {"Ctrl-Z inside a component", BasinControl,
+       WithLine(north, 30,
+                "1\x1A"
+                "2"),
+       corrupt},
       {"a mean of 1e400", BasinControl, WithLine(north, 4, "1e400"), corrupt},
       {"a deviation of nan", BasinControl, WithLine(north, 5, "nan"), corrupt},
       {"a fractile of inf", BasinControl, WithLine(north, 12, "inf"), corrupt},

@@ -1,4 +1,3 @@
-#include "aggregation/engine/aggregate_plays.h"
 #include "aggregation/entry/aggregation_run.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "aggregation/agg_test_files.h"
+#include "aggregation/engine/aggregate_plays.h"
 #include "aggregation/entry/aggregation_shell.h"
 #include "common/platform/console/keys.h"
 #include "common/platform/console/test_console.h"
@@ -27,8 +27,8 @@ constexpr unsigned char CyanBar = 0x30;   // black on cyan
 void WriteBasin(const TempFolder& folder, const std::string& dependency = "0.5") {
   folder.WriteFile("NORTH.AGG", FixtureBytes("aggregation/NORTH.AGG"));
   folder.WriteFile("SOUTH.AGG", FixtureBytes("aggregation/SOUTH.AGG"));
-  folder.WriteFile("BASIN.CTL",
-                   ControlFileText("BASIN STUDY 1991", "NORTH AND SOUTH PLAYS", dependency, {"NORTH.AGG", "SOUTH.AGG"}));
+  folder.WriteFile("BASIN.CTL", ControlFileText("BASIN STUDY 1991", "NORTH AND SOUTH PLAYS", dependency,
+                                                {"NORTH.AGG", "SOUTH.AGG"}));
 }
 
 ProgramEnd RunOn(const std::string& controlFileName) {
@@ -82,7 +82,9 @@ TEST(RunAggregation, ANewControlFileInADeepFolderIsCreatedEditedAndAggregatedThe
   TestConsole console;
   console.Type("basin.ctl\ry");  // a new control file
   console.Type("BASIN STUDY 1991\rNORTH AND SOUTH PLAYS\r0.5" + TestConsole::Ext(ScanPgDn));
-  console.Type("NORTH.AGG\rSOUTH.AGG\r\x1b" "a");
+  console.Type(
+      "NORTH.AGG\rSOUTH.AGG\r\x1b"
+      "a");
   console.Type("91-7\r0");
   const ProgramEnd end = RunUntilEnd(RunAggregationShell);
   EXPECT_EQ(end.kind, EndKind::Normal);
@@ -214,9 +216,10 @@ TEST(RunAggregation, AggregateIsAcceptedAsAComponent) {
   EXPECT_EQ(RunOn("WIDER.CTL").kind, EndKind::Normal);
   const std::string report = folder.ReadFile("WIDER.AGL");
   // The aggregate's oil row comes back as read: 0.88172 1.75000 37.1126 33.4122 ... 100.332.
-  EXPECT_NE(report.find("\r\nNORTH AND SOUTH PLAY-  Oil            0.88172  1.75000  37.1126  33.4122     0.00000  14.0926"
-                        "  25.6193  51.4773  100.332  10^6 BBL\r\nS     "),
-            std::string::npos);
+  EXPECT_NE(
+      report.find("\r\nNORTH AND SOUTH PLAY-  Oil            0.88172  1.75000  37.1126  33.4122     0.00000  14.0926"
+                  "  25.6193  51.4773  100.332  10^6 BBL\r\nS     "),
+      std::string::npos);
   EXPECT_NE(report.find("\r\n         (BASIN.AGG)   Gas "), std::string::npos);
   EXPECT_EQ(folder.ReadFile("WIDER.AGG").substr(0, 23), "ZIRKSUM.918\r\n1\r\nWIDER\r\n");
 }

@@ -24,7 +24,12 @@ const std::string Blanks80(80, ' ');
 const std::string ValidControlFile = "ZIRKSUMSCR.911\r\nPROJECT\r\nAGG\r\n0.5\r\n";
 
 // The name display of the chosen name on row 10: one blank each side, from column 10.
-std::string NameDisplay(const std::string& name) { return Padded("         " " " + name + " "); }
+std::string NameDisplay(const std::string& name) {
+  return Padded(
+      "         "
+      " " +
+      name + " ");
+}
 
 std::string InFolder(const std::string& name) { return CurrentDosDirectory() + "\\" + name; }
 
@@ -151,7 +156,9 @@ TEST_F(AggregationShellTest, InADeepFolderTheWholeNameIsCheckedAndShownByItsEnd)
   RunShell();
   EXPECT_EQ(console.TextAt(11, 12, 24), "Do what with this file ?");
   // The bar from column 10 to 79: a blank, the last 65 characters led by "...", a blank.
-  EXPECT_EQ(console.RowText(10), Padded("         " " ..." + name.substr(name.size() - 65) + " "));
+  EXPECT_EQ(console.RowText(10), Padded("         "
+                                        " ..." +
+                                        name.substr(name.size() - 65) + " "));
   EXPECT_EQ(console.TextAt(69, 10, 10), "\\BASIN.CTL");
   for (int col = 10; col <= 79; ++col) EXPECT_EQ(console.AttrAt(col, 10), GreenBar) << col;
   EXPECT_EQ(console.AttrAt(80, 10), Green);
@@ -199,7 +206,7 @@ TEST_F(AggregationShellTest, YesClearsTheScreenAndStartsANewControlFile) {
   EXPECT_EQ(console.TextAt(1, 1, 23 + static_cast<int>(InFolder("NEW.CTL").size())),
             "  Editing file :  \xDB\xDB   " + InFolder("NEW.CTL"));
   EXPECT_EQ(console.TextAt(31, 18, 3), "0.0");  // a new file's dependency
-  EXPECT_EQ(FilesIn(folder), 0);  // the file is written only when the editor saves it
+  EXPECT_EQ(FilesIn(folder), 0);                // the file is written only when the editor saves it
 }
 
 TEST_F(AggregationShellTest, ANonexistentDirectoryIsAnIllegalFileName) {
@@ -214,12 +221,12 @@ TEST_F(AggregationShellTest, ANonexistentDirectoryIsAnIllegalFileName) {
 
 TEST_F(AggregationShellTest, AFileOfAnotherKindOrVersionIsIncompatible) {
   const std::string contents[] = {
-      "ZIRKSUMSCR.911 \r\nP\r\nA\r\n0.5\r\n",      // a trailing blank
+      "ZIRKSUMSCR.911 \r\nP\r\nA\r\n0.5\r\n",        // a trailing blank
       "ZIRKSUMSCR.911      X\r\nP\r\nA\r\n0.5\r\n",  // more after the tag
-      "ZIRKSUMSCR.91\r\n",                          // an older tag
-      "ZIRKA90.10\r\n1\r\n",                        // a play data file
-      "ZIRKSUM.918\r\n1\r\nNAME\r\n",               // an aggregation data file
-      "",                                           // empty
+      "ZIRKSUMSCR.91\r\n",                           // an older tag
+      "ZIRKA90.10\r\n1\r\n",                         // a play data file
+      "ZIRKSUM.918\r\n1\r\nNAME\r\n",                // an aggregation data file
+      "",                                            // empty
   };
   for (const std::string& content : contents) {
     folder.WriteFile("BASIN.CTL", content);

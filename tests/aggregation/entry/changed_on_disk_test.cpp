@@ -29,9 +29,7 @@ const std::string OtherEditors = CrLfLines({"ZIRKSUMSCR.911", "THE OTHER EDITOR'
 
 class ControlChangedOnDiskTest : public testing::Test {
  protected:
-  void SetUp() override {
-    folder.WriteFile("NORTH.AGG", FixtureBytes("aggregation/NORTH.AGG"));
-  }
+  void SetUp() override { folder.WriteFile("NORTH.AGG", FixtureBytes("aggregation/NORTH.AGG")); }
   // Edits the control file: a new project name, ESC, then the menu keys; the
   // other editor saves just before the first of them is read.
   ProgramEnd EditWhileAnotherSaves(const std::string& menuKeys) {

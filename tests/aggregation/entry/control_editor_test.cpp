@@ -166,9 +166,17 @@ TEST_F(ControlEditorTest, TheDependencyIsTrimmedAndCompleted) {
     const char* stored;
   };
   const Case cases[] = {
-      {".5", "0.5"},   {"1.", "1.0"},   {"0.", "0.0"},          {"+.5", "+0.5"},      {" .25", "0.25"},
-      {"0.5 ", "0.5"}, {"1", "1"},      {"0", "0"},             {"1e-1", "1e-1"},     {"-0", "-0"},
-      {"-.", "-0.0"},  // -0.0 is not below 0
+      {".5", "0.5"},
+      {"1.", "1.0"},
+      {"0.", "0.0"},
+      {"+.5", "+0.5"},
+      {" .25", "0.25"},
+      {"0.5 ", "0.5"},
+      {"1", "1"},
+      {"0", "0"},
+      {"1e-1", "1e-1"},
+      {"-0", "-0"},
+      {"-.", "-0.0"},                // -0.0 is not below 0
       {".123456789", "0.12345678"},  // 11 characters after the "0" in front: cut to 10
   };
   for (const Case& c : cases) {
@@ -196,16 +204,10 @@ TEST_F(ControlEditorTest, BadDependenciesAreRefusedAndEditedAgain) {
     const char* message;
   };
   const Case cases[] = {
-      {".", "Illegal real number"},
-      {"abc", "Illegal real number"},
-      {"1,5", "Illegal real number"},
+      {".", "Illegal real number"},   {"abc", "Illegal real number"},  {"1,5", "Illegal real number"},
       {"5\b", "Illegal real number"},  // typed and erased: nothing left
-      {"  ", "Illegal real number"},
-      {"-.5", "Negative not allowed"},
-      {"-1", "Negative not allowed"},
-      {"1.2", "Illegal dependency"},
-      {"5.", "Illegal dependency"},
-      {"1.0000001", "Illegal dependency"},
+      {"  ", "Illegal real number"},  {"-.5", "Negative not allowed"}, {"-1", "Negative not allowed"},
+      {"1.2", "Illegal dependency"},  {"5.", "Illegal dependency"},    {"1.0000001", "Illegal dependency"},
   };
   for (const Case& c : cases) {
     BellWatch screen;
@@ -244,7 +246,7 @@ TEST_F(ControlEditorTest, EscKeepsAnUncheckedDependency) {
   const Case cases[] = {
       {"abc" + Esc, "abc"},
       {"1.2" + Esc, "1.2"},
-      {"1.2\r" + Esc, "1.2"},    // refused, then left with ESC
+      {"1.2\r" + Esc, "1.2"},   // refused, then left with ESC
       {"-.5\r" + Esc, "-0.5"},  // refused after "-.5" was completed to "-0.5"
   };
   for (const Case& c : cases) {
@@ -287,9 +289,8 @@ TEST_F(ControlEditorTest, MovesBetweenTheSlotsOfAPage) {
     int row;
   };
   const Case cases[] = {
-      {Down, 9},          {"\t", 9},    {"\r", 9},  {Right, 9}, {Left, 7},
-      {Down + Down, 11},  {Down + Up, 7},
-      {Repeated(Down, 7), 21},  // slot 8, the last of the page
+      {Down, 9}, {"\t", 9},         {"\r", 9},      {Right, 9},
+      {Left, 7}, {Down + Down, 11}, {Down + Up, 7}, {Repeated(Down, 7), 21},  // slot 8, the last of the page
   };
   WriteBasin();
   for (const Case& c : cases) {
@@ -433,14 +434,10 @@ TEST_F(ControlEditorTest, ComponentNamesAreRefusedInOrder) {
     const char* message;
   };
   const Case cases[] = {
-      {"con", "Illegal - DOS reserved name"},
-      {"c:\\data\\nul.agg", "Illegal - DOS reserved name"},
-      {"none.agg", "No such file"},
-      {"nodir\\a.agg", "No such file"},
-      {"play.dat", "Wrong file type"},
-      {"basin.ctl", "Wrong file type"},
-      {"x.agg", "Bad units code in file"},
-      {"c.agg", "Units inconsistent with previous files"},
+      {"con", "Illegal - DOS reserved name"}, {"c:\\data\\nul.agg", "Illegal - DOS reserved name"},
+      {"none.agg", "No such file"},           {"nodir\\a.agg", "No such file"},
+      {"play.dat", "Wrong file type"},        {"basin.ctl", "Wrong file type"},
+      {"x.agg", "Bad units code in file"},    {"c.agg", "Units inconsistent with previous files"},
   };
   for (const Case& c : cases) {
     WriteBasin();

@@ -240,7 +240,8 @@ TEST_F(ControlFileTest, ComponentNamesAreCutTo35Characters) {
   EXPECT_EQ(Slot(control, 1)->FileName.str(), std::string(35, 'N'));
   EXPECT_EQ(Warnings(), WarningRows({"No file \"" + std::string(35, 'N') + "\""}));
   RunUntilEnd([&] { SaveControlFile(control); });
-  EXPECT_EQ(folder.ReadFile("BASIN.CTL"), "ZIRKSUMSCR.911\r\nP\r\nA\r\n0.5\r\n" + std::string(35, 'N') + "\r\nA.AGG\r\n");
+  EXPECT_EQ(folder.ReadFile("BASIN.CTL"),
+            "ZIRKSUMSCR.911\r\nP\r\nA\r\n0.5\r\n" + std::string(35, 'N') + "\r\nA.AGG\r\n");
 }
 
 TEST_F(ControlFileTest, AReadOnlyComponentIsNotMissing) {

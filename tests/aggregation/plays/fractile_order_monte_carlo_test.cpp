@@ -3,12 +3,12 @@
 // bounded fractiles are out of order, their fractiles as the computation
 // gives them and by two other rules, each compared with a Monte Carlo sum of
 // the same components drawn from their fitted distributions.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <random>
-
-#include <gtest/gtest.h>
 
 #include "aggregation/component_sampler.h"
 #include "aggregation/plays/random_plays.h"
@@ -115,8 +115,8 @@ TEST(BlendUncondFractiles, OrderRestoredIsNearerTheSimulatedSumThanOtherRules) {
     ++nearest[std::min_element(caseDistance, caseDistance + Rules - 1) - caseDistance];
   }
   for (int k = 0; k < Rules; ++k)
-    std::cout << names[k] << ": mean |ln(rule / simulated)| " << distance[k] / compared << ", nearest in "
-              << nearest[k] << " of " << cases.size() << " cases\n";
+    std::cout << names[k] << ": mean |ln(rule / simulated)| " << distance[k] / compared << ", nearest in " << nearest[k]
+              << " of " << cases.size() << " cases\n";
   EXPECT_LT(distance[0], distance[1]);
   EXPECT_LT(distance[0], distance[2]);
 }

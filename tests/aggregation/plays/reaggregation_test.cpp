@@ -1,9 +1,9 @@
 // Aggregates are components again: a sweep of seeded random aggregations of
 // random plays, each aggregate then aggregated with another play.
+#include <gtest/gtest.h>
+
 #include <random>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "aggregation/engine/aggregate_computation.h"
 #include "aggregation/engine/aggregation_input.h"

@@ -59,7 +59,10 @@ TEST(ClockTextTest, DateNamesTheMonth) {
   console.clock = {999, 1, 10, 0, 0, 0};
   EXPECT_EQ(DateText(), "10-Jan- 999");
   console.clock = {2026, 0, 1, 0, 0, 0};
-  EXPECT_EQ(DateText(), " 1-" "???" "-2026");
+  EXPECT_EQ(DateText(),
+            " 1-"
+            "???"
+            "-2026");
 }
 
 TEST(PrintCopiesTest, QueuesOneJobPerCopyWithTheHostPath) {

@@ -4,14 +4,14 @@
 
 #include <string>
 
+#include "aggregation/entry/aggregation_limits.h"
 #include "common/fields/program_handler.h"
 #include "common/platform/console/console.h"
 #include "common/platform/console/key_decoder.h"
 #include "common/platform/console/keys.h"
 #include "common/platform/console/test_console.h"
-#include "support/test_support.h"
 #include "play/entry/play_limits.h"
-#include "aggregation/entry/aggregation_limits.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -25,13 +25,27 @@ TEST(ReadKeyCodeTest, FoldsTheEditingKeys) {
     int code;
   };
   const Case cases[] = {
-      {"\t", KeyNext},          {Ext(ScanRight), KeyNext}, {"\x04", KeyNext},         //
-      {Ext(ScanUp), KeyUp},     {"\x05", KeyUp},           {"\b", KeyBackSpace},      //
-      {"\r", KeyReturn},        {Ext(ScanPgUp), KeyPgUp},  {"\x11", KeyPgUp},         //
-      {Ext(ScanLeft), KeyLeft}, {Ext(ScanShiftTab), KeyLeft}, {"\x13", KeyLeft},      //
-      {Ext(ScanDown), KeyDown}, {"\x18", KeyDown},         {Ext(ScanPgDn), KeyPgDn},  //
-      {"\x1A", KeyPgDn},        {"\x1B", KeyEsc},          {" ", 32},                 //
-      {"a", 'a'},               {"Z", 'Z'},                {"~", 126},
+      {"\t", KeyNext},
+      {Ext(ScanRight), KeyNext},
+      {"\x04", KeyNext},  //
+      {Ext(ScanUp), KeyUp},
+      {"\x05", KeyUp},
+      {"\b", KeyBackSpace},  //
+      {"\r", KeyReturn},
+      {Ext(ScanPgUp), KeyPgUp},
+      {"\x11", KeyPgUp},  //
+      {Ext(ScanLeft), KeyLeft},
+      {Ext(ScanShiftTab), KeyLeft},
+      {"\x13", KeyLeft},  //
+      {Ext(ScanDown), KeyDown},
+      {"\x18", KeyDown},
+      {Ext(ScanPgDn), KeyPgDn},  //
+      {"\x1A", KeyPgDn},
+      {"\x1B", KeyEsc},
+      {" ", 32},  //
+      {"a", 'a'},
+      {"Z", 'Z'},
+      {"~", 126},
   };
   for (const Case& c : cases) {
     TestConsole console;
@@ -45,8 +59,9 @@ TEST(ReadKeyCodeTest, FoldsTheEditingKeys) {
 TEST(ReadKeyCodeTest, RefusedKeysBeepAndAreIgnored) {
   // ScanUnknown is the scan code the key decoder gives an escape sequence that
   // is no PC key; bytes above 126 come from the decoder as they are.
-  const std::string refused[] = {Ext(ScanF1), Ext(ScanHome), Ext(ScanDel), Ext(ScanEnd), Ext(ScanIns),
-                                 Ext(ScanF12), Ext(ScanUnknown), "\x01", "\x7F", "\x80", "\xE9", "\xFF", "\x0A"};
+  const std::string refused[] = {Ext(ScanF1),  Ext(ScanHome),    Ext(ScanDel), Ext(ScanEnd), Ext(ScanIns),
+                                 Ext(ScanF12), Ext(ScanUnknown), "\x01",       "\x7F",       "\x80",
+                                 "\xE9",       "\xFF",           "\x0A"};
   for (const std::string& key : refused) {
     TestConsole console;
     console.Type(key + "x");
@@ -129,8 +144,8 @@ TEST_F(EditFieldTest, BackSpaceStopsAtTheStartOfTheField) {
 }
 
 TEST_F(EditFieldTest, MovingThroughKeepsTheValueAndTheScreen) {
-  const std::string moves[] = {"\r", "\t", "\x1B", Ext(ScanUp), Ext(ScanDown), Ext(ScanLeft),
-                               Ext(ScanRight), Ext(ScanPgUp), Ext(ScanPgDn)};
+  const std::string moves[] = {"\r",          "\t",           "\x1B",        Ext(ScanUp),  Ext(ScanDown),
+                               Ext(ScanLeft), Ext(ScanRight), Ext(ScanPgUp), Ext(ScanPgDn)};
   const int codes[] = {KeyReturn, KeyNext, KeyEsc, KeyUp, KeyDown, KeyLeft, KeyNext, KeyPgUp, KeyPgDn};
   GotoXY(30, 5);
   SetTextAttr(0x0F);
@@ -248,8 +263,7 @@ TEST(ShowFileMessageTest, ThePlayProgramCutsAt60AndTheAggregationProgramAt255) {
     console.Type("k");
     ShowFileMessage(message, limits.fileMessage);
     const std::string line = "  " + kept + " - any key to continue ...  k";
-    EXPECT_EQ(console.RowText(24) + console.RowText(25),
-              line + std::string(160 - line.size(), ' '));
+    EXPECT_EQ(console.RowText(24) + console.RowText(25), line + std::string(160 - line.size(), ' '));
   }
 }
 
@@ -309,7 +323,7 @@ TEST(DrawEditFrameTest, DrawsBothBarsAndSetsTheEditWindow) {
 
 TEST(DrawEditFrameTest, ANameTooLongForTheHeaderShowsItsEnd) {
   // The header's name starts at column 24; 56 characters reach column 79.
-  const std::string fits = "C:\\" + std::string(43, 'D') + "\\PLAY1.DAT";  // 3 + 43 + 10 = 56
+  const std::string fits = "C:\\" + std::string(43, 'D') + "\\PLAY1.DAT";    // 3 + 43 + 10 = 56
   const std::string longer = "C:\\" + std::string(44, 'D') + "\\PLAY1.DAT";  // 57
   struct Case {
     std::string name, shown;

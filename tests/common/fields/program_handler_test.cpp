@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "aggregation/entry/aggregation_limits.h"
 #include "common/platform/console/console.h"
 #include "common/platform/console/test_console.h"
 #include "play/entry/play_limits.h"
-#include "aggregation/entry/aggregation_limits.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ TEST(FatalErrorScreenTest, PlayProgramClearsWhiteOnBlackAndBeepsBeforeTheStartAt
   const ProgramEnd end = RunProgram(PlayLimits, FailWithMessage);
   EXPECT_EQ(end.kind, EndKind::Fatal);
   EXPECT_EQ(end.code, 0);
-  EXPECT_EQ(console.RowText(24), std::string(19, ' ') + "  Zero divisor Mean2 in LognormParam  " + std::string(23, ' '));
+  EXPECT_EQ(console.RowText(24),
+            std::string(19, ' ') + "  Zero divisor Mean2 in LognormParam  " + std::string(23, ' '));
   for (int col = 1; col <= 80; ++col) {
     const bool inMessage = col >= 20 && col <= 57;
     EXPECT_EQ(console.AttrAt(col, 24), inMessage ? 0xF0 : 0x0F) << col;
@@ -125,9 +126,8 @@ TEST(RunProgramTest, OtherEndsDrawNothing) {
     EndKind kind;
     int code;
   };
-  const Case cases[] = {{EndOrderly, EndKind::Normal, 0},
-                        {ReturnAtOnce, EndKind::Normal, 0},
-                        {Interrupt, EndKind::Interrupted, 255}};
+  const Case cases[] = {
+      {EndOrderly, EndKind::Normal, 0}, {ReturnAtOnce, EndKind::Normal, 0}, {Interrupt, EndKind::Interrupted, 255}};
   for (const Case& c : cases) {
     BellWatch console;
     PrepareRunScreen(console);

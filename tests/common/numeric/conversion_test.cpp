@@ -38,9 +38,9 @@ TEST_P(ConvertRealRefuses, LeavesValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NumberConversion, ConvertRealRefuses,
-                         testing::Values("", "   ", "1,5", "1.2.3", "e5", "3x", "5 ", "nan", "inf", "-inf",
-                                         "1e", "1e+", ".", "-", "+", "+-1", "- 1", "1 e5", "\t5", "0x10", "1e5.5",
-                                         ". 5", "--1", "1e2e3",
+                         testing::Values("", "   ", "1,5", "1.2.3", "e5", "3x", "5 ", "nan", "inf", "-inf", "1e", "1e+",
+                                         ".", "-", "+", "+-1", "- 1", "1 e5", "\t5", "0x10", "1e5.5", ". 5", "--1",
+                                         "1e2e3",
                                          // Beyond the range of a double.
                                          "1e400", "-1e400", "2e308", "1e-400"));
 
@@ -58,10 +58,9 @@ TEST_P(ConvertIntAccepts, Value) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NumberConversion, ConvertIntAccepts,
-                         testing::Values(IntCase{"0", 0}, IntCase{"12", 12}, IntCase{"+12", 12},
-                                         IntCase{"-7", -7}, IntCase{"  7", 7}, IntCase{"-0", 0},
-                                         IntCase{"32767", 32767}, IntCase{"-32768", -32768},
-                                         IntCase{"00000000000000000000042", 42}));
+                         testing::Values(IntCase{"0", 0}, IntCase{"12", 12}, IntCase{"+12", 12}, IntCase{"-7", -7},
+                                         IntCase{"  7", 7}, IntCase{"-0", 0}, IntCase{"32767", 32767},
+                                         IntCase{"-32768", -32768}, IntCase{"00000000000000000000042", 42}));
 
 class ConvertIntRefuses : public testing::TestWithParam<const char*> {};
 
@@ -72,8 +71,7 @@ TEST_P(ConvertIntRefuses, LeavesValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NumberConversion, ConvertIntRefuses,
-                         testing::Values("", "   ", "5 ", "1.0", "1.", "1e2", "x", "3x", "--1", "+", "-", "+-1",
-                                         "1,5",
+                         testing::Values("", "   ", "5 ", "1.0", "1.", "1e2", "x", "3x", "--1", "+", "-", "+-1", "1,5",
                                          // Outside the 16-bit range.
                                          "32768", "-32769", "65536", "99999999999999999999999"));
 

@@ -82,31 +82,25 @@ TEST_P(FixedTruncCases, Text) {
   EXPECT_EQ(FixedTrunc(c.x, c.w, c.d), c.expected) << c.x << " " << c.w << " " << c.d;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    NumberText, FixedTruncCases,
-    testing::Values(
-        // The integer digits are never cut: D grows to 3, no point.
-        FixedCase{123.5, 4, 2, " 123"},
-        FixedCase{12.5, 5, 2, "   12"},
-        FixedCase{0.0000004, 10, 7, "   <.00001"},
-        FixedCase{0, 10, 7, "   0.00000"},
-        // Cut, not rounded.
-        FixedCase{2.349, 5, 3, "  2.3"},
-        FixedCase{0.99999999, 10, 7, "   0.99999"},
-        FixedCase{123.456, 10, 7, "   123.456"},
-        FixedCase{0.5, 9, 7, "  0.50000"},
-        // W grows with the integer digits too.
-        FixedCase{123456, 4, 2, "123456"},
-        // 12345678901234 is held as 12345678901232 (a multiple of 16 at 40
-        // bits) and written with 11 significant digits.
-        FixedCase{12345678901234.0, 10, 7, "12345678901000"},
-        // The "-" counts as an integer character.
-        FixedCase{-2.349, 8, 5, "   -2.34"},
-        // A value below the smallest reduced real is 0.
-        FixedCase{1e-40, 10, 7, "   0.00000"},
-        // Below 10^-11 the number text itself reads 0.
-        FixedCase{4e-12, 10, 7, "   <.00001"},
-        FixedCase{0.00001, 10, 7, "   0.00001"}));
+INSTANTIATE_TEST_SUITE_P(NumberText, FixedTruncCases,
+                         testing::Values(
+                             // The integer digits are never cut: D grows to 3, no point.
+                             FixedCase{123.5, 4, 2, " 123"}, FixedCase{12.5, 5, 2, "   12"},
+                             FixedCase{0.0000004, 10, 7, "   <.00001"}, FixedCase{0, 10, 7, "   0.00000"},
+                             // Cut, not rounded.
+                             FixedCase{2.349, 5, 3, "  2.3"}, FixedCase{0.99999999, 10, 7, "   0.99999"},
+                             FixedCase{123.456, 10, 7, "   123.456"}, FixedCase{0.5, 9, 7, "  0.50000"},
+                             // W grows with the integer digits too.
+                             FixedCase{123456, 4, 2, "123456"},
+                             // 12345678901234 is held as 12345678901232 (a multiple of 16 at 40
+                             // bits) and written with 11 significant digits.
+                             FixedCase{12345678901234.0, 10, 7, "12345678901000"},
+                             // The "-" counts as an integer character.
+                             FixedCase{-2.349, 8, 5, "   -2.34"},
+                             // A value below the smallest reduced real is 0.
+                             FixedCase{1e-40, 10, 7, "   0.00000"},
+                             // Below 10^-11 the number text itself reads 0.
+                             FixedCase{4e-12, 10, 7, "   <.00001"}, FixedCase{0.00001, 10, 7, "   0.00001"}));
 
 TEST(FixedTrunc, ArgumentIsTakenToReducedPrecisionFirst) {
   // 2.0000000000495 as a double is below 2.00000000005, so 11 significant
@@ -122,34 +116,27 @@ TEST_P(FixedRoundCases, Text) {
   EXPECT_EQ(FixedRound(c.x, c.w, c.d), c.expected) << c.x << " " << c.w << " " << c.d;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    NumberText, FixedRoundCases,
-    testing::Values(
-        FixedCase{12.3456789, 10, 7, "   12.3457"},
-        // The carry adds a digit in front, so one decimal fewer remains.
-        FixedCase{999.9999, 10, 7, "   1000.00"},
-        FixedCase{0.000004, 10, 7, "   <.00001"},
-        FixedCase{0, 10, 7, "   0.00000"},
-        // All three integer digits stay; the rounding falls on the first decimal.
-        FixedCase{123.6, 5, 2, "  124"},
-        FixedCase{123.4, 5, 2, "  123"},
-        // The carry reaches the digit before the point.
-        FixedCase{0.99996, 9, 6, "   1.0000"},
-        // A carry that adds an integer digit where no decimal is left widens D.
-        FixedCase{999.6, 5, 3, " 1000"},
-        FixedCase{999.99, 10, 5, "     1000."},
-        FixedCase{2.5, 5, 1, "    3"},
-        // Half up at the first dropped digit: 0.125 -> 0.13, 0.0625 -> 0.063.
-        FixedCase{0.125, 6, 4, "  0.13"},
-        FixedCase{0.0625, 7, 5, "  0.063"},
-        // 1.005 is held as 1.0049999999992, whose 11-digit text is
-        // 1.00500000000: the dropped 5 raises it.
-        FixedCase{1.005, 6, 4, "  1.01"},
-        FixedCase{0.0000049, 10, 7, "   <.00001"},
-        FixedCase{0.000005, 10, 7, "   0.00001"},
-        FixedCase{12345678901234.0, 10, 7, "12345678901000"},
-        // A negative value rounds its magnitude; the carry goes in after the sign.
-        FixedCase{-0.99996, 9, 6, "   -1.000"}));
+INSTANTIATE_TEST_SUITE_P(NumberText, FixedRoundCases,
+                         testing::Values(FixedCase{12.3456789, 10, 7, "   12.3457"},
+                                         // The carry adds a digit in front, so one decimal fewer remains.
+                                         FixedCase{999.9999, 10, 7, "   1000.00"},
+                                         FixedCase{0.000004, 10, 7, "   <.00001"}, FixedCase{0, 10, 7, "   0.00000"},
+                                         // All three integer digits stay; the rounding falls on the first decimal.
+                                         FixedCase{123.6, 5, 2, "  124"}, FixedCase{123.4, 5, 2, "  123"},
+                                         // The carry reaches the digit before the point.
+                                         FixedCase{0.99996, 9, 6, "   1.0000"},
+                                         // A carry that adds an integer digit where no decimal is left widens D.
+                                         FixedCase{999.6, 5, 3, " 1000"}, FixedCase{999.99, 10, 5, "     1000."},
+                                         FixedCase{2.5, 5, 1, "    3"},
+                                         // Half up at the first dropped digit: 0.125 -> 0.13, 0.0625 -> 0.063.
+                                         FixedCase{0.125, 6, 4, "  0.13"}, FixedCase{0.0625, 7, 5, "  0.063"},
+                                         // 1.005 is held as 1.0049999999992, whose 11-digit text is
+                                         // 1.00500000000: the dropped 5 raises it.
+                                         FixedCase{1.005, 6, 4, "  1.01"}, FixedCase{0.0000049, 10, 7, "   <.00001"},
+                                         FixedCase{0.000005, 10, 7, "   0.00001"},
+                                         FixedCase{12345678901234.0, 10, 7, "12345678901000"},
+                                         // A negative value rounds its magnitude; the carry goes in after the sign.
+                                         FixedCase{-0.99996, 9, 6, "   -1.000"}));
 
 TEST(MaxInt, TakesTheLarger) {
   EXPECT_EQ(MaxInt(3, 5), 5);
@@ -182,30 +169,22 @@ TEST_P(DecimalTextCases, Text) {
   EXPECT_EQ(DecimalText(c.x, c.w, c.d), c.expected) << c.x << " " << c.w << " " << c.d;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    NumberText, DecimalTextCases,
-    testing::Values(
-        // Half up from the exact value, not to even.
-        FixedCase{0.0625, 0, 3, "0.063"},
-        FixedCase{2.5, 3, 0, "  3"},
-        FixedCase{0.5, 1, 0, "1"},
-        FixedCase{-0.0625, 7, 3, " -0.063"},
-        // 1.005 is 1.00499999999999989... as a double: it rounds down.
-        FixedCase{1.005, 4, 2, "1.00"},
-        FixedCase{12.5, 8, 2, "   12.50"},
-        FixedCase{-1.5, 6, 1, "  -1.5"},
-        FixedCase{9.9999, 6, 3, "10.000"},
-        // A longer text is written whole.
-        FixedCase{123456.789, 3, 1, "123456.8"},
-        FixedCase{0, 6, 4, "0.0000"},
-        FixedCase{-0.0, 6, 4, "0.0000"},
-        // A negative that rounds to zero keeps its sign.
-        FixedCase{-2.8e-17, 7, 4, "-0.0000"},
-        FixedCase{1e20, 0, 0, "100000000000000000000"},
-        // The double 0.1 is 0.1000000000000000055511151231257827...
-        FixedCase{0.1, 0, 20, "0.10000000000000000555"},
-        FixedCase{0.00004, 6, 4, "0.0000"},
-        FixedCase{0.00005, 6, 4, "0.0001"}));
+INSTANTIATE_TEST_SUITE_P(NumberText, DecimalTextCases,
+                         testing::Values(
+                             // Half up from the exact value, not to even.
+                             FixedCase{0.0625, 0, 3, "0.063"}, FixedCase{2.5, 3, 0, "  3"}, FixedCase{0.5, 1, 0, "1"},
+                             FixedCase{-0.0625, 7, 3, " -0.063"},
+                             // 1.005 is 1.00499999999999989... as a double: it rounds down.
+                             FixedCase{1.005, 4, 2, "1.00"}, FixedCase{12.5, 8, 2, "   12.50"},
+                             FixedCase{-1.5, 6, 1, "  -1.5"}, FixedCase{9.9999, 6, 3, "10.000"},
+                             // A longer text is written whole.
+                             FixedCase{123456.789, 3, 1, "123456.8"}, FixedCase{0, 6, 4, "0.0000"},
+                             FixedCase{-0.0, 6, 4, "0.0000"},
+                             // A negative that rounds to zero keeps its sign.
+                             FixedCase{-2.8e-17, 7, 4, "-0.0000"}, FixedCase{1e20, 0, 0, "100000000000000000000"},
+                             // The double 0.1 is 0.1000000000000000055511151231257827...
+                             FixedCase{0.1, 0, 20, "0.10000000000000000555"}, FixedCase{0.00004, 6, 4, "0.0000"},
+                             FixedCase{0.00005, 6, 4, "0.0001"}));
 
 TEST(IntegerText, RightAligned) {
   EXPECT_EQ(IntegerText(42, 5), "   42");
@@ -230,20 +209,15 @@ TEST_P(ExponentTextCases, Text) {
 INSTANTIATE_TEST_SUITE_P(
     NumberText, ExponentTextCases,
     testing::Values(
-        ExponentCase{0, 15, " 0.00000000000000E+0000"},
-        ExponentCase{-0.0, 15, " 0.00000000000000E+0000"},
-        ExponentCase{12.5, 15, " 1.25000000000000E+0001"},
-        ExponentCase{-0.25, 15, "-2.50000000000000E-0001"},
-        ExponentCase{12.5, 12, " 1.25000000000E+0001"},
-        ExponentCase{0, 12, " 0.00000000000E+0000"},
+        ExponentCase{0, 15, " 0.00000000000000E+0000"}, ExponentCase{-0.0, 15, " 0.00000000000000E+0000"},
+        ExponentCase{12.5, 15, " 1.25000000000000E+0001"}, ExponentCase{-0.25, 15, "-2.50000000000000E-0001"},
+        ExponentCase{12.5, 12, " 1.25000000000E+0001"}, ExponentCase{0, 12, " 0.00000000000E+0000"},
         // 9.999999999999999 is 9.99999999999999822... : the carry moves the exponent.
         ExponentCase{9.999999999999999, 15, " 1.00000000000000E+0001"},
         // 1000000000000005 is exact: half up gives ...01, where ties to even give ...00.
-        ExponentCase{1000000000000005.0, 15, " 1.00000000000001E+0015"},
-        ExponentCase{0.125, 2, " 1.3E-0001"},
+        ExponentCase{1000000000000005.0, 15, " 1.00000000000001E+0015"}, ExponentCase{0.125, 2, " 1.3E-0001"},
         // 2^-10 = 0.0009765625 exactly.
-        ExponentCase{0.0009765625, 15, " 9.76562500000000E-0004"},
-        ExponentCase{0.0009765625, 6, " 9.76563E-0004"},
+        ExponentCase{0.0009765625, 15, " 9.76562500000000E-0004"}, ExponentCase{0.0009765625, 6, " 9.76563E-0004"},
         ExponentCase{-1e300, 15, "-1.00000000000000E+0300"},
         // 2^-1074 = 4.9406564584124654417...E-324.
         ExponentCase{DBL_TRUE_MIN, 15, " 4.94065645841247E-0324"}));

@@ -78,27 +78,25 @@ TEST_P(LognormParamGuards, EndTheProgram) {
   EXPECT_EQ(end.message, c.message);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lognormal, LognormParamGuards,
-    testing::Values(
-        GuardCase{2, 1, 2, "Zero divisor Mean2 in LognormParam"},
-        // Mean2 = 0 is caught first whatever the variance.
-        GuardCase{2, -1, 2, "Zero divisor Mean2 in LognormParam"},
-        // Mean2 = -1: ARG = 1 + 1 passes the logarithm and the root.
-        GuardCase{1, 1, 2, "Log of non-positive Mean2 in LognormParam"},
-        GuardCase{1, 0, 2, "Log of non-positive Mean2 in LognormParam"},
-        // Variance = -(Mean2)^2 gives ARG = 0; below it ARG < 0.
-        GuardCase{3, -4, 1, "Log of non-positive ARG in LognormParam"},
-        GuardCase{3, -5, 1, "Log of non-positive ARG in LognormParam"},
-        // ARG = -2 / 4 + 1 = 0.5, whose logarithm is negative.
-        GuardCase{3, -2, 1, "SQRT of negative ARG in LognormParam"},
-        // With a negative Mean2 the root's guard still comes before Mean2's.
-        GuardCase{0, -0.5, 1, "SQRT of negative ARG in LognormParam"}));
+INSTANTIATE_TEST_SUITE_P(Lognormal, LognormParamGuards,
+                         testing::Values(GuardCase{2, 1, 2, "Zero divisor Mean2 in LognormParam"},
+                                         // Mean2 = 0 is caught first whatever the variance.
+                                         GuardCase{2, -1, 2, "Zero divisor Mean2 in LognormParam"},
+                                         // Mean2 = -1: ARG = 1 + 1 passes the logarithm and the root.
+                                         GuardCase{1, 1, 2, "Log of non-positive Mean2 in LognormParam"},
+                                         GuardCase{1, 0, 2, "Log of non-positive Mean2 in LognormParam"},
+                                         // Variance = -(Mean2)^2 gives ARG = 0; below it ARG < 0.
+                                         GuardCase{3, -4, 1, "Log of non-positive ARG in LognormParam"},
+                                         GuardCase{3, -5, 1, "Log of non-positive ARG in LognormParam"},
+                                         // ARG = -2 / 4 + 1 = 0.5, whose logarithm is negative.
+                                         GuardCase{3, -2, 1, "SQRT of negative ARG in LognormParam"},
+                                         // With a negative Mean2 the root's guard still comes before Mean2's.
+                                         GuardCase{0, -0.5, 1, "SQRT of negative ARG in LognormParam"}));
 
 TEST(LognormAtGrid, ValueAtTheGridPoint) {
   EXPECT_NEAR(LognormAtGrid(1, 1, 0), std::exp(-3.9), 1e-15);
-  EXPECT_NEAR(LognormAtGrid(40, 2, 0.5), std::exp(0.5), 1e-14);  // z = 0
-  EXPECT_NEAR(LognormAtGrid(70, 2, 1), std::exp(7.0), 1e-11);     // z = 3.0
+  EXPECT_NEAR(LognormAtGrid(40, 2, 0.5), std::exp(0.5), 1e-14);    // z = 0
+  EXPECT_NEAR(LognormAtGrid(70, 2, 1), std::exp(7.0), 1e-11);      // z = 3.0
   EXPECT_NEAR(LognormAtGrid(30, 0.5, -1), std::exp(-1.5), 1e-15);  // z = -1.0
 }
 
@@ -144,9 +142,7 @@ TEST(LognormFractiles, ProbabilityEqualToAFractileGivesTheShift) {
   ExpectFractiles(f05, {0, 0, 0, 0, 3}, 0);
 }
 
-TEST(LognormFractiles, AbsentQuantityHasZeroFractiles) {
-  ExpectFractiles(Fractiles(0, 1, 0, 5), {0, 0, 0, 0, 0}, 0);
-}
+TEST(LognormFractiles, AbsentQuantityHasZeroFractiles) { ExpectFractiles(Fractiles(0, 1, 0, 5), {0, 0, 0, 0, 0}, 0); }
 
 TEST(LognormFractiles, TiesInTheTableTakeTheLeftBracket) {
   // Prob 0.5: F25 has g = 0.5 = T[40] exactly, bracket 39..40 with weight 0:

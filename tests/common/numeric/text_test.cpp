@@ -32,11 +32,10 @@ TEST(ShownName, ALongerNameShowsItsEndLedByThreeDots) {
     const char* shown;
   };
   const Case cases[] = {
-      {"C:\\WORK\\PLAY1.DAT", 20, "C:\\WORK\\PLAY1.DAT"},   // 17 characters fit
-      {"C:\\WORK\\PLAY1.DAT", 17, "C:\\WORK\\PLAY1.DAT"},   // exactly the width
-      {"C:\\WORK\\PLAY1.DAT", 16, "...ORK\\PLAY1.DAT"},      // one too long: 3 dots and the last 13
-      {"C:\\WORK\\PLAY1.DAT", 12, "...PLAY1.DAT"},
-      {"", 10, ""},
+      {"C:\\WORK\\PLAY1.DAT", 20, "C:\\WORK\\PLAY1.DAT"},  // 17 characters fit
+      {"C:\\WORK\\PLAY1.DAT", 17, "C:\\WORK\\PLAY1.DAT"},  // exactly the width
+      {"C:\\WORK\\PLAY1.DAT", 16, "...ORK\\PLAY1.DAT"},    // one too long: 3 dots and the last 13
+      {"C:\\WORK\\PLAY1.DAT", 12, "...PLAY1.DAT"},        {"", 10, ""},
   };
   for (const Case& c : cases) {
     const std::string shown = ShownName(c.name, c.width);

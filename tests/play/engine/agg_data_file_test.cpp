@@ -1,4 +1,6 @@
 // The aggregation data file, written from hand-made records.
+#include "play/engine/agg_data_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "common/platform/files/text_files.h"
-#include "play/engine/agg_data_file.h"
 #include "support/test_support.h"
 
 namespace {

@@ -54,12 +54,9 @@ const FirstTableRow FirstTable[] = {
     {NaGas, 0.36, 0.93375, 0.40338, 2.5, 13.5417, 2.7, 39.1566, 28.3664, 3.36696, 0.685033, 15.795, 26.3358},
     {AdGas, 0.51, 0.979144, 0.42299, 1.5, 7.08824, 3.825, 27.69, 17.4612, 3.08149, 0.606439, 11.7126, 17.7793},
     {TotalGas, 0.87, 0.99949, 0.43178, 3, 9.75862, 6.525, 63.7075, 33.7043, 3.97173, 0.518345, 27.5076, 38.5521},
-    {NglNa, 0.36, 0.93375, 0.40338, 0.05, 0.270833, 2.7, 0.783133, 0.567327, -0.545064, 0.685033, 0.3159,
-     0.526717},
-    {NglAd, 0.51, 0.979144, 0.42299, 0.06, 0.283529, 3.825, 1.1076, 0.698449, -0.137382, 0.606439, 0.468504,
-     0.711173},
-    {TotalNgl, 0.87, 0.99949, 0.43178, 0.1, 0.278276, 6.525, 1.81668, 0.906417, 0.417433, 0.495899, 0.784404,
-     1.0791},
+    {NglNa, 0.36, 0.93375, 0.40338, 0.05, 0.270833, 2.7, 0.783133, 0.567327, -0.545064, 0.685033, 0.3159, 0.526717},
+    {NglAd, 0.51, 0.979144, 0.42299, 0.06, 0.283529, 3.825, 1.1076, 0.698449, -0.137382, 0.606439, 0.468504, 0.711173},
+    {TotalNgl, 0.87, 0.99949, 0.43178, 0.1, 0.278276, 6.525, 1.81668, 0.906417, 0.417433, 0.495899, 0.784404, 1.0791},
 };
 
 struct SecondTableRow {
@@ -135,8 +132,8 @@ struct LastBitRow {
 void ExpectLastBits(const CommodityResults& results, const LastBitRow (&rows)[CommodityCount]) {
   for (const LastBitRow& row : rows) {
     const CommodityResult& r = results[row.k];
-    const double actual[10] = {r.SizeVar,      r.CondBPlayVar,   r.LnMu,           r.LnSigma,
-                               r.UncondPlayVar, r.PlayPotentialCutoff, r.CondPlayProb, r.UncondPlayProb,
+    const double actual[10] = {r.SizeVar,           r.CondBPlayVar,        r.LnMu,         r.LnSigma,
+                               r.UncondPlayVar,     r.PlayPotentialCutoff, r.CondPlayProb, r.UncondPlayProb,
                                r.CondBFractiles[5], r.UncondFractiles[5]};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(actual[i], row.values[i]) << "commodity " << row.k << " value " << i;
   }
@@ -144,28 +141,28 @@ void ExpectLastBits(const CommodityResults& results, const LastBitRow (&rows)[Co
 
 TEST(WorkedExample, WrittenFormulasToTheLastBit) {
   const LastBitRow rows[CommodityCount] = {
-      {Oil, {0x1.10f513314f6d9p+5, 0x1.30e4f6f220e34p+8, 0x1.8a6e66135cdf7p+1, 0x1.367f1e96b87d2p-1,
-             0x1.3c1ab422dcceep+8, 0x1.8p+0, 0x1.f55255c5a8443p-1, 0x1.b124524c9161dp-2, 0x1.e4bb35e347723p+5,
-             0x1.71b849e1348c0p+5}},
-      {NaGas, {0x1.0f7f1c71c71c6p+7, 0x1.92532f26b9a93p+9, 0x1.aef886d3b02b8p+1, 0x1.5ebcaa613f453p-1,
-               0x1.5ac9d07c84b60p+9, 0x1.4p+1, 0x1.de146e635c58ap-1, 0x1.9d0f9ac4708e2p-2, 0x1.6fdb613595c8fp+6,
-               0x1.0a5201f19e7e1p+6}},
-      {AdGas, {0x1.10f513314f6d9p+5, 0x1.30e4f6f220e34p+8, 0x1.8a6e66135cdf7p+1, 0x1.367f1e96b87d2p-1,
-               0x1.3c1ab422dcceep+8, 0x1.8p+0, 0x1.f55255c5a8443p-1, 0x1.b124524c9161dp-2, 0x1.e4bb35e347723p+5,
-               0x1.71b849e1348c0p+5}},
-      {TotalGas, {0x1.5919abc865776p+6, 0x1.1bfeddc6b22e8p+10, 0x1.fc618b1d212acp+1, 0x1.096480e99f4f0p-1,
-                  0x1.73911149a96c8p+10, 0x1.8p+1, 0x1.ffbd1a12b50bap-1, 0x1.ba246872778f3p-2,
-                  0x1.fe0c8d0f774d9p+6, 0x1.96c68c623cf99p+6}},
-      {NglNa, {0x1.bcd1e5b1cfd94p-5, 0x1.4995a7a67b6bep-2, -0x1.1712929c463dfp-1, 0x1.5ebcaa613f453p-1,
-               0x1.1c16c91a3abeep-2, 0x1.999999999999ap-5, 0x1.de146e635c58ap-1, 0x1.9d0f9ac4708e2p-2,
-               0x1.d6db5db53a9acp+0, 0x1.54e3d98731451p+0}},
-      {NglAd, {0x1.bf36998188475p-5, 0x1.f389fa2d44380p-2, -0x1.195b96b7bf3bfp-3, 0x1.367f1e96b87d1p-1,
-               0x1.02f3e0fb61bcdp-1, 0x1.eb851eb851eb8p-5, 0x1.f55255c5a8443p-1, 0x1.b124524c9161dp-2,
-               0x1.363a5fed9e5d7p+1, 0x1.d93dcf34be23fp+0}},
+      {Oil,
+       {0x1.10f513314f6d9p+5, 0x1.30e4f6f220e34p+8, 0x1.8a6e66135cdf7p+1, 0x1.367f1e96b87d2p-1, 0x1.3c1ab422dcceep+8,
+        0x1.8p+0, 0x1.f55255c5a8443p-1, 0x1.b124524c9161dp-2, 0x1.e4bb35e347723p+5, 0x1.71b849e1348c0p+5}},
+      {NaGas,
+       {0x1.0f7f1c71c71c6p+7, 0x1.92532f26b9a93p+9, 0x1.aef886d3b02b8p+1, 0x1.5ebcaa613f453p-1, 0x1.5ac9d07c84b60p+9,
+        0x1.4p+1, 0x1.de146e635c58ap-1, 0x1.9d0f9ac4708e2p-2, 0x1.6fdb613595c8fp+6, 0x1.0a5201f19e7e1p+6}},
+      {AdGas,
+       {0x1.10f513314f6d9p+5, 0x1.30e4f6f220e34p+8, 0x1.8a6e66135cdf7p+1, 0x1.367f1e96b87d2p-1, 0x1.3c1ab422dcceep+8,
+        0x1.8p+0, 0x1.f55255c5a8443p-1, 0x1.b124524c9161dp-2, 0x1.e4bb35e347723p+5, 0x1.71b849e1348c0p+5}},
+      {TotalGas,
+       {0x1.5919abc865776p+6, 0x1.1bfeddc6b22e8p+10, 0x1.fc618b1d212acp+1, 0x1.096480e99f4f0p-1, 0x1.73911149a96c8p+10,
+        0x1.8p+1, 0x1.ffbd1a12b50bap-1, 0x1.ba246872778f3p-2, 0x1.fe0c8d0f774d9p+6, 0x1.96c68c623cf99p+6}},
+      {NglNa,
+       {0x1.bcd1e5b1cfd94p-5, 0x1.4995a7a67b6bep-2, -0x1.1712929c463dfp-1, 0x1.5ebcaa613f453p-1, 0x1.1c16c91a3abeep-2,
+        0x1.999999999999ap-5, 0x1.de146e635c58ap-1, 0x1.9d0f9ac4708e2p-2, 0x1.d6db5db53a9acp+0, 0x1.54e3d98731451p+0}},
+      {NglAd,
+       {0x1.bf36998188475p-5, 0x1.f389fa2d44380p-2, -0x1.195b96b7bf3bfp-3, 0x1.367f1e96b87d1p-1, 0x1.02f3e0fb61bcdp-1,
+        0x1.eb851eb851eb8p-5, 0x1.f55255c5a8443p-1, 0x1.b124524c9161dp-2, 0x1.363a5fed9e5d7p+1, 0x1.d93dcf34be23fp+0}},
       // The cutoff is the smaller of 0.1 and 0.2 at reduced precision: 0.10000000000002274.
-      {TotalNgl, {0x1.be8b10cbfe28ap-5, 0x1.a4a7cb6ea2714p-1, 0x1.ab73872c469cfp-2, 0x1.fbccd3a0d8e25p-2,
-                  0x1.2a1a73abd34fap+0, 0x1.999999999a000p-4, 0x1.ffbd1a12b50bap-1, 0x1.ba246872778f3p-2,
-                  0x1.c41d63e4be97fp+1, 0x1.6c8a9d49ce251p+1}},
+      {TotalNgl,
+       {0x1.be8b10cbfe28ap-5, 0x1.a4a7cb6ea2714p-1, 0x1.ab73872c469cfp-2, 0x1.fbccd3a0d8e25p-2, 0x1.2a1a73abd34fap+0,
+        0x1.999999999a000p-4, 0x1.ffbd1a12b50bap-1, 0x1.ba246872778f3p-2, 0x1.c41d63e4be97fp+1, 0x1.6c8a9d49ce251p+1}},
   };
   Assessed a;
   Assess({}, 'N', a);
@@ -177,34 +174,34 @@ TEST(UnevenPlay, WrittenFormulasToTheLastBit) {
   // Probabilities, sizes, counts, ratios, subplay and cutoffs without round
   // values: every product and quotient rounds.
   const std::vector<std::pair<int, std::string>> changes = {
-      {8, "0.35"},  {9, "0.73"},   {10, "0.91"},  {11, "0.5"},   {12, "0.85"}, {13, "0.27"}, {14, "0.13"},
-      {15, "0.77"}, {16, "1.9"},   {17, "3.3"},   {18, "7.1"},   {19, "19.7"}, {20, "77.7"}, {21, "0.01"},
-      {22, "0.37"}, {23, "2.2"},   {24, "9.9"},   {25, "31"},    {26, "101"},  {27, "999.9"}, {34, "3"},
-      {35, "7"},    {36, "11"},    {37, "19"},    {38, "41"},    {39, "77"},   {40, "133"},  {41, "777"},
-      {42, "3.3"},  {43, "9.1"},   {44, "88.8"},  {45, "2.2"},   {46, "44.4"},
+      {8, "0.35"},  {9, "0.73"}, {10, "0.91"}, {11, "0.5"}, {12, "0.85"}, {13, "0.27"},  {14, "0.13"},
+      {15, "0.77"}, {16, "1.9"}, {17, "3.3"},  {18, "7.1"}, {19, "19.7"}, {20, "77.7"},  {21, "0.01"},
+      {22, "0.37"}, {23, "2.2"}, {24, "9.9"},  {25, "31"},  {26, "101"},  {27, "999.9"}, {34, "3"},
+      {35, "7"},    {36, "11"},  {37, "19"},   {38, "41"},  {39, "77"},   {40, "133"},   {41, "777"},
+      {42, "3.3"},  {43, "9.1"}, {44, "88.8"}, {45, "2.2"}, {46, "44.4"},
   };
   const LastBitRow rows[CommodityCount] = {
-      {Oil, {0x1.f3655554ad198p+6, 0x1.f7ccccd7e5d46p+13, 0x1.2450e48f9c5bep+2, 0x1.9be46a092ef5dp-1,
-             0x1.90d52805a74b0p+11, 0x1.f41f212d7731ap+0, 0x1.fe3ffbd9e21fap-1, 0x1.935c7ad3efc38p-4,
-             0x1.6ba61ba1a44c6p+8, 0x1.833798335ba4ap+6}},
-      {NaGas, {0x1.60df7b9b1854cp+15, 0x1.9b43a6114acebp+17, 0x1.5e28b0b888375p+2, 0x1.e96f12ded19ecp-1,
-               0x1.844df1fb6afaep+14, 0x1.3b6ae7d566cf4p+5, 0x1.5aebec830f3bbp-1, 0x1.123f55eb91946p-4,
-               0x1.284534f7e0afep+10, 0x1.4ae008bcb9b42p+7}},
-      {AdGas, {0x1.2d7fef6c04246p+6, 0x1.30289ea2eb0fdp+13, 0x1.142af70bf0154p+2, 0x1.9be46a092ef5dp-1,
-               0x1.e3fd13970adb9p+10, 0x1.8498300d0e059p+0, 0x1.fe3ffbd9e21fap-1, 0x1.935c7ad3efc38p-4,
-               0x1.1a8e1f3296716p+8, 0x1.2cde241579203p+6}},
-      {TotalGas, {0x1.af128e633b6b9p+12, 0x1.c6208849ab8d4p+17, 0x1.5dfc81a39581bp+2, 0x1.f3e4d97563568p-1,
-                  0x1.1adb503588bf0p+15, 0x1.23722409ca000p+2, 0x1.fef9854c16311p-1, 0x1.93ef265dd1b9fp-4,
-                  0x1.288b19e857452p+10, 0x1.db8f75c05b060p+7}},
-      {NglNa, {0x1.f7ae86d608e0cp-2, 0x1.2583935aa84bcp+1, -0x1.f0d7e2ee949c3p-3, 0x1.e96f12ded19edp-1,
-               0x1.1520bc1d120d2p-2, 0x1.0a76fc60b9285p-3, 0x1.5aebec830f3bbp-1, 0x1.123f55eb91946p-4,
-               0x1.f4940fc466bd6p+1, 0x1.1785f7d0ff2fbp-1}},
-      {NglAd, {0x1.9910007b5b805p-8, 0x1.9cab86d1c10fap-1, -0x1.899545864c189p-2, 0x1.9be46a092ef5dp-1,
-               0x1.4853f3ebfa302p-3, 0x1.c4a285cb366cep-7, 0x1.fe3ffbd9e21fap-1, 0x1.935c7ad3efc38p-4,
-               0x1.491ec8ff8852dp+1, 0x1.5e7363c8baf6ap-1}},
-      {TotalNgl, {0x1.38b57d5018fd7p-4, 0x1.02abd814cef49p+2, 0x1.bf0e94b3023d2p-3, 0x1.c58b354346ac8p-1,
-                  0x1.6d745266b45eep-1, 0x1.5379e45868000p-5, 0x1.fef9854c16311p-1, 0x1.93ef265dd1b9fp-4,
-                  0x1.587f6d195d5b8p+2, 0x1.444d5434e4958p+0}},
+      {Oil,
+       {0x1.f3655554ad198p+6, 0x1.f7ccccd7e5d46p+13, 0x1.2450e48f9c5bep+2, 0x1.9be46a092ef5dp-1, 0x1.90d52805a74b0p+11,
+        0x1.f41f212d7731ap+0, 0x1.fe3ffbd9e21fap-1, 0x1.935c7ad3efc38p-4, 0x1.6ba61ba1a44c6p+8, 0x1.833798335ba4ap+6}},
+      {NaGas,
+       {0x1.60df7b9b1854cp+15, 0x1.9b43a6114acebp+17, 0x1.5e28b0b888375p+2, 0x1.e96f12ded19ecp-1, 0x1.844df1fb6afaep+14,
+        0x1.3b6ae7d566cf4p+5, 0x1.5aebec830f3bbp-1, 0x1.123f55eb91946p-4, 0x1.284534f7e0afep+10, 0x1.4ae008bcb9b42p+7}},
+      {AdGas,
+       {0x1.2d7fef6c04246p+6, 0x1.30289ea2eb0fdp+13, 0x1.142af70bf0154p+2, 0x1.9be46a092ef5dp-1, 0x1.e3fd13970adb9p+10,
+        0x1.8498300d0e059p+0, 0x1.fe3ffbd9e21fap-1, 0x1.935c7ad3efc38p-4, 0x1.1a8e1f3296716p+8, 0x1.2cde241579203p+6}},
+      {TotalGas,
+       {0x1.af128e633b6b9p+12, 0x1.c6208849ab8d4p+17, 0x1.5dfc81a39581bp+2, 0x1.f3e4d97563568p-1, 0x1.1adb503588bf0p+15,
+        0x1.23722409ca000p+2, 0x1.fef9854c16311p-1, 0x1.93ef265dd1b9fp-4, 0x1.288b19e857452p+10, 0x1.db8f75c05b060p+7}},
+      {NglNa,
+       {0x1.f7ae86d608e0cp-2, 0x1.2583935aa84bcp+1, -0x1.f0d7e2ee949c3p-3, 0x1.e96f12ded19edp-1, 0x1.1520bc1d120d2p-2,
+        0x1.0a76fc60b9285p-3, 0x1.5aebec830f3bbp-1, 0x1.123f55eb91946p-4, 0x1.f4940fc466bd6p+1, 0x1.1785f7d0ff2fbp-1}},
+      {NglAd,
+       {0x1.9910007b5b805p-8, 0x1.9cab86d1c10fap-1, -0x1.899545864c189p-2, 0x1.9be46a092ef5dp-1, 0x1.4853f3ebfa302p-3,
+        0x1.c4a285cb366cep-7, 0x1.fe3ffbd9e21fap-1, 0x1.935c7ad3efc38p-4, 0x1.491ec8ff8852dp+1, 0x1.5e7363c8baf6ap-1}},
+      {TotalNgl,
+       {0x1.38b57d5018fd7p-4, 0x1.02abd814cef49p+2, 0x1.bf0e94b3023d2p-3, 0x1.c58b354346ac8p-1, 0x1.6d745266b45eep-1,
+        0x1.5379e45868000p-5, 0x1.fef9854c16311p-1, 0x1.93ef265dd1b9fp-4, 0x1.587f6d195d5b8p+2, 0x1.444d5434e4958p+0}},
   };
   Assessed a;
   Assess(changes, 'Y', a);
@@ -243,13 +240,20 @@ TEST(WorkedExample, ProgressLines) {
   Assess({}, 'Y', a);
   const std::vector<std::string> expected = {
       "begin C:\\WORK\\PLAY.DAT",
-      "label    OIL   ", "end",
-      "label    NONASSOCIATED GAS   ", "end",
-      "label    ASSOCIATED-DISSOLVED GAS   ", "end",
-      "label    TOTAL GAS   ", "end",
-      "label    NGL for NONASSOCIATED GAS   ", "end",
-      "label    NGL for ASSOCIATED-DISSOLVED GAS   ", "end",
-      "label    TOTAL NGL   ", "end",
+      "label    OIL   ",
+      "end",
+      "label    NONASSOCIATED GAS   ",
+      "end",
+      "label    ASSOCIATED-DISSOLVED GAS   ",
+      "end",
+      "label    TOTAL GAS   ",
+      "end",
+      "label    NGL for NONASSOCIATED GAS   ",
+      "end",
+      "label    NGL for ASSOCIATED-DISSOLVED GAS   ",
+      "end",
+      "label    TOTAL NGL   ",
+      "end",
       "done",
   };
   EXPECT_EQ(a.progress.events, expected);
@@ -259,11 +263,11 @@ TEST(WorkedExample, ProgressLines) {
 
 // Every field of a commodity record, for comparisons of whole records.
 std::vector<double> Fields(const CommodityResult& r) {
-  std::vector<double> f = {r.AccumProb,      r.CondPlayProb,  r.UncondPlayProb, r.SizeMean,      r.SizeVar,
-                           r.SizeSD,         r.CondBAccumMean, r.CondBAccumVar, r.CondBAccumSD,  r.NumMean,
-                           r.NumVar,         r.NumSD,         r.CondPlayMean,   r.CondPlayVar,   r.CondPlaySD,
-                           r.CondBPlayMean,  r.CondBPlayVar,  r.CondBPlaySD,    r.LnMu,          r.LnSigma,
-                           r.UncondPlayMean, r.UncondPlayVar, r.UncondPlaySD,   r.PlayPotentialCutoff};
+  std::vector<double> f = {
+      r.AccumProb,      r.CondPlayProb,  r.UncondPlayProb, r.SizeMean,      r.SizeVar,      r.SizeSD,
+      r.CondBAccumMean, r.CondBAccumVar, r.CondBAccumSD,   r.NumMean,       r.NumVar,       r.NumSD,
+      r.CondPlayMean,   r.CondPlayVar,   r.CondPlaySD,     r.CondBPlayMean, r.CondBPlayVar, r.CondBPlaySD,
+      r.LnMu,           r.LnSigma,       r.UncondPlayMean, r.UncondPlayVar, r.UncondPlaySD, r.PlayPotentialCutoff};
   for (double v : r.CondBFractiles) f.push_back(v);
   for (double v : r.UncondFractiles) f.push_back(v);
   for (std::int16_t v : r.NumFractiles) f.push_back(v);
@@ -278,7 +282,8 @@ void ExpectAllZero(const CommodityResult& r, const std::string& what) {
 // size, but its variance passes through (V + M^2) - M^2.
 void ExpectSameRecord(const CommodityResult& a, const CommodityResult& b, const std::string& what) {
   const std::vector<double> fa = Fields(a), fb = Fields(b);
-  for (std::size_t i = 0; i < fa.size(); ++i) EXPECT_NEAR(fa[i], fb[i], 1e-12 * (1 + std::fabs(fb[i]))) << what << " field " << i;
+  for (std::size_t i = 0; i < fa.size(); ++i)
+    EXPECT_NEAR(fa[i], fb[i], 1e-12 * (1 + std::fabs(fb[i]))) << what << " field " << i;
   EXPECT_EQ(a.NumFractiles, b.NumFractiles) << what;
 }
 

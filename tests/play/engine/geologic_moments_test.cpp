@@ -1,12 +1,13 @@
 // Moments of the geologic variables. Expected values are the system's own
 // examples, or worked out by hand (exact fractions) as the comments say.
+#include "play/engine/geologic_moments.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <string>
 
-#include "play/engine/geologic_moments.h"
 #include "support/test_support.h"
 
 namespace {
@@ -69,8 +70,8 @@ TEST(VarMoments, LevelRowHasZeroVariance) {
 TEST(MomentVariance, OnlyRoundingIsForgiven) {
   EXPECT_EQ(MomentVariance(4, 1), 3);
   EXPECT_EQ(MomentVariance(0.08999999999999998, 0.3), 0);  // -1.4E-17 against 0.09
-  EXPECT_EQ(MomentVariance(1, 1 + 4e-16), 0);               // a few units in the last place
-  EXPECT_LT(MomentVariance(1, 1.000001), 0);                 // -2E-6: a real negative stays
+  EXPECT_EQ(MomentVariance(1, 1 + 4e-16), 0);              // a few units in the last place
+  EXPECT_LT(MomentVariance(1, 1.000001), 0);               // -2E-6: a real negative stays
   EXPECT_LT(MomentVariance(0, 1), 0);
 }
 
@@ -82,11 +83,14 @@ struct CutoffCase {
 TEST(Pcutoff, ExceedanceByInterpolation) {
   const FractileSet sizes = {1, 2, 4, 8, 16, 32, 64};
   const CutoffCase cases[] = {
-      {sizes, 3, 0.85},       // 0.95 - 0.5 x 0.2 (halfway in [2, 4])
-      {sizes, 10, 0.4375},    // 0.5 - 2/8 x 0.25
-      {sizes, 1, 1},          {sizes, 0.5, 1},  {sizes, -3, 1},
-      {sizes, 64, 0},         {sizes, 100, 0},
-      {sizes, 2, 0.95},       // at a fractile: its own exceedance
+      {sizes, 3, 0.85},     // 0.95 - 0.5 x 0.2 (halfway in [2, 4])
+      {sizes, 10, 0.4375},  // 0.5 - 2/8 x 0.25
+      {sizes, 1, 1},
+      {sizes, 0.5, 1},
+      {sizes, -3, 1},
+      {sizes, 64, 0},
+      {sizes, 100, 0},
+      {sizes, 2, 0.95},  // at a fractile: its own exceedance
       {{0, 0, 0, 0, 0, 0, 0}, 5, 0},
       {{0, 0, 0, 0, 0, 0, 0}, -5, 0},
       {{0, 0, 0, 0, 0, 0, 0}, 0, 0},
@@ -143,8 +147,7 @@ TEST(HCaccumMoments, AllOrNothingCount) {
   HCaccumMoments(7.5, 6.85, 0.6, mean, vm, sd);  // 0.6 x (0.4 x 56.25 + 6.85) = 17.61
   EXPECT_NEAR(mean, 4.5, 1e-12);
   EXPECT_NEAR(vm, 17.61, 1e-12);
-  EXPECT_EQ(FatalMessage([&] { HCaccumMoments(1, -1, 1, mean, vm, sd); }),
-            "SQRT of negative VM in HCaccumMoments");
+  EXPECT_EQ(FatalMessage([&] { HCaccumMoments(1, -1, 1, mean, vm, sd); }), "SQRT of negative VM in HCaccumMoments");
 }
 
 TEST(AccumParam, BinomialThinning) {

@@ -45,15 +45,18 @@ void ExpectRefused(const std::string& bytes, const std::string& message) {
 
 // The message of each number line of the layout when it fails, ‹t› to follow.
 std::string OpeningOfLine(int line) {
-  static const char* const probabilities[] = {
-      "Illegal source probability ", "Illegal timing probability ", "Illegal migration probability ",
-      "Illegal facies probability ", "Illegal conditional hydrocarbon probability ", "Illegal gas mix probability "};
-  static const char* const depths[] = {"Illegal F100 for oil depth : ", "Illegal F50 for oil depth : ",
-                                       "Illegal F0 for oil depth : ",   "Illegal F100 for gas depth : ",
-                                       "Illegal F50 for gas depth : ",  "Illegal F0 for gas depth : "};
-  static const char* const last[] = {"Illegal gas/oil ratio : ", "Illegal NGL/NAgas ratio : ",
-                                     "Illegal NGL/Dgas ratio : ", "Illegal subplay % : ",
-                                     "Illegal oil cutoff : ",     "Illegal gas cutoff : "};
+  static const char* const probabilities[] = {"Illegal source probability ",
+                                              "Illegal timing probability ",
+                                              "Illegal migration probability ",
+                                              "Illegal facies probability ",
+                                              "Illegal conditional hydrocarbon probability ",
+                                              "Illegal gas mix probability "};
+  static const char* const depths[] = {
+      "Illegal F100 for oil depth : ", "Illegal F50 for oil depth : ", "Illegal F0 for oil depth : ",
+      "Illegal F100 for gas depth : ", "Illegal F50 for gas depth : ", "Illegal F0 for gas depth : "};
+  static const char* const last[] = {
+      "Illegal gas/oil ratio : ", "Illegal NGL/NAgas ratio : ", "Illegal NGL/Dgas ratio : ",
+      "Illegal subplay % : ",     "Illegal oil cutoff : ",      "Illegal gas cutoff : "};
   if (line >= 8 && line <= 13) return probabilities[line - 8];
   if (line >= 14 && line <= 20) return "Illegal oil accum. size fractile ";
   if (line >= 21 && line <= 27) return "Illegal gas accum. size fractile ";
@@ -79,7 +82,7 @@ TEST(HostilePlayForAssessing, NumbersOutOfRangeOrNotNumbers) {
       {21, "NaN ", "Illegal gas accum. size fractile \"NaN\""},
       {28, "inf ", "Illegal F100 for oil depth : \"inf\""},
       {34, "99999999999 ", "Illegal cond. number of accum. : \"99999999999\""},
-      {40, "32768 ", "Illegal cond. number of accum. : \"32768\""},  // one beyond 16 bits
+      {40, "32768 ", "Illegal cond. number of accum. : \"32768\""},   // one beyond 16 bits
       {35, "-0 ", "Number of accumulations fractiles not monotone"},  // -0 is 0, below F100 = 2
       {41, "1e400", "Illegal gas/oil ratio : \"1e400\""},
       {44, "-0", "Illegal subplay % : \"-0\""},  // -0 is zero, and a zero percent is refused
@@ -140,7 +143,10 @@ TEST(HostilePlayForAssessing, CtrlZEndsTheFileWhereItStands) {
   for (int i = 0; i < 19; ++i) line20 = whole.find("\r\n", line20) + 2;
   ExpectRefused(whole.substr(0, line20) + "\x1A" + whole.substr(line20), "Illegal oil accum. size fractile \"\"");
   // Within a number: line 14 reads "1" and the file ends there.
-  ExpectRefused(WorkedWith({{14, "1\x1A" "5 "}}), "Illegal oil accum. size fractile \"\"");
+  ExpectRefused(WorkedWith({{14,
+                             "1\x1A"
+                             "5 "}}),
+                "Illegal oil accum. size fractile \"\"");
 }
 
 TEST(HostilePlayForAssessing, OtherLineEndsReadTheSame) {

@@ -115,7 +115,7 @@ TEST(ReadPlayInput, AcceptedVariants) {
   EXPECT_EQ(play.OilExceedProb, 0);
   sizes.clear();
   SetRow(sizes, 14, {"1", "2", "2", "3", "4", "5", "6"});  // equal neighbours pass the checks;
-  sizes.emplace_back(45, "1");  // a cutoff inside the row would stop at the level interval
+  sizes.emplace_back(45, "1");                             // a cutoff inside the row would stop at the level interval
   ExpectAccepted(sizes, play);
   EXPECT_EQ(play.OilExceedProb, 1);
 
@@ -123,9 +123,9 @@ TEST(ReadPlayInput, AcceptedVariants) {
   EXPECT_EQ(play.OilDepth, (SevenReals{2, 2, 2, 2, 2, 2, 2}));
   ExpectAccepted({{34, "1 "}, {35, "2 "}, {36, "3 "}, {37, "5 "}, {38, "8 "}, {39, "12 "}, {40, "20 "}}, play);
   EXPECT_EQ(play.NumAccum, (SevenCounts{1, 2, 3, 5, 8, 12, 20}));
-  ExpectAccepted({{34, "32767 "}, {35, "32767 "}, {36, "32767 "}, {37, "32767 "}, {38, "32767 "},
-                  {39, "32767 "}, {40, "32767 "}},
-                 play);
+  ExpectAccepted(
+      {{34, "32767 "}, {35, "32767 "}, {36, "32767 "}, {37, "32767 "}, {38, "32767 "}, {39, "32767 "}, {40, "32767 "}},
+      play);
   EXPECT_EQ(play.NumAccum[6], 32767);
 }
 
@@ -237,14 +237,10 @@ TEST(ReadPlayInput, NumberOfAccumulations) {
 
 TEST(ReadPlayInput, RatiosSubplayAndCutoffs) {
   const RefusedCase cases[] = {
-      {{{41, "x"}}, "Illegal gas/oil ratio : \"x\""},
-      {{{42, ""}}, "Illegal NGL/NAgas ratio : \"\""},
-      {{{43, "4O"}}, "Illegal NGL/Dgas ratio : \"4O\""},
-      {{{44, "0"}}, "Illegal subplay % : \"0\""},
-      {{{44, "100.5"}}, "Illegal subplay % : \"100.5\""},
-      {{{44, "-5"}}, "Illegal subplay % : \"-5\""},
-      {{{45, "three"}}, "Illegal oil cutoff : \"three\""},
-      {{{46, "5 5"}}, "Illegal gas cutoff : \"5 5\""},
+      {{{41, "x"}}, "Illegal gas/oil ratio : \"x\""},      {{{42, ""}}, "Illegal NGL/NAgas ratio : \"\""},
+      {{{43, "4O"}}, "Illegal NGL/Dgas ratio : \"4O\""},   {{{44, "0"}}, "Illegal subplay % : \"0\""},
+      {{{44, "100.5"}}, "Illegal subplay % : \"100.5\""},  {{{44, "-5"}}, "Illegal subplay % : \"-5\""},
+      {{{45, "three"}}, "Illegal oil cutoff : \"three\""}, {{{46, "5 5"}}, "Illegal gas cutoff : \"5 5\""},
   };
   for (const RefusedCase& c : cases) ExpectRefused(c);
 }

@@ -1,6 +1,8 @@
 // The play potential chain and the binomial count of one commodity. Expected
 // values are the system's examples, or worked out by hand as the comments say
 // (high-precision decimal evaluation where a formula is long).
+#include "play/engine/play_potential.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,9 +14,8 @@
 #include <string>
 
 #include "play/engine/num_fractile_sweep.h"
-#include "play/engine/play_potential.h"
-#include "support/test_support.h"
 #include "play_fixture.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -110,8 +111,17 @@ TEST(IntPower, RepeatedSquaring) {
     double expected;
   };
   const Case cases[] = {
-      {0, 0, 1}, {0, -3, 0}, {0, 5, 0},    {2, -2, 0.25},      {3, 5, 243},       {2, 0, 1},
-      {2, 10, 1024}, {-2, 3, -8}, {0.5, 3, 0.125}, {2, -1, 0.5}, {2, 1023, std::ldexp(1.0, 1023)},
+      {0, 0, 1},
+      {0, -3, 0},
+      {0, 5, 0},
+      {2, -2, 0.25},
+      {3, 5, 243},
+      {2, 0, 1},
+      {2, 10, 1024},
+      {-2, 3, -8},
+      {0.5, 3, 0.125},
+      {2, -1, 0.5},
+      {2, 1023, std::ldexp(1.0, 1023)},
       {1, 32767, 1},
   };
   for (const Case& c : cases) EXPECT_EQ(IntPower(c.x, c.n), c.expected) << c.x << " ^ " << c.n;
@@ -123,15 +133,16 @@ TEST(BinomProb, ExactBelowFiftyTrials) {
     double x, expected;
   };
   const Case cases[] = {
-      {10, 0, 0.3, 0.0282475249},               // 0.7^10
-      {10, 10, 0.3, 0.0000059049},              // 0.3^10
-      {10, 11, 0.3, 0},                         // more than K
-      {10, 3, 0.3, 0.266827932},                // 120 x 0.027 x 0.7^7
-      {49, 24, 0.5, 0.11227517265921705},       // C(49, 24) / 2^49
-      {49, 48, 1 - 1e-7, 4.899976477476153e-6}, // 49 x x^48 x (1 - x): no overflow near x = 1
+      {10, 0, 0.3, 0.0282475249},                // 0.7^10
+      {10, 10, 0.3, 0.0000059049},               // 0.3^10
+      {10, 11, 0.3, 0},                          // more than K
+      {10, 3, 0.3, 0.266827932},                 // 120 x 0.027 x 0.7^7
+      {49, 24, 0.5, 0.11227517265921705},        // C(49, 24) / 2^49
+      {49, 48, 1 - 1e-7, 4.899976477476153e-6},  // 49 x x^48 x (1 - x): no overflow near x = 1
       {5, 2, 0, 0},
   };
-  for (const Case& c : cases) EXPECT_NEAR(BinomProb(c.k, c.n, c.x), c.expected, 1e-10 * c.expected) << c.k << " " << c.n;
+  for (const Case& c : cases)
+    EXPECT_NEAR(BinomProb(c.k, c.n, c.x), c.expected, 1e-10 * c.expected) << c.k << " " << c.n;
 }
 
 TEST(BinomProb, NearOneStillSumsToOne) {
@@ -324,8 +335,8 @@ TEST(SweepNumFractiles, SeededCorpusAgainstTheSearches) {
       if (kind.drawX == Small) n[6] = 32767;
       const double x = kind.drawX(rng);
       std::ostringstream what;
-      what << kind.name << ": N = " << n[0] << " " << n[1] << " " << n[2] << " " << n[3] << " " << n[4] << " "
-           << n[5] << " " << n[6] << ", x = " << std::setprecision(17) << x;
+      what << kind.name << ": N = " << n[0] << " " << n[1] << " " << n[2] << " " << n[3] << " " << n[4] << " " << n[5]
+           << " " << n[6] << ", x = " << std::setprecision(17) << x;
       SCOPED_TRACE(what.str());
       // The five searches as StepwiseNumFractiles runs them, keeping their sums.
       CountCumulation searched{&n, x, {}};
@@ -340,8 +351,8 @@ TEST(SweepNumFractiles, SeededCorpusAgainstTheSearches) {
         EXPECT_LT(sums.absolute, 1e-12);
         double worst = 0;  // the largest distance between the sums, in bounds
         for (std::size_t m = 0; m < std::min(sums.sums.size(), searched.sums.size()); ++m)
-          worst = std::max(worst, std::abs(sums.sums[m] - searched.sums[m]) /
-                                      (sums.relative * sums.sums[m] + sums.absolute));
+          worst = std::max(worst,
+                           std::abs(sums.sums[m] - searched.sums[m]) / (sums.relative * sums.sums[m] + sums.absolute));
         EXPECT_LE(worst, 1) << "the sums lie further apart than the bound";
       }
 
@@ -410,8 +421,8 @@ TEST(SweepNumFractiles, GivesUpWhereASumMeetsAThreshold) {
     NumAccumFractiles(n, x, 1, found, shown);
     EXPECT_EQ(found, expected);
     EXPECT_EQ(shown.counters, stepwise.counters);
-    EXPECT_EQ(shown.counters.size(), static_cast<std::size_t>(expected[1] + expected[2] + expected[3] +
-                                                                 expected[4] + expected[5]));
+    EXPECT_EQ(shown.counters.size(),
+              static_cast<std::size_t>(expected[1] + expected[2] + expected[3] + expected[4] + expected[5]));
   }
 }
 

@@ -3,13 +3,14 @@
 // the numbers worked out digit by digit with the formatter rules (N rounds half
 // up to d decimals; FT cuts the 11-digit number text to d characters; FR
 // rounds at the first dropped character; both put w - d blanks in front).
+#include "play/engine/summary_report.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "common/platform/files/text_files.h"
-#include "play/engine/summary_report.h"
 #include "support/test_support.h"
 
 namespace {
@@ -157,7 +158,8 @@ TEST(InputSummary, LinesAsListedWithTheWorkedExampleInputs) {
   EXPECT_EQ(l[7], std::string(40, '-') + B(3) + std::string(30, '-') + B(3) + std::string(10, '-') + B(3) +
                       std::string(20, '-') + B(3) + std::string(15, '-'));
   // Play name, province name, number and evaluator in fields of 43, 33, 13 and 23 columns.
-  EXPECT_EQ(l[8], "Sample Play" + B(32) + "Sample Basin" + B(21) + "42" + B(11) + "A. Geologist" + B(11) + "1 Sep 1991");
+  EXPECT_EQ(l[8],
+            "Sample Play" + B(32) + "Sample Basin" + B(21) + "42" + B(11) + "A. Geologist" + B(11) + "1 Sep 1991");
   EXPECT_EQ(l[10], B(15) + "Play Attribute Probabilities");
   EXPECT_EQ(l[11], "  " + std::string(53, '-'));
   EXPECT_EQ(l[12], "  Hydrocarbon" + B(32) + "Reservoir" + B(7) + "Marginal Play");
@@ -231,7 +233,8 @@ TEST(GeologicTable, LinesAsListed) {
   const std::vector<std::string>& l = report.lines;
   ASSERT_GE(l.size(), 51u);
   for (int empty : {37, 38, 40, 50}) EXPECT_EQ(l[empty - 1], "") << "line " << empty;
-  EXPECT_EQ(l[38], "G E O L O G I C    V A R I A B L E S  and  P R O B A B I L I T I E S    O F    O C C U R R E N C E");
+  EXPECT_EQ(l[38],
+            "G E O L O G I C    V A R I A B L E S  and  P R O B A B I L I T I E S    O F    O C C U R R E N C E");
   EXPECT_EQ(l[40], B(18) + "Mean   Std. Dev.");
   EXPECT_EQ(l[41], B(16) + "-------  ---------     ");
   // FT(2.6172504656604, 10, 7) cuts to 2.61725.
@@ -240,11 +243,13 @@ TEST(GeologicTable, LinesAsListed) {
   EXPECT_EQ(l[43], "      # Accum.  4.50000   3.75000" + B(27) +
                        "   Oil     NA Gas    AD Gas    Gas/HC    NA Gas    AD Gas    Total");
   EXPECT_EQ(l[44], B(61) + "------    ------    ------    ------    ------    ------    ------");
-  EXPECT_EQ(l[45], "Oil Res. Depth  3.25000   2.50000  Prob. Accumulation has    "
-                   "0.5100    0.3600    0.5100    0.8700    0.3600    0.5100    0.8700");
+  EXPECT_EQ(l[45],
+            "Oil Res. Depth  3.25000   2.50000  Prob. Accumulation has    "
+            "0.5100    0.3600    0.5100    0.8700    0.3600    0.5100    0.8700");
   // The double nearest 0.93375 lies just below it (0.9337499999...), so it rounds down.
-  EXPECT_EQ(l[46], "Gas Res. Depth  6.87500   2.12500  Cond. Play Prob.          "
-                   "0.9791    0.9337    0.9791    0.9995    0.9337    0.9791    0.9995");
+  EXPECT_EQ(l[46],
+            "Gas Res. Depth  6.87500   2.12500  Cond. Play Prob.          "
+            "0.9791    0.9337    0.9791    0.9995    0.9337    0.9791    0.9995");
   EXPECT_EQ(l[47], B(35) + "Uncond. Play Prob.        " +
                        "0.4230    0.4034    0.4230    0.4318    0.4034    0.4230    0.4318");
   EXPECT_EQ(l[48], B(35) + "Prob. Exceed Cutoff       0.8500    0.9000");
@@ -269,8 +274,8 @@ TEST(ResourceTables, SecondPageStartsWithTheFormFeedAndHeadings) {
 TEST(ResourceTables, TitlesAndUnitsOfTheSevenCommodities) {
   WrittenReport report = WriteReport(SamplePlay(), SampleResults(), 'N');
   const std::vector<std::string>& l = report.lines;
-  const std::string titles[] = {"             OIL",          "     NONASSOCIATED GAS",     " ASSOCIATED-DISSOLVED GAS",
-                                "          TOTAL GAS",       " NGL for NONASSOCIATED GAS", "  NGL for ASSOC-DISS GAS",
+  const std::string titles[] = {"             OIL",    "     NONASSOCIATED GAS",     " ASSOCIATED-DISSOLVED GAS",
+                                "          TOTAL GAS", " NGL for NONASSOCIATED GAS", "  NGL for ASSOC-DISS GAS",
                                 "         TOTAL NGL"};
   const std::string units[] = {B(9) + "(10^6 BBL)", B(10) + "(10^9 CF)", B(10) + "(10^9 CF)", B(10) + "(10^9 CF)",
                                B(9) + "(10^6 BBL)", B(9) + "(10^6 BBL)", B(9) + "(10^6 BBL)"};
@@ -317,12 +322,12 @@ TEST(ResourceTables, AbsentCommodityPrintsZerosAndTheZeroLine) {
 TEST(ResourceTables, RoundingCarriesAndTinyValues) {
   CommodityResults results = SampleResults();
   CommodityResult& oil = results[Oil];
-  oil.CondBPlayMean = 12.3456789;   // rounds to 12.3457
-  oil.CondBPlaySD = 999.9999;       // the carry adds a digit: 1000.00
-  oil.CondBFractiles[1] = 0.000004; // reads as zero at 7 characters: <.00001
-  oil.CondBFractiles[2] = 0.999996; // carries through the point: 1.00000
-  oil.UncondPlayMean = 0.000001;    // <.00001
-  oil.SizeSD = 0;                   // a zero SD beside a non-zero mean keeps the dots
+  oil.CondBPlayMean = 12.3456789;    // rounds to 12.3457
+  oil.CondBPlaySD = 999.9999;        // the carry adds a digit: 1000.00
+  oil.CondBFractiles[1] = 0.000004;  // reads as zero at 7 characters: <.00001
+  oil.CondBFractiles[2] = 0.999996;  // carries through the point: 1.00000
+  oil.UncondPlayMean = 0.000001;     // <.00001
+  oil.SizeSD = 0;                    // a zero SD beside a non-zero mean keeps the dots
   WrittenReport report = WriteReport(SamplePlay(), results, 'N');
   const std::vector<std::string>& l = report.lines;
   EXPECT_EQ(l[59], "         Accumulation size   7.08824      0.00000     .....    .....    .....    .....    .....");

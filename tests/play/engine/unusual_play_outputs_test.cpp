@@ -68,12 +68,14 @@ TEST(GasOnlyPlay, AbsentCommoditiesPrintZerosInTheGeologicTable) {
   ASSERT_EQ(out.lis.size(), 111u);
   // AccumProb: oil 0 x 0.85; NA gas 1 x 0.9; total gas 0 + 0.9; NGL copies
   // NA gas (and total NGL too, since oil's AccumProb is 0).
-  EXPECT_EQ(out.lis[45].substr(33), "  Prob. Accumulation has    "
-                                    "0.0000    0.9000    0.0000    0.9000    0.9000    0.0000    0.9000");
+  EXPECT_EQ(out.lis[45].substr(33),
+            "  Prob. Accumulation has    "
+            "0.0000    0.9000    0.0000    0.9000    0.9000    0.0000    0.9000");
   // At x = 0.9 over 2, 4, ... 14 the miss is 0.05 (0.01 + 0.001) / 2 +
   // 0.2 (1E-4 + 1E-5) / 2 + ... = 0.000286139: 0.99971; times 0.72 x 0.6, 0.43188.
-  EXPECT_EQ(out.lis[46].substr(33), "  Cond. Play Prob.          "
-                                    "0.0000    0.9997    0.0000    0.9997    0.9997    0.0000    0.9997");
+  EXPECT_EQ(out.lis[46].substr(33),
+            "  Cond. Play Prob.          "
+            "0.0000    0.9997    0.0000    0.9997    0.9997    0.0000    0.9997");
   EXPECT_EQ(out.lis[47], B(35) + "Uncond. Play Prob.        " +
                              "0.0000    0.4319    0.0000    0.4319    0.4319    0.0000    0.4319");
   // Cutoffs: oil 0; NA gas 5 x 50 % = 2.5; AD gas 1 x 0; total gas that of NA
@@ -90,8 +92,8 @@ TEST(GasOnlyPlay, AbsentCommodityBlocksPrintZerosAndTheZeroLine) {
     ASSERT_EQ(out.lis.size(), 111u);
     for (int k : {Oil, AdGas, NglAd}) {
       const std::size_t first = 55 + 8 * static_cast<std::size_t>(k);  // the commodity's title line
-      EXPECT_EQ(out.lis[first + 3], "Cond. No. of Accumulations   0.00000      0.00000" +
-                                        (choice == 'Y' ? zeroCounts : ZeroLine))
+      EXPECT_EQ(out.lis[first + 3],
+                "Cond. No. of Accumulations   0.00000      0.00000" + (choice == 'Y' ? zeroCounts : ZeroLine))
           << "commodity " << k << " " << choice;
       EXPECT_EQ(out.lis[first + 4], "         Accumulation size   0.00000      0.00000" + ZeroLine) << k << choice;
       EXPECT_EQ(out.lis[first + 5], "  Cond. (B) Play Potential   0.00000      0.00000" + ZeroLine) << k << choice;
@@ -152,8 +154,14 @@ TEST(NonFiniteResults, StopTheRunBeforeTheyReachAFile) {
       // Oil sizes from -1.7e308 to 1.5e308 and the oil cutoff -1.6e308: in the
       // exceedance probability both F95 - cutoff and F95 - F100 overflow, and
       // their quotient is no number.
-      {{{14, "-1.7e308"}, {15, "1e308"}, {16, "1.1e308"}, {17, "1.2e308"}, {18, "1.3e308"}, {19, "1.4e308"},
-        {20, "1.5e308"}, {45, "-1.6e308"}},
+      {{{14, "-1.7e308"},
+        {15, "1e308"},
+        {16, "1.1e308"},
+        {17, "1.2e308"},
+        {18, "1.3e308"},
+        {19, "1.4e308"},
+        {20, "1.5e308"},
+        {45, "-1.6e308"}},
        "Non-finite OilExceedProb in Pcutoff"},
       // An oil depth F0 of 1e308: F50 + 2 (F0 - F50) / 3 overflows in the seven depth fractiles.
       {{{30, "1e308"}}, "Non-finite OilDepth in ExpandDepthFractiles"},

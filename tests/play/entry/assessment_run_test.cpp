@@ -1,5 +1,7 @@
 // The assessment run: its two questions, its files, its end screen and the
 // printing of copies, and whole runs with the test back end.
+#include "play/entry/assessment_run.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,11 +15,10 @@
 #include "common/platform/console/test_console.h"
 #include "common/platform/files/dos_names.h"
 #include "play/engine/assess_play.h"
-#include "play/entry/assessment_run.h"
+#include "play/entry/play_limits.h"
 #include "play/entry/play_shell.h"
 #include "support/fault_support.h"
 #include "support/test_support.h"
-#include "play/entry/play_limits.h"
 
 namespace {
 
@@ -84,14 +85,13 @@ TEST(AskRunOptions, ScreenQuestionsAndAnswers) {
 TEST(AskRunOptions, ANameTooLongForTheBoxShowsItsEnd) {
   // Centred from box column 30 - length div 2: 59 characters start at box
   // column 1 (screen column 10); a longer name would start outside the box.
-  const std::string fits = "C:\\" + std::string(46, 'D') + "\\PLAY1.DAT";  // 59
+  const std::string fits = "C:\\" + std::string(46, 'D') + "\\PLAY1.DAT";    // 59
   const std::string longer = "C:\\" + std::string(47, 'D') + "\\PLAY1.DAT";  // 60
   struct Case {
     std::string name, shown;
   };
   const Case cases[] = {
-      {fits, fits},
-      {longer, "..." + std::string(46, 'D') + "\\PLAY1.DAT"},  // the last 56 characters
+      {fits, fits}, {longer, "..." + std::string(46, 'D') + "\\PLAY1.DAT"},  // the last 56 characters
   };
   for (const Case& c : cases) {
     TestConsole console;
@@ -349,8 +349,8 @@ TEST(FinishRun, NoDigitMeansNoEnd) {
 
 // The header line of a report written under another name and run number.
 std::string WithHeader(std::string report, const std::string& summaryName, const std::string& runNumber) {
-  const std::string header = "ZIRKA 91.09    Assessment    " + summaryName +
-                             "     5-Mar-2026     9:05:07      Run No. " + runNumber;
+  const std::string header =
+      "ZIRKA 91.09    Assessment    " + summaryName + "     5-Mar-2026     9:05:07      Run No. " + runNumber;
   return report.replace(0, report.find("\r\n"), header);
 }
 
@@ -386,9 +386,9 @@ std::string WorkedPlayKeys() {
   keys += "1" + pgDn;
   for (const char* value : {"0.6", "1000", "0.4", "20", "40", "50", "3"}) keys += std::string(value) + "\r";
   keys += "5" + pgDn;
-  for (const char* value : {"1", "2", "4", "8", "16", "32", "64", "2", "4", "8", "16", "32", "64", "128",  // sizes
-                            "0", "2", "10", "0", "8", "10",                                             // depths
-                            "2", "4", "6", "8", "10", "12", "14"})                                      // counts
+  for (const char* value : {"1", "2", "4",  "8", "16", "32", "64", "2", "4", "8", "16", "32", "64", "128",  // sizes
+                            "0", "2", "10", "0", "8",  "10",                                                // depths
+                            "2", "4", "6",  "8", "10", "12", "14"})                                         // counts
     keys += std::string(value) + "\r";
   return keys;
 }
@@ -449,7 +449,8 @@ TEST(RunAssessment, ProgressLinesAndEndScreen) {
   // With the N answer the count fractiles are not printed.
   std::vector<std::string> report = Lines(folder.ReadFile("PLAY7.LIS"));
   ASSERT_EQ(report.size(), 111u);
-  EXPECT_EQ(report[58], "Cond. No. of Accumulations   3.82500      1.91205     .....    .....    .....    .....    .....");
+  EXPECT_EQ(report[58],
+            "Cond. No. of Accumulations   3.82500      1.91205     .....    .....    .....    .....    .....");
 }
 
 TEST(RunAssessment, StopAtAnInputCheckLeavesBothOutputsEmpty) {

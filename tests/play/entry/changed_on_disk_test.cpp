@@ -4,19 +4,18 @@
 // message line says so and asks whether to overwrite it; "N" goes back to
 // the exit menu, "Y" saves.
 #include <fcntl.h>
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
 
-#include "play/entry/play_limits.h"
 #include "common/fields/program_handler.h"
 #include "common/platform/files/dos_names.h"
 #include "common/platform/files/text_files.h"
 #include "play/entry/play_editor.h"
+#include "play/entry/play_limits.h"
 #include "support/fault_console.h"
 #include "support/fault_support.h"
 #include "support/test_support.h"

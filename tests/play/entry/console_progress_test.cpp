@@ -1,5 +1,7 @@
 // The assessment's progress lines on the console: positions, colours and the
 // counter that stays in place.
+#include "play/entry/console_progress.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "common/platform/console/console.h"
 #include "common/platform/console/test_console.h"
 #include "play/engine/play_fixture.h"
-#include "play/entry/console_progress.h"
 
 namespace {
 

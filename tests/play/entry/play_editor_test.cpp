@@ -43,13 +43,13 @@ std::string CrLfLines(const std::vector<std::string>& lines) {
 }
 
 // The file of a new play left at its values for a new play, with units code 1.
-const std::vector<std::string> NewPlayLines = {
-    "ZIRKA90.10", "1", "", "", "", "", "", "1", "1", "1", "1", "1", "1",   //
-    "0 ", "0 ", "0 ", "0 ", "0 ", "0 ", "0 ",                              // oil sizes
-    "0 ", "0 ", "0 ", "0 ", "0 ", "0 ", "0 ",                              // gas sizes
-    "0 ", "0 ", "0 ", "0 ", "0 ", "0 ",                                    // depths
-    "0 ", "0 ", "0 ", "0 ", "0 ", "0 ", "0 ",                              // accumulations
-    "0", "0", "0", "100", "0", "0"};
+const std::vector<std::string> NewPlayLines = {"ZIRKA90.10", "1",  "",   "",    "",   "",   "",
+                                               "1",          "1",  "1",  "1",   "1",  "1",         //
+                                               "0 ",         "0 ", "0 ", "0 ",  "0 ", "0 ", "0 ",  // oil sizes
+                                               "0 ",         "0 ", "0 ", "0 ",  "0 ", "0 ", "0 ",  // gas sizes
+                                               "0 ",         "0 ", "0 ", "0 ",  "0 ", "0 ",        // depths
+                                               "0 ",         "0 ", "0 ", "0 ",  "0 ", "0 ", "0 ",  // accumulations
+                                               "0",          "0",  "0",  "100", "0",  "0"};
 const std::string NewPlayDefaults = CrLfLines(NewPlayLines);
 
 class EditorTest : public testing::Test {
@@ -277,13 +277,13 @@ TEST_F(EditorTest, ValuesTypedOnOneScreenShowWhenComingBack) {
 TEST_F(EditorTest, ANewPlayTypedOnAllThreeScreensIsSavedByteForByte) {
   const std::string screen1 = "Jurassic sandstone" + Ret + "North Sea" + Ret + "17" + Ret + "J. Doe" + Ret +
                               "5 Mar 2026" + Ret + "0.9" + Ret + "0.8" + Ret + "1" + Ret + "0.7" + PgDn;
-  const std::string screen2 = "0.5" + Ret + "180" + Ret + "0.3" + Ret + "25" + Ret + "40" + Ret + "75" + Ret +
-                              "0.5" + Ret + "2" + PgDn;
+  const std::string screen2 =
+      "0.5" + Ret + "180" + Ret + "0.3" + Ret + "25" + Ret + "40" + Ret + "75" + Ret + "0.5" + Ret + "2" + PgDn;
   std::string screen3;
-  for (const char* value : {"0.1", "0.5", "1", "2", "4", "10", "50",      // oil sizes
-                            "0.5", "1", "3", "6", "12", "30", "100",      // gas sizes
-                            "1", "2", "3.5", "1.5", "2.5", "4",           // oil and gas depths
-                            "1", "2", "4", "6", "9", "15", "30"})         // accumulations
+  for (const char* value : {"0.1", "0.5", "1",   "2",   "4",   "10", "50",   // oil sizes
+                            "0.5", "1",   "3",   "6",   "12",  "30", "100",  // gas sizes
+                            "1",   "2",   "3.5", "1.5", "2.5", "4",          // oil and gas depths
+                            "1",   "2",   "4",   "6",   "9",   "15", "30"})  // accumulations
     screen3 += value + Ret;
   const ProgramEnd end = Edit(Down + Ret + screen1 + screen2 + screen3 + Esc + "x");
   EXPECT_EQ(end.kind, EndKind::Normal);
@@ -295,9 +295,9 @@ TEST_F(EditorTest, ANewPlayTypedOnAllThreeScreensIsSavedByteForByte) {
 TEST_F(EditorTest, EditingAnExistingPlayAndAssessingItSavesAndWritesTheOutputs) {
   std::string worked = FixtureBytes("WORKED.DAT");
   folder.WriteFile("WORKED.DAT", worked);
-  console.Type("worked.dat" + Ret + "e");                    // the shell's file menu
-  console.Type("Changed play" + Ret + Esc + "a");            // a new play name, then assess
-  console.Type("n" + std::string("7") + Ret + "0");          // the run's questions, no copies
+  console.Type("worked.dat" + Ret + "e");            // the shell's file menu
+  console.Type("Changed play" + Ret + Esc + "a");    // a new play name, then assess
+  console.Type("n" + std::string("7") + Ret + "0");  // the run's questions, no copies
   const ProgramEnd end = RunUntilEnd(RunPlayShell);
   EXPECT_EQ(end.kind, EndKind::Normal);
   EXPECT_EQ(end.code, 0);

@@ -21,11 +21,11 @@
 #include "play/entry/assessment_run.h"
 #include "play/entry/play_editor.h"
 #include "play/entry/play_file.h"
+#include "play/entry/play_limits.h"
 #include "play/entry/play_shell.h"
 #include "support/fault_console.h"
 #include "support/fault_support.h"
 #include "support/test_support.h"
-#include "play/entry/play_limits.h"
 
 namespace fs = std::filesystem;
 using namespace fault_test;
@@ -46,9 +46,7 @@ void ExpectReportOn(const TestConsole& screen, const ProgramEnd& end, int code, 
 
 class PlayFaultTest : public testing::Test {
  protected:
-  void SetUp() override {
-    worked = FixtureBytes("WORKED.DAT");
-  }
+  void SetUp() override { worked = FixtureBytes("WORKED.DAT"); }
   std::string InFolder(const std::string& relative) const {
     std::string name = CurrentDosDirectory();
     for (char c : "\\" + relative) name += c == '/' ? '\\' : c;
@@ -433,7 +431,8 @@ TEST_F(PlayFaultTest, HostileNumbersLoadedForEditing) {
       {10, "nan", {"Illegal parameter \"nan\"", "Illegal migration prob. \"nan\""}},
       {11, "inf", {"Illegal parameter \"inf\"", "Illegal facies prob. \"inf\""}},
       // Cut to its first 10 characters, still beyond 16 bits; counted as 0 after 12.
-      {40, "99999999999 ",
+      {40,
+       "99999999999 ",
        {"Illegal number of accum. fractile \"9999999999\"", "Number of accum. fractiles not monotone"}},
       {34, "32768 ", {"Illegal number of accum. fractile \"32768\""}},  // as 0, below F95 = 4
       // 100,000 digits cut to 1111111111, above F95 = 2.
@@ -494,10 +493,12 @@ TEST_F(PlayFaultTest, OtherLineEndsLoadForEditingAsCrLf) {
 // The messages that loading for editing gives: the openings of the quoted ones
 // and the row rules.
 const char* const EditQuotedOpenings[] = {
-    "Illegal parameter ",        "Illegal hydrocarbon source prob. ", "Illegal timing prob. ",
-    "Illegal migration prob. ",  "Illegal facies prob. ",             "Illegal hydrocarbon accum. prob. ",
-    "Illegal gas type prob. ",   "Illegal accum. size fractile ",     "Illegal depth fractile ",
-    "Illegal number of accum. fractile ", "Illegal subplay percent ",
+    "Illegal parameter ",       "Illegal hydrocarbon source prob. ",
+    "Illegal timing prob. ",    "Illegal migration prob. ",
+    "Illegal facies prob. ",    "Illegal hydrocarbon accum. prob. ",
+    "Illegal gas type prob. ",  "Illegal accum. size fractile ",
+    "Illegal depth fractile ",  "Illegal number of accum. fractile ",
+    "Illegal subplay percent ",
 };
 const char* const EditRowMessages[] = {"Accum. size fractiles not increasing", "Illegal depth fractiles",
                                        "Number of accum. fractiles not monotone",
@@ -568,7 +569,8 @@ TEST_F(PlayFaultTest, HostileFilesAtTheShell) {
     if (tagged) {
       EXPECT_EQ(screen.Bells(), 0u);
     } else {
-      EXPECT_EQ(screen.RowAtBell(0, 12), ScreenRow("This file exists, but is not a valid ZIRKA data file; or its version"));
+      EXPECT_EQ(screen.RowAtBell(0, 12),
+                ScreenRow("This file exists, but is not a valid ZIRKA data file; or its version"));
     }
     EXPECT_EQ(fresh.ReadFile("PLAY1"), file.bytes);
   }

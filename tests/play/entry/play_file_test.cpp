@@ -1,7 +1,8 @@
 // The play data file: the writer's 46 lines, the reader's checks and their
 // messages in file order, and the round trip between them.
-#include <gtest/gtest.h>
+#include "play/entry/play_file.h"
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,7 +15,6 @@
 #include "common/fields/program_handler.h"
 #include "common/platform/console/test_console.h"
 #include "common/platform/files/text_files.h"
-#include "play/entry/play_file.h"
 #include "support/test_support.h"
 
 namespace {
@@ -27,14 +27,18 @@ std::string CrLfLines(const std::vector<std::string>& lines) {
 
 // A play whose values all pass the checks, as the 46 lines of its file.
 std::vector<std::string> ValidPlayLines() {
-  return {"ZIRKA90.10", "1", "A. Geologist", "Test play", "12 Mar 1991", "Example basin", "42",
-          "1", "0.9", "0.8", "0.75", "0.6", "0.5",
-          "0.5 ", "1 ", "2 ", "4 ", "8 ", "16 ", "32 ",          // oil sizes
-          "1 ", "2 ", "4 ", "8 ", "16 ", "32 ", "64 ",           // gas sizes
-          "1 ", "2.5 ", "4 ",                                    // oil depths
-          "2 ", "3 ", "5 ",                                      // gas depths
-          "1 ", "2 ", "3 ", "5 ", "8 ", "10 ", "20 ",            // numbers of accumulations
-          "1500", "20", "30", "80", "1", "6"};                   // GOR, NGL/NA, NGL/AD, subplay, cutoffs
+  return {
+      "ZIRKA90.10", "1",    "A. Geologist", "Test play", "12 Mar 1991", "Example basin",
+      "42",         "1",    "0.9",          "0.8",       "0.75",        "0.6",
+      "0.5",        "0.5 ", "1 ",           "2 ",        "4 ",          "8 ",
+      "16 ",        "32 ",  // oil sizes
+      "1 ",         "2 ",   "4 ",           "8 ",        "16 ",         "32 ",
+      "64 ",                       // gas sizes
+      "1 ",         "2.5 ", "4 ",  // oil depths
+      "2 ",         "3 ",   "5 ",  // gas depths
+      "1 ",         "2 ",   "3 ",           "5 ",        "8 ",          "10 ",
+      "20 ",                                                                   // numbers of accumulations
+      "1500",       "20",   "30",           "80",        "1",           "6"};  // GOR, NGL/NA, NGL/AD, subplay, cutoffs
 }
 
 // The same play as a record.
@@ -247,7 +251,8 @@ const std::vector<std::string> NoMessage;
 INSTANTIATE_TEST_SUITE_P(
     LoadFindings, PlayFileFindings,
     testing::Values(
-        FindingCase{"oil sizes all 0", {{14, "0 "}, {15, "0 "}, {16, "0 "}, {17, "0 "}, {18, "0 "}, {19, "0 "}, {20, "0 "}},
+        FindingCase{"oil sizes all 0",
+                    {{14, "0 "}, {15, "0 "}, {16, "0 "}, {17, "0 "}, {18, "0 "}, {19, "0 "}, {20, "0 "}},
                     NoMessage},
         FindingCase{"oil sizes all 3",
                     {{14, "3 "}, {15, "3 "}, {16, "3 "}, {17, "3 "}, {18, "3 "}, {19, "3 "}, {20, "3 "}},
@@ -256,20 +261,19 @@ INSTANTIATE_TEST_SUITE_P(
                     {{14, "1 "}, {15, "2 "}, {16, "2 "}, {17, "3 "}, {18, "5 "}, {19, "8 "}, {20, "9 "}},
                     NoMessage},
         FindingCase{"gas sizes decreasing at F75", {{23, "1 "}}, {"Accum. size fractiles not increasing"}},
-        FindingCase{"unconvertible size counts as 0 in the row rule",
-                    {{21, "1,5 "}},
-                    {"Illegal accum. size fractile \"1,5\""}},
+        FindingCase{
+            "unconvertible size counts as 0 in the row rule", {{21, "1,5 "}}, {"Illegal accum. size fractile \"1,5\""}},
         FindingCase{"unconvertible size inside the row breaks it",
                     {{24, "x"}},
                     {"Illegal accum. size fractile \"x\"", "Accum. size fractiles not increasing"}},
-        FindingCase{"numbers of accumulations level", {{34, "1 "}, {35, "1 "}, {36, "1 "}, {37, "1 "}, {38, "1 "}, {39, "1 "}, {40, "1 "}},
+        FindingCase{"numbers of accumulations level",
+                    {{34, "1 "}, {35, "1 "}, {36, "1 "}, {37, "1 "}, {38, "1 "}, {39, "1 "}, {40, "1 "}},
                     NoMessage},
-        FindingCase{"numbers of accumulations zero", {{34, "0 "}, {35, "0 "}, {36, "0 "}, {37, "0 "}, {38, "0 "}, {39, "0 "}, {40, "0 "}},
+        FindingCase{"numbers of accumulations zero",
+                    {{34, "0 "}, {35, "0 "}, {36, "0 "}, {37, "0 "}, {38, "0 "}, {39, "0 "}, {40, "0 "}},
                     NoMessage},
         FindingCase{"numbers of accumulations decreasing", {{40, "9 "}}, {"Number of accum. fractiles not monotone"}},
-        FindingCase{"number of accumulations not whole",
-                    {{34, "2.5 "}},
-                    {"Illegal number of accum. fractile \"2.5\""}},
+        FindingCase{"number of accumulations not whole", {{34, "2.5 "}}, {"Illegal number of accum. fractile \"2.5\""}},
         FindingCase{"oil depths decreasing", {{30, "2"}}, {"Illegal depth fractiles"}},
         FindingCase{"gas depth not a number", {{31, "deep"}}, {"Illegal depth fractile \"deep\""}},
         FindingCase{"subplay percent 0", {{44, "0"}}, {"Illegal subplay percent \"0\""}},
@@ -298,10 +302,10 @@ TEST(PlayFileReader, ReadsMissingLinesAsEmptyTexts) {
   std::vector<std::string> lines = ValidPlayLines();
   lines.resize(40);  // lines 41 to 46 missing
   const LoadOutcome outcome = LoadWithFindings(folder, CrLfLines(lines));
-  const std::vector<std::string> expected = {
-      "Illegal parameter \"\"", "Illegal parameter \"\"", "Illegal parameter \"\"",  // 41, 42, 43
-      "Illegal parameter \"\"", "Illegal subplay percent \"\"",                    // 44
-      "Illegal parameter \"\"", "Illegal parameter \"\""};                         // 45, 46
+  const std::vector<std::string> expected = {"Illegal parameter \"\"", "Illegal parameter \"\"",
+                                             "Illegal parameter \"\"",                                  // 41, 42, 43
+                                             "Illegal parameter \"\"", "Illegal subplay percent \"\"",  // 44
+                                             "Illegal parameter \"\"", "Illegal parameter \"\""};       // 45, 46
   EXPECT_EQ(outcome.messages, expected);
   EXPECT_EQ(outcome.end.kind, EndKind::Normal);
   EXPECT_EQ(outcome.record.NumAccum[6].str(), "20");

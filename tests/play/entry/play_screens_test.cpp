@@ -1,5 +1,7 @@
 // The play editor's three input screens on the test console: drawing, field
 // checks and their messages, and the moves of the cursor.
+#include "play/entry/play_screens.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +12,6 @@
 #include "common/platform/console/console.h"
 #include "common/platform/console/keys.h"
 #include "common/platform/console/test_console.h"
-#include "play/entry/play_screens.h"
 #include "support/test_support.h"
 
 namespace {
@@ -34,10 +35,10 @@ std::string Times(int n, const std::string& keys) {
 // Edit window row r is screen row r + 2.
 constexpr int Row(int windowRow) { return windowRow + 2; }
 
-constexpr unsigned char White = 0x0F;       // NormalStyle(15)
-constexpr unsigned char Green = 0x0A;       // NormalStyle(10)
-constexpr unsigned char Bar = 0x20;         // BarStyle(10): black on green
-constexpr unsigned char BlinkBar = 0xF0;    // BlinkBarStyle(15): blinking black on light grey
+constexpr unsigned char White = 0x0F;     // NormalStyle(15)
+constexpr unsigned char Green = 0x0A;     // NormalStyle(10)
+constexpr unsigned char Bar = 0x20;       // BarStyle(10): black on green
+constexpr unsigned char BlinkBar = 0xF0;  // BlinkBarStyle(15): blinking black on light grey
 
 std::string Trimmed(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -99,8 +100,10 @@ TEST_F(IdentificationScreen, DrawsLabelsBarsAndTexts) {
   EXPECT_EQ(console.TextAt(34, Row(19), 20), "\xC0   Reservoir facies");
   EXPECT_EQ(console.AttrAt(7, Row(2)), White);
   // Bars of 41, 31, 11, 21, 16 columns from column 18; of 11 from column 57.
-  const struct { int col, row, width; } bars[] = {{18, 2, 41}, {18, 4, 31}, {18, 6, 11}, {18, 8, 21}, {18, 10, 16},
-                                                  {57, 13, 11}, {57, 15, 11}, {57, 17, 11}, {57, 19, 11}};
+  const struct {
+    int col, row, width;
+  } bars[] = {{18, 2, 41},  {18, 4, 31},  {18, 6, 11},  {18, 8, 21}, {18, 10, 16},
+              {57, 13, 11}, {57, 15, 11}, {57, 17, 11}, {57, 19, 11}};
   for (const auto& bar : bars) {
     EXPECT_EQ(console.AttrAt(bar.col - 1, Row(bar.row)), White) << bar.row;
     EXPECT_EQ(console.AttrAt(bar.col, Row(bar.row)), Bar) << bar.row;
@@ -129,12 +132,12 @@ TEST_F(IdentificationScreen, FieldMovesFollowTheKeys) {
     std::string keys;
     int col, row;
   } cases[] = {
-      {Up, 19, 2},                         // the first field stays
-      {Ret + Ret + Up, 19, 4},             // back to the province name
-      {Ret + Left, 19, 4},                 // Left stays
-      {Right + Down + "\t", 19, 8},        // KeyNext, KeyDown, TAB all go on
-      {Times(5, Ret) + Up, 19, 10},        // from the first probability back to the date
-      {Times(8, Ret) + Up + Up, 58, 15},   // probabilities move up
+      {Up, 19, 2},                        // the first field stays
+      {Ret + Ret + Up, 19, 4},            // back to the province name
+      {Ret + Left, 19, 4},                // Left stays
+      {Right + Down + "\t", 19, 8},       // KeyNext, KeyDown, TAB all go on
+      {Times(5, Ret) + Up, 19, 10},       // from the first probability back to the date
+      {Times(8, Ret) + Up + Up, 58, 15},  // probabilities move up
   };
   for (const auto& c : cases) {
     Run(EditIdentificationScreen, 1, c.keys);
@@ -300,30 +303,24 @@ TEST_P(RatioChecks, RefuseOrAcceptTheValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RatioChecks,
-                         testing::Values(RatioCase{6, "0", "Must be non-zero"},
-                                         RatioCase{6, "150", "Illegal percent"},
-                                         RatioCase{6, "-5", "No negative numbers"},
-                                         RatioCase{6, "100", ""},
-                                         RatioCase{6, "0.5", ""},
-                                         RatioCase{3, "1.2", "Illegal probability"},
-                                         RatioCase{3, "0", ""},
-                                         RatioCase{3, "1", ""},
-                                         RatioCase{1, "1.01", "Illegal probability"},
-                                         RatioCase{2, "2500", ""},
+                         testing::Values(RatioCase{6, "0", "Must be non-zero"}, RatioCase{6, "150", "Illegal percent"},
+                                         RatioCase{6, "-5", "No negative numbers"}, RatioCase{6, "100", ""},
+                                         RatioCase{6, "0.5", ""}, RatioCase{3, "1.2", "Illegal probability"},
+                                         RatioCase{3, "0", ""}, RatioCase{3, "1", ""},
+                                         RatioCase{1, "1.01", "Illegal probability"}, RatioCase{2, "2500", ""},
                                          RatioCase{2, "-1", "No negative numbers"},
-                                         RatioCase{4, "x", "Illegal real number"},
-                                         RatioCase{7, "1e3", ""}));
+                                         RatioCase{4, "x", "Illegal real number"}, RatioCase{7, "1e3", ""}));
 
 TEST_F(RatioScreen, FieldMovesFollowTheTable) {
   const struct {
     std::string keys;
     int row;
   } cases[] = {
-      {Up, 2},                       // the first field stays
-      {Times(7, Down), 18},          // down to the gas cutoff
-      {Times(7, Down) + Down, 18},   // the last field stays
+      {Up, 2},                      // the first field stays
+      {Times(7, Down), 18},         // down to the gas cutoff
+      {Times(7, Down) + Down, 18},  // the last field stays
       {Times(7, Down) + Up, 16},
-      {Times(5, Ret) + Left, 12},    // Left stays
+      {Times(5, Ret) + Left, 12},  // Left stays
   };
   for (const auto& c : cases) {
     Run(EditRatioScreen, 2, c.keys);
@@ -365,8 +362,10 @@ TEST_F(FractileScreen, DrawsLabelsBarsAndTexts) {
   EXPECT_EQ(console.AttrAt(29, Row(2)), White);
   EXPECT_EQ(console.TextAt(16, Row(4), 56), "F100     F95      F75      F50      F25      F05      F0");
   EXPECT_EQ(console.AttrAt(16, Row(4)), Green);
-  const struct { int row; const char* label; } labels[] = {
-      {6, "Oil AccSize"}, {8, "Gas AccSize"}, {10, "Oil Depth"}, {12, "Gas Depth"}, {14, "Cond #Acc"}};
+  const struct {
+    int row;
+    const char* label;
+  } labels[] = {{6, "Oil AccSize"}, {8, "Gas AccSize"}, {10, "Oil Depth"}, {12, "Gas Depth"}, {14, "Cond #Acc"}};
   for (const auto& l : labels) {
     EXPECT_EQ(console.TextAt(1, Row(l.row), 11), (l.label + std::string(11, ' ')).substr(0, 11));
     EXPECT_EQ(console.AttrAt(1, Row(l.row)), Green);
@@ -453,8 +452,7 @@ TEST_F(FractileScreen, LevelOilSizesAreRefused) {
 }
 
 TEST_F(FractileScreen, DecreasingGasSizesAreRefusedOnDown) {
-  Run(EditFractileScreen, 3,
-      Down + "1" + Ret + "3" + Ret + "2" + Ret + "4" + Ret + "5" + Ret + "6" + Ret + "7" + Down);
+  Run(EditFractileScreen, 3, Down + "1" + Ret + "3" + Ret + "2" + Ret + "4" + Ret + "5" + Ret + "6" + Ret + "7" + Down);
   ExpectMessage("Fractiles must be non-decreasing");
   ExpectCursor(14, 8);
 }
@@ -548,12 +546,12 @@ TEST_F(FractileScreen, DepthRowMoves) {
   } cases[] = {
       {Times(2, Down) + Ret, 41, 10},
       {Times(2, Down) + Ret + Ret, 68, 10},
-      {Times(2, Down) + Times(3, Ret), 14, 12},     // Return on F0 leaves down
+      {Times(2, Down) + Times(3, Ret), 14, 12},  // Return on F0 leaves down
       {Times(2, Down) + Ret + Left, 14, 10},
-      {Times(2, Down) + Left, 14, 10},              // Left on F100 stays
-      {Times(2, Down) + Ret + Up, 41, 8},           // up keeps the column
+      {Times(2, Down) + Left, 14, 10},     // Left on F100 stays
+      {Times(2, Down) + Ret + Up, 41, 8},  // up keeps the column
       {Times(2, Down) + Ret + Ret + Down, 68, 12},
-      {Times(3, Down) + Ret + Down, 41, 14},        // from F50 of gas depth to F50 of the counts
+      {Times(3, Down) + Ret + Down, 41, 14},  // from F50 of gas depth to F50 of the counts
   };
   for (const auto& c : cases) {
     Run(EditFractileScreen, 3, c.keys);
@@ -578,11 +576,11 @@ TEST_F(FractileScreen, StayingMoves) {
     std::string keys;
     int col, row;
   } cases[] = {
-      {Left, 14, 6},                          // Left on F100
+      {Left, 14, 6},  // Left on F100
       {Ret + Left, 14, 6},
-      {Up, 14, 6},                            // Up on the oil size row
+      {Up, 14, 6},  // Up on the oil size row
       {Ret + Ret + Up, 32, 6},
-      {Times(4, Down) + Down, 14, 14},        // Down on the accumulation row
+      {Times(4, Down) + Down, 14, 14},  // Down on the accumulation row
       {Times(4, Down) + Times(6, Ret), 68, 14},
       {Times(4, Down) + Times(7, Ret), 14, 14},  // Return on its F0 wraps
   };
@@ -618,7 +616,10 @@ TEST_F(FractileScreen, ALongLoadedCellIsCutToEightWhenEdited) {
 }
 
 TEST_F(FractileScreen, ACellTakesEightCharacters) {
-  Run(EditFractileScreen, 3, "12345678" "9" + Ret);
+  Run(EditFractileScreen, 3,
+      "12345678"
+      "9" +
+          Ret);
   EXPECT_EQ(record.OilSize[0].str(), "12345678");
   EXPECT_EQ(record.OilSize[1].str(), "9");
 }

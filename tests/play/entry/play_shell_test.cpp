@@ -22,7 +22,12 @@ const std::string ValidPlayFile = "ZIRKA90.10\r\n1\r\n";
 std::string Padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
 
 // The name display of the chosen name on row 9.
-std::string NameDisplay(const std::string& name) { return Padded("         " "   " + name + "   "); }
+std::string NameDisplay(const std::string& name) {
+  return Padded(
+      "         "
+      "   " +
+      name + "   ");
+}
 
 std::string InFolder(const std::string& name) { return CurrentDosDirectory() + "\\" + name; }
 
@@ -82,8 +87,7 @@ TEST_F(PlayShellTest, TitleScreenCellsAndColours) {
   EXPECT_EQ(console.AttrAt(18, 23), 0x0A);
   // The input bar: 40 blanks black on green from column 19, the cursor at column 20.
   EXPECT_EQ(console.RowText(24), Blanks80);
-  for (int col = 1; col <= 80; ++col)
-    EXPECT_EQ(console.AttrAt(col, 24), col >= 19 && col <= 58 ? 0x20 : 0x0A) << col;
+  for (int col = 1; col <= 80; ++col) EXPECT_EQ(console.AttrAt(col, 24), col >= 19 && col <= 58 ? 0x20 : 0x0A) << col;
   EXPECT_EQ(console.CursorCol(), 20);
   EXPECT_EQ(console.CursorRow(), 24);
 }
@@ -195,7 +199,9 @@ TEST_F(PlayShellTest, InADeepFolderTheWholeNameIsCheckedAndShownByItsEnd) {
   RunShell();
   EXPECT_EQ(console.TextAt(11, 12, 23), "Do what with this file?");
   // The bar from column 10 to 79: three blanks, the last 61 characters led by "...", three blanks.
-  EXPECT_EQ(console.RowText(9), Padded("         " "   ..." + name.substr(name.size() - 61) + "   "));
+  EXPECT_EQ(console.RowText(9), Padded("         "
+                                       "   ..." +
+                                       name.substr(name.size() - 61) + "   "));
   EXPECT_EQ(console.TextAt(67, 9, 10), "\\PLAY1.DAT");
   for (int col = 10; col <= 79; ++col) EXPECT_EQ(console.AttrAt(col, 9), 0x20) << col;
   EXPECT_EQ(console.AttrAt(80, 9), 0x0A);
@@ -208,7 +214,8 @@ TEST_F(PlayShellTest, ReservedNamesAreRefused) {
     TestConsole fresh;
     fresh.Type(name + "\r");
     RunShell();
-    EXPECT_EQ(fresh.RowText(12), Padded("         conflicts with a reserved DOS name.  RETURN to continue ...")) << name;
+    EXPECT_EQ(fresh.RowText(12), Padded("         conflicts with a reserved DOS name.  RETURN to continue ..."))
+        << name;
     EXPECT_EQ(fresh.beeps, 1);
     // RETURN goes back to the title screen.
     TestConsole again;
@@ -286,8 +293,8 @@ TEST_F(PlayShellTest, OnlyTheFirst15CharactersOfTheTagLineCount) {
 }
 
 TEST_F(PlayShellTest, AnyAnswerButYesLeavesNoFile) {
-  for (const std::string& answer : {std::string("n"), std::string("N"), std::string("x"), std::string("\r"),
-                                   TestConsole::Ext(ScanF1)}) {
+  for (const std::string& answer :
+       {std::string("n"), std::string("N"), std::string("x"), std::string("\r"), TestConsole::Ext(ScanF1)}) {
     TestConsole fresh;
     fresh.Type("play1.dat\r" + answer);
     RunShell();

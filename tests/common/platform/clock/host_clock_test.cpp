@@ -44,7 +44,8 @@ TEST(HostClockNow, SourceDateEpochFixesTheReadingInUtc) {
   } cases[] = {
       {"0", {1970, 1, 1, 0, 0, 0}},
       {"1000000000", {2001, 9, 9, 1, 46, 40}},
-      // 1991-09-30 is day 7942 since 1970-01-01 (21 years, 5 of them leap, and 272 days): 7942 x 86400 + 14 x 3600 + 2 x 60 + 3.
+      // 1991-09-30 is day 7942 since 1970-01-01 (21 years, 5 of them leap, and 272 days): 7942 x 86400 + 14 x 3600 + 2
+      // x 60 + 3.
       {"686239323", {1991, 9, 30, 14, 2, 3}},
   };
   for (const Case& c : cases) {

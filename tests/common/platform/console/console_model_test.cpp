@@ -173,7 +173,7 @@ TEST(ConsoleReadLine, EchoesInTheCurrentAttributeAndBackSpaceErases) {
   EXPECT_EQ(console.AttrAt(5, 2), 0x0A);
   EXPECT_EQ(console.AttrAt(7, 2), 0x0A);  // the erased "c" became a blank in the same attribute
   EXPECT_EQ(console.AttrAt(8, 2), 0x07);
-  EXPECT_EQ(console.CursorCol(), 7);      // Return writes nothing
+  EXPECT_EQ(console.CursorCol(), 7);  // Return writes nothing
   EXPECT_EQ(console.CursorRow(), 2);
 }
 
@@ -188,7 +188,10 @@ TEST(ConsoleReadLine, BackSpaceOnAnEmptyLineDoesNothing) {
 
 TEST(ConsoleReadLine, IgnoresExtendedControlAndHighKeys) {
   TestConsole console;
-  console.Type("a" + TestConsole::Ext(72) + "\x01\x1b\xe9" "b" + TestConsole::Ext(83) + "\r");
+  console.Type("a" + TestConsole::Ext(72) +
+               "\x01\x1b\xe9"
+               "b" +
+               TestConsole::Ext(83) + "\r");
   EXPECT_EQ(ReadLine(), "ab");
   EXPECT_EQ(console.TextAt(1, 1, 3), "ab ");
   EXPECT_EQ(console.beeps, 0);

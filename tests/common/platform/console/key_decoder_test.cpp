@@ -3,14 +3,14 @@
 // keys as 0 and the scan code (Up 72, Down 80, Left 75, Right 77, PgUp 73,
 // PgDn 81, Home 71, End 79, Ins 82, Del 83, Shift-TAB 15, F1-F10 59-68,
 // F11 133, F12 134); 255 is the scan code of a sequence that is no PC key.
+#include "common/platform/console/key_decoder.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "common/platform/console/key_decoder.h"
 
 namespace {
 
@@ -136,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Sequences, KeyDecoderTable, testing::ValuesIn(Cases), C
 TEST(EscDelayFromText, AWholeNumberOfMillisecondsUpToTenSeconds) {
   EXPECT_EQ(EscDelayFromText(nullptr), 100);
   const std::pair<const char*, int> cases[] = {
-      {"", 100},  {"0", 0},       {"25", 25},   {"250", 250}, {"10000", 10000}, {"10001", 100},
-      {"-5", 100}, {"+50", 100}, {" 50", 100}, {"50ms", 100}, {"abc", 100},   {"99999999999", 100},
+      {"", 100},   {"0", 0},     {"25", 25},   {"250", 250},  {"10000", 10000}, {"10001", 100},
+      {"-5", 100}, {"+50", 100}, {" 50", 100}, {"50ms", 100}, {"abc", 100},     {"99999999999", 100},
   };
   for (const auto& [text, delay] : cases) EXPECT_EQ(EscDelayFromText(text), delay) << '"' << text << '"';
 }

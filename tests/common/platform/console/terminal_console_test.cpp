@@ -1,8 +1,10 @@
 // The terminal back end on a real pseudo terminal: the start checks, raw
 // mode and its restoration, what is written to the terminal, keys, resize,
 // the ending signals, and print jobs.
-#include <gtest/gtest.h>
+#include "common/platform/console/terminal_console.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -22,7 +24,6 @@
 #include <string>
 #include <thread>
 
-#include "common/platform/console/terminal_console.h"
 #include "common/platform/files/temporary_files.h"
 #include "support/test_support.h"
 
@@ -110,7 +111,9 @@ class PtyChild {
 
  private:
   bool ReadSome(int timeoutMs) {
-    struct pollfd p {master_, POLLIN, 0};
+    struct pollfd p {
+      master_, POLLIN, 0
+    };
     if (poll(&p, 1, timeoutMs) <= 0) return timeoutMs > 0;
     char buffer[4096];
     const ssize_t got = read(master_, buffer, sizeof buffer);
@@ -185,7 +188,8 @@ std::string ModesText(const struct termios& m) {
 
 TEST(TerminalModes, RawWhileRunningAndRestoredByFinish) {
   PtyChild child(80, 25, [] {
-    struct termios before {}, during {}, after {};
+    struct termios before {
+    }, during{}, after{};
     tcgetattr(STDIN_FILENO, &before);
     TerminalConsole console;
     std::string why;
@@ -330,11 +334,25 @@ struct SignalCase {
 // number, as the shell reports a program ended by it.
 TEST(TerminalSignals, EachEndingSignalRestoresTheTerminalAndRemovesTheTemporaryFiles) {
   const SignalCase cases[] = {
-      {SIGINT, 255},    {SIGTERM, 143},   {SIGHUP, 129},  {SIGQUIT, 131},
-      {SIGUSR1, 138},   {SIGUSR2, 140},   {SIGALRM, 142}, {SIGXCPU, 152},
-      {SIGVTALRM, 154}, {SIGPROF, 155},   {SIGIO, 157},   {SIGPWR, 158},
-      {SIGSYS, 159},    {SIGABRT, 134},   {SIGILL, 132},  {SIGTRAP, 133},
-      {SIGSTKFLT, 144}, {SIGRTMIN, 128 + SIGRTMIN},       {SIGRTMAX, 128 + SIGRTMAX},
+      {SIGINT, 255},
+      {SIGTERM, 143},
+      {SIGHUP, 129},
+      {SIGQUIT, 131},
+      {SIGUSR1, 138},
+      {SIGUSR2, 140},
+      {SIGALRM, 142},
+      {SIGXCPU, 152},
+      {SIGVTALRM, 154},
+      {SIGPROF, 155},
+      {SIGIO, 157},
+      {SIGPWR, 158},
+      {SIGSYS, 159},
+      {SIGABRT, 134},
+      {SIGILL, 132},
+      {SIGTRAP, 133},
+      {SIGSTKFLT, 144},
+      {SIGRTMIN, 128 + SIGRTMIN},
+      {SIGRTMAX, 128 + SIGRTMAX},
   };
   for (const SignalCase& c : cases) {
     TempFolder folder;
@@ -460,9 +478,10 @@ class PrintJobs : public testing::Test {
 TEST_F(PrintJobs, EachJobRunsLpDetachedWithItsFilesOnDevNull) {
   const std::string bin = folder_.HostPath("bin"), log = folder_.HostPath("lp.log");
   ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
-  folder_.WriteFile("bin/lp", "#!/bin/sh\nprintf '%s|%s|%s|%s\\n' \"$*\" \"$(readlink /proc/$$/fd/0)\" "
-                              "\"$(readlink /proc/$$/fd/1)\" \"$(readlink /proc/$$/fd/2)\" >> " +
-                                  log + "\n");
+  folder_.WriteFile("bin/lp",
+                    "#!/bin/sh\nprintf '%s|%s|%s|%s\\n' \"$*\" \"$(readlink /proc/$$/fd/0)\" "
+                    "\"$(readlink /proc/$$/fd/1)\" \"$(readlink /proc/$$/fd/2)\" >> " +
+                        log + "\n");
   ASSERT_EQ(chmod((bin + "/lp").c_str(), 0755), 0);
   setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
   TerminalConsole console;
@@ -482,9 +501,11 @@ TEST_F(PrintJobs, EachJobRunsLpDetachedWithItsFilesOnDevNull) {
 TEST_F(PrintJobs, TheProgramGoesOnWhileLpRuns) {
   const std::string bin = folder_.HostPath("bin"), go = folder_.HostPath("GO"), log = folder_.HostPath("lp.log");
   ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
-  folder_.WriteFile("bin/lp", "#!/bin/sh\ni=0\nwhile [ ! -e " + go + " ] && [ $i -lt 500 ]; do sleep 0.01; i=$((i+1)); done\n"
-                              "if [ -e " + go + " ]; then echo 'went on' >> " + log + "; else echo 'waited' >> " + log +
-                              "; fi\n");
+  folder_.WriteFile("bin/lp", "#!/bin/sh\ni=0\nwhile [ ! -e " + go +
+                                  " ] && [ $i -lt 500 ]; do sleep 0.01; i=$((i+1)); done\n"
+                                  "if [ -e " +
+                                  go + " ]; then echo 'went on' >> " + log + "; else echo 'waited' >> " + log +
+                                  "; fi\n");
   ASSERT_EQ(chmod((bin + "/lp").c_str(), 0755), 0);
   setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
   TerminalConsole console;

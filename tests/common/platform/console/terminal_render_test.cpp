@@ -3,12 +3,12 @@
 // 10xxxxxx 10xxxxxx); colour codes from the PC order black, blue, green,
 // cyan, red, magenta, brown, light grey against ANSI black, red, green,
 // yellow, blue, magenta, cyan, white.
+#include "common/platform/console/terminal_render.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
-
-#include "common/platform/console/terminal_render.h"
 
 namespace {
 
@@ -19,26 +19,26 @@ struct GlyphCase {
 
 TEST(Cp437Glyphs, PicturesLineDrawingAndBlocks) {
   const GlyphCase cases[] = {
-      {0, " "},                 // shows as a blank
-      {1, "\xE2\x98\xBA"},      // U+263A white smiling face
-      {16, "\xE2\x96\xBA"},     // U+25BA right-pointing pointer
-      {17, "\xE2\x97\x84"},     // U+25C4 left-pointing pointer
-      {24, "\xE2\x86\x91"},     // U+2191 up arrow
-      {25, "\xE2\x86\x93"},     // U+2193 down arrow
-      {26, "\xE2\x86\x92"},     // U+2192 right arrow
-      {27, "\xE2\x86\x90"},     // U+2190 left arrow
+      {0, " "},              // shows as a blank
+      {1, "\xE2\x98\xBA"},   // U+263A white smiling face
+      {16, "\xE2\x96\xBA"},  // U+25BA right-pointing pointer
+      {17, "\xE2\x97\x84"},  // U+25C4 left-pointing pointer
+      {24, "\xE2\x86\x91"},  // U+2191 up arrow
+      {25, "\xE2\x86\x93"},  // U+2193 down arrow
+      {26, "\xE2\x86\x92"},  // U+2192 right arrow
+      {27, "\xE2\x86\x90"},  // U+2190 left arrow
       {32, " "},
       {65, "A"},
       {126, "~"},
-      {127, "\xE2\x8C\x82"},    // U+2302 house
-      {128, "\xC3\x87"},        // U+00C7 C cedilla
-      {196, "\xE2\x94\x80"},    // U+2500 light horizontal
-      {205, "\xE2\x95\x90"},    // U+2550 double horizontal
-      {217, "\xE2\x94\x98"},    // U+2518 light up and left
-      {219, "\xE2\x96\x88"},    // U+2588 full block
-      {224, "\xCE\xB1"},        // U+03B1 alpha
-      {254, "\xE2\x96\xA0"},    // U+25A0 black square
-      {255, "\xC2\xA0"},        // U+00A0 no-break space
+      {127, "\xE2\x8C\x82"},  // U+2302 house
+      {128, "\xC3\x87"},      // U+00C7 C cedilla
+      {196, "\xE2\x94\x80"},  // U+2500 light horizontal
+      {205, "\xE2\x95\x90"},  // U+2550 double horizontal
+      {217, "\xE2\x94\x98"},  // U+2518 light up and left
+      {219, "\xE2\x96\x88"},  // U+2588 full block
+      {224, "\xCE\xB1"},      // U+03B1 alpha
+      {254, "\xE2\x96\xA0"},  // U+25A0 black square
+      {255, "\xC2\xA0"},      // U+00A0 no-break space
   };
   for (const GlyphCase& c : cases) EXPECT_EQ(Cp437Glyph(c.ch), c.utf8) << "character " << int(c.ch);
 }
@@ -139,17 +139,17 @@ TEST(RenderScreen, WholeScreenClearsAndWritesEveryCell) {
   ASSERT_GE(out.size(), end.size());
   EXPECT_EQ(out.substr(out.size() - end.size()), end);
   // 25 rows of 80 one-byte glyphs, a position for each row, two colour changes.
-  EXPECT_EQ(out.size(), std::string("\x1b[?25l\x1b[0m\x1b[2J").size() + std::size_t{25} * 80 + 9 * std::string("\x1b[1;1H").size() +
-                            16 * std::string("\x1b[10;1H").size() + 2 * std::string("\x1b[0;30;46m").size() +
-                            std::string("\x1b[1;1H\x1b[?25h").size());
+  EXPECT_EQ(out.size(), std::string("\x1b[?25l\x1b[0m\x1b[2J").size() + std::size_t{25} * 80 +
+                            9 * std::string("\x1b[1;1H").size() + 16 * std::string("\x1b[10;1H").size() +
+                            2 * std::string("\x1b[0;30;46m").size() + std::string("\x1b[1;1H\x1b[?25h").size());
 }
 
 TEST(RenderScreen, RowsAndColumnsOutsideTheTerminalAreNotDrawn) {
   const ScreenCells shown = BlankCells();
   ScreenCells cells = shown;
-  cells[24][0] = Cell{'Q', 0x07};   // row 25 on a terminal of 24 rows
-  cells[0][72] = Cell{'W', 0x07};   // column 73 on a terminal of 72 columns
-  cells[0][71] = Cell{'E', 0x07};   // column 72, the terminal's last
+  cells[24][0] = Cell{'Q', 0x07};  // row 25 on a terminal of 24 rows
+  cells[0][72] = Cell{'W', 0x07};  // column 73 on a terminal of 72 columns
+  cells[0][71] = Cell{'E', 0x07};  // column 72, the terminal's last
   cells[1][0] = Cell{'R', 0x07};
   EXPECT_EQ(RenderScreen(&shown, cells, 80, 25, TerminalSize{72, 24}),
             "\x1b[?25l\x1b[1;72H\x1b[0;37;40mE\x1b[2;1HR\x1b[24;72H\x1b[?25h");
@@ -177,8 +177,14 @@ TEST(VisibleText, ControlCharactersOfANameBecomeVisible) {
       {"printable UTF-8", "C:\\B\xc5\x81OTO\\\xe2\x82\xac\xf0\x9f\x98\x80",
        "C:\\B\xc5\x81OTO\\\xe2\x82\xac\xf0\x9f\x98\x80"},
       {"no-break space, the first printable above ASCII", "\xc2\xa0", "\xc2\xa0"},
-      {"raw C1 control CSI", "a\x9b" "2Jb", "a<9B>2Jb"},
-      {"C1 control CSI encoded in UTF-8", "a\xc2\x9b" "2Jb", "a<C2><9B>2Jb"},
+      {"raw C1 control CSI",
+       "a\x9b"
+       "2Jb",
+       "a<9B>2Jb"},
+      {"C1 control CSI encoded in UTF-8",
+       "a\xc2\x9b"
+       "2Jb",
+       "a<C2><9B>2Jb"},
       {"code page 437 byte, no UTF-8", "CAF\x82", "CAF<82>"},
       {"overlong slash", "\xc0\xaf", "<C0><AF>"},
       {"surrogate", "\xed\xa0\x80", "<ED><A0><80>"},

@@ -4,12 +4,11 @@
 // shown). A FIFO or a socket would block a reader or a writer for ever: both
 // are refused like a directory, for reading and for writing, at once.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
@@ -25,8 +24,8 @@ TEST(DeviceFiles, AreNotOpenedForReading) {
     const char* name;
     const char* hostPath;
   };
-  for (const Device& device : {Device{"C:\\DEV\\ZERO", "/dev/zero"}, Device{"\\DEV\\NULL", "/dev/null"},
-                               Device{"C:/dev/full", "/dev/full"}}) {
+  for (const Device& device :
+       {Device{"C:\\DEV\\ZERO", "/dev/zero"}, Device{"\\DEV\\NULL", "/dev/null"}, Device{"C:/dev/full", "/dev/full"}}) {
     SCOPED_TRACE(device.name);
     if (!std::filesystem::is_character_file(device.hostPath)) continue;
     TextReader reader;

@@ -190,13 +190,13 @@ TEST(HostPathOf, DriveAndSeparators) {
     std::string host;
   };
   const Case cases[] = {
-      {"C:PLAY1", folder.HostPath("PLAY1")},                 // drive without "\": relative
-      {"c:Data\\X.TXT", folder.HostPath("Data/x.txt")},      // lower-case drive letter
-      {"DATA/X.TXT", folder.HostPath("Data/x.txt")},         // "/" separates too
-      {"DATA\\\\X.TXT", folder.HostPath("Data/x.txt")},      // a doubled separator
+      {"C:PLAY1", folder.HostPath("PLAY1")},             // drive without "\": relative
+      {"c:Data\\X.TXT", folder.HostPath("Data/x.txt")},  // lower-case drive letter
+      {"DATA/X.TXT", folder.HostPath("Data/x.txt")},     // "/" separates too
+      {"DATA\\\\X.TXT", folder.HostPath("Data/x.txt")},  // a doubled separator
       {"Data\\..\\Data\\X.TXT", folder.HostPath("Data/../Data/x.txt")},
-      {rooted + "\\DATA\\X.TXT", folder.HostPath("Data/x.txt")},             // leading "\": rooted
-      {"C:" + rooted + "\\DATA\\X.TXT", folder.HostPath("Data/x.txt")},      // drive and root
+      {rooted + "\\DATA\\X.TXT", folder.HostPath("Data/x.txt")},                // leading "\": rooted
+      {"C:" + rooted + "\\DATA\\X.TXT", folder.HostPath("Data/x.txt")},         // drive and root
       {"/" + rooted.substr(1) + "/DATA/X.TXT", folder.HostPath("Data/x.txt")},  // leading "/": rooted
       {"C:\\", "/"},
       {"\\", "/"},
@@ -245,16 +245,34 @@ TEST(IsReservedDosName, LastComponentWithoutExtensionUpperCased) {
     bool reserved;
   };
   const Case cases[] = {
-      {"con", true},          {"PRN.DAT", true},        {"C:\\X\\NUL.TXT", true},
-      {"prn", true},          {"Lpt1.txt", true},       {"C:\\DATA\\AUX.DAT", true},
-      {"C:\\WORK\\COM4", true}, {"COM1.A.B", true},      {"LPT3.", true},
-      {"C:/X/nul", true},     {"C:\\WORK/aux.lis", true}, {"LPT2", true},
-      {"COM3", true},         {"COM2.X", true},
-      {"COM5", false},        {"CONSOLE", false},       {"CONX.DAT", false},
-      {"A:CON", false},       {"C:CON", false},         {"C:\\CON\\PLAY1", false},
-      {"C:/NUL/PLAY1.DAT", false}, {"LPT4", false},     {"COM0", false},
-      {"NU", false},          {"", false},              {"C:\\WORK\\", false},
-      {" CON", false},        {"PLAY7.CON", false},
+      {"con", true},
+      {"PRN.DAT", true},
+      {"C:\\X\\NUL.TXT", true},
+      {"prn", true},
+      {"Lpt1.txt", true},
+      {"C:\\DATA\\AUX.DAT", true},
+      {"C:\\WORK\\COM4", true},
+      {"COM1.A.B", true},
+      {"LPT3.", true},
+      {"C:/X/nul", true},
+      {"C:\\WORK/aux.lis", true},
+      {"LPT2", true},
+      {"COM3", true},
+      {"COM2.X", true},
+      {"COM5", false},
+      {"CONSOLE", false},
+      {"CONX.DAT", false},
+      {"A:CON", false},
+      {"C:CON", false},
+      {"C:\\CON\\PLAY1", false},
+      {"C:/NUL/PLAY1.DAT", false},
+      {"LPT4", false},
+      {"COM0", false},
+      {"NU", false},
+      {"", false},
+      {"C:\\WORK\\", false},
+      {" CON", false},
+      {"PLAY7.CON", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsReservedDosName(c.name), c.reserved) << c.name;
 }

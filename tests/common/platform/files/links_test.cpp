@@ -4,10 +4,9 @@
 // only when its owner is this user or the folder's owner, otherwise the
 // write is refused with access denied. Elsewhere links are followed. Two
 // output names that reach one host file are told apart from two files.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -174,11 +173,9 @@ TEST(SameOutputFile, TwoNamesOfOneHostFileExistingOrNot) {
     bool same;
   };
   const Case cases[] = {
-      {"PLAY1.LIS", "PLAY1.AGG", true},       {"PLAY3.LIS", "PLAY3.AGG", true},
-      {"PLAY2.LIS", "PLAY2.AGG", true},       {"SUB\\PLAY5.AGG", "PLAY5.LIS", true},
-      {"PLAY1.LIS", "play1.lis", true},       {"PLAY4.LIS", "PLAY4.AGG", false},
-      {"PLAY1.LIS", "PLAY2.LIS", false},      {"PLAY1.AGG", "PLAY3.AGG", false},
-      {"A:PLAY1.LIS", "A:PLAY1.LIS", false},
+      {"PLAY1.LIS", "PLAY1.AGG", true},      {"PLAY3.LIS", "PLAY3.AGG", true},  {"PLAY2.LIS", "PLAY2.AGG", true},
+      {"SUB\\PLAY5.AGG", "PLAY5.LIS", true}, {"PLAY1.LIS", "play1.lis", true},  {"PLAY4.LIS", "PLAY4.AGG", false},
+      {"PLAY1.LIS", "PLAY2.LIS", false},     {"PLAY1.AGG", "PLAY3.AGG", false}, {"A:PLAY1.LIS", "A:PLAY1.LIS", false},
   };
   for (const Case& c : cases) EXPECT_EQ(SameOutputFile(c.a, c.b), c.same) << c.a << " " << c.b;
 }

@@ -3,10 +3,9 @@
 // them where the system lets it take them; otherwise (another user's file,
 // several names) the file is written in place, after a copy of the old
 // contents beside it that goes once the new contents are on disk.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>

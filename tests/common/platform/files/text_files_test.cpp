@@ -1,12 +1,11 @@
 #include "common/platform/files/text_files.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
@@ -100,7 +99,11 @@ TEST(TextReader, LineEndsCutsAndTheEndOfTheFile) {
       {"empty lines", "\r\n\r\nX\r\n", 40, {"", "", "X"}},
       {"CR then CR LF", "A\r\r\nB\r\n", 40, {"A", "", "B"}},
       {"LF then CR", "A\n\rB\r\n", 40, {"A", "", "B"}},
-      {"Ctrl-Z in a line", "AB\r\nC\x1A" "D\r\nE\r\n", 40, {"AB", "C"}},
+      {"Ctrl-Z in a line",
+       "AB\r\nC\x1A"
+       "D\r\nE\r\n",
+       40,
+       {"AB", "C"}},
       {"Ctrl-Z at a line start", "A\r\n\x1A\r\nB\r\n", 40, {"A"}},
       {"NUL and high bytes", "A\0B\r\n\xFF\x80\x01\r\n"s, 40, {"A\0B"s, "\xFF\x80\x01"}},
       {"no final line end", "A\r\nB", 40, {"A", "B"}},
@@ -159,20 +162,36 @@ TEST(TextReader, WhatCannotBeOpened) {
     EXPECT_EQ(reader.ReadLine(40), "") << name;
     EXPECT_TRUE(reader.AtEnd()) << name;
   }
-  ExpectRuntimeError(RunUntilEnd([] { TextReader r; r.Open("MISSING.DAT"); }), 2,
-                     "Runtime error 2 at open MISSING.DAT.");
-  ExpectRuntimeError(RunUntilEnd([] { TextReader r; r.Open("NODIR\\PLAY1.DAT"); }), 3,
-                     "Runtime error 3 at open NODIR\\PLAY1.DAT.");
-  ExpectRuntimeError(RunUntilEnd([] { TextReader r; r.Open("A:PLAY1.DAT"); }), 3,
-                     "Runtime error 3 at open A:PLAY1.DAT.");
-  ExpectRuntimeError(RunUntilEnd([] { TextReader r; r.Open("SUB"); }), 5, "Runtime error 5 at open SUB.");
+  ExpectRuntimeError(RunUntilEnd([] {
+                       TextReader r;
+                       r.Open("MISSING.DAT");
+                     }),
+                     2, "Runtime error 2 at open MISSING.DAT.");
+  ExpectRuntimeError(RunUntilEnd([] {
+                       TextReader r;
+                       r.Open("NODIR\\PLAY1.DAT");
+                     }),
+                     3, "Runtime error 3 at open NODIR\\PLAY1.DAT.");
+  ExpectRuntimeError(RunUntilEnd([] {
+                       TextReader r;
+                       r.Open("A:PLAY1.DAT");
+                     }),
+                     3, "Runtime error 3 at open A:PLAY1.DAT.");
+  ExpectRuntimeError(RunUntilEnd([] {
+                       TextReader r;
+                       r.Open("SUB");
+                     }),
+                     5, "Runtime error 5 at open SUB.");
 }
 
 TEST(TextReader, AFileInPlaceOfAFolderIsAMissingPath) {
   TempFolder folder;
   folder.WriteFile("PLAIN", "x");
-  ExpectRuntimeError(RunUntilEnd([] { TextReader r; r.Open("PLAIN\\PLAY1.DAT"); }), 3,
-                     "Runtime error 3 at open PLAIN\\PLAY1.DAT.");
+  ExpectRuntimeError(RunUntilEnd([] {
+                       TextReader r;
+                       r.Open("PLAIN\\PLAY1.DAT");
+                     }),
+                     3, "Runtime error 3 at open PLAIN\\PLAY1.DAT.");
 }
 
 TEST(TextReader, AFileWithoutReadPermissionIsAccessDenied) {
@@ -180,8 +199,11 @@ TEST(TextReader, AFileWithoutReadPermissionIsAccessDenied) {
   if (!PermissionBitsBindUs(folder)) GTEST_SKIP() << "permission bits do not bind this user";
   folder.WriteFile("LOCKED.DAT", "x\r\n");
   chmod(folder.HostPath("LOCKED.DAT").c_str(), 0);
-  ExpectRuntimeError(RunUntilEnd([] { TextReader r; r.Open("LOCKED.DAT"); }), 5,
-                     "Runtime error 5 at open LOCKED.DAT.");
+  ExpectRuntimeError(RunUntilEnd([] {
+                       TextReader r;
+                       r.Open("LOCKED.DAT");
+                     }),
+                     5, "Runtime error 5 at open LOCKED.DAT.");
 }
 
 TEST(FileReadable, FilesYesDirectoriesAndMissingNamesNo) {
@@ -294,7 +316,11 @@ TEST(TextWriter, FailuresToCreate) {
       {"SUB", 5, "Runtime error 5 at create SUB."},
   };
   for (const Case& c : cases) {
-    ExpectRuntimeError(RunUntilEnd([&] { TextWriter w; w.Create(c.name); }), c.code, c.message);
+    ExpectRuntimeError(RunUntilEnd([&] {
+                         TextWriter w;
+                         w.Create(c.name);
+                       }),
+                       c.code, c.message);
   }
   EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{"SUB"});
 }
@@ -304,8 +330,11 @@ TEST(TextWriter, CreateInAReadOnlyFolderIsAccessDenied) {
   if (!PermissionBitsBindUs(folder)) GTEST_SKIP() << "permission bits do not bind this user";
   fs::create_directory(folder.HostPath("RO"));
   chmod(folder.HostPath("RO").c_str(), 0555);
-  ExpectRuntimeError(RunUntilEnd([] { TextWriter w; w.Create("RO\\OUT.LIS"); }), 5,
-                     "Runtime error 5 at create RO\\OUT.LIS.");
+  ExpectRuntimeError(RunUntilEnd([] {
+                       TextWriter w;
+                       w.Create("RO\\OUT.LIS");
+                     }),
+                     5, "Runtime error 5 at create RO\\OUT.LIS.");
 }
 
 TEST(TextFiles, TooManyOpenFiles) {
@@ -314,8 +343,14 @@ TEST(TextFiles, TooManyOpenFiles) {
   ProgramEnd create, open;
   {
     LimitGuard noDescriptors(RLIMIT_NOFILE, 0);
-    create = RunUntilEnd([] { TextWriter w; w.Create("OUT.LIS"); });
-    open = RunUntilEnd([] { TextReader r; r.Open("IN.DAT"); });
+    create = RunUntilEnd([] {
+      TextWriter w;
+      w.Create("OUT.LIS");
+    });
+    open = RunUntilEnd([] {
+      TextReader r;
+      r.Open("IN.DAT");
+    });
   }
   ExpectRuntimeError(create, 4, "Runtime error 4 at create OUT.LIS.");
   ExpectRuntimeError(open, 4, "Runtime error 4 at open IN.DAT.");
@@ -414,8 +449,7 @@ TEST(SaveTextFile, NamesThatCannotBeSaved) {
       {"A:PLAY1.DAT", 3, "Runtime error 3 at save A:PLAY1.DAT."},
       {"SUB", 5, "Runtime error 5 at save SUB."},
   };
-  for (const Case& c : cases)
-    ExpectRuntimeError(RunUntilEnd([&] { SaveTextFile(c.name, {"X"}); }), c.code, c.message);
+  for (const Case& c : cases) ExpectRuntimeError(RunUntilEnd([&] { SaveTextFile(c.name, {"X"}); }), c.code, c.message);
   EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{"SUB"});
   EXPECT_TRUE(Entries(folder.HostPath("SUB")).empty());
 }

@@ -2,10 +2,9 @@
 // empty or complete: CreateWhole creates it empty, and only Close puts the
 // lines under its name, from a temporary file beside it. A run that fails or
 // is interrupted before leaves it empty; a failure of Close itself too.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>

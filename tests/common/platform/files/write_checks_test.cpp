@@ -1,10 +1,9 @@
 // The checks of closing a written file, and a save that puts a new file under
 // the name of a file of one name instead of writing over the old one.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
