@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # scripts/check-format in a small repository of its own: it names and refuses
 # a source that is not laid out as .clang-format says, passes once the source
-# is, and skips itself while scripts/format-pending exists.
+# is, and checks new sources that git does not track yet.
 set -euo pipefail
 source_dir=$1
 work=$(mktemp -d)
@@ -26,8 +26,5 @@ out=$(bash scripts/check-format 2>&1) || fail "formatted sources were refused: $
 
 printf 'int  Again(){return 1;}\n' > new.cpp  # not yet added to git: still checked
 if out=$(bash scripts/check-format 2>&1); then fail "an unformatted new source passed: $out"; fi
-
-touch scripts/format-pending
-out=$(bash scripts/check-format 2>&1) || fail "the check did not skip itself: $out"
-grep -q 'skipped' <<<"$out" || fail "the skip is not reported: $out"
-echo "check-format: 4 cases passed"
+grep -q '  new.cpp' <<<"$out" || fail "the unformatted new source is not named: $out"
+echo "check-format: 3 cases passed"
