@@ -26,7 +26,8 @@ struct DecimalDigits {
 };
 
 void DropTrailingZeros(DecimalDigits& value) {
-  while (!value.digits.empty() && value.digits.back() == '0') value.digits.pop_back();
+  const std::size_t last = value.digits.find_last_not_of('0');
+  value.digits.resize(last == std::string::npos ? 0 : last + 1);
   if (value.digits.empty()) value.point = 0;
 }
 

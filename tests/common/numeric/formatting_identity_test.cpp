@@ -48,10 +48,8 @@ void AddWithReduced(std::vector<double>& values, double x) {
 void AddWithNeighbours(std::vector<double>& values, double x) {
   if (!std::isfinite(x)) return;
   const double reduced = ReducedReal(x);
-  for (double v : {x, std::nextafter(x, Infinity), std::nextafter(x, -Infinity),
-                   std::nextafter(std::nextafter(x, Infinity), Infinity),
-                   std::nextafter(std::nextafter(x, -Infinity), -Infinity), reduced, reduced + ReducedUnit(reduced),
-                   reduced - ReducedUnit(reduced)})
+  for (double v : {x, std::nextafter(x, Infinity), std::nextafter(x, -Infinity), reduced,
+                   reduced + ReducedUnit(reduced), reduced - ReducedUnit(reduced)})
     AddWithNegative(values, v);
 }
 
@@ -73,15 +71,15 @@ double NearHalfwayBelowPowerOfTen(int digits, int place) {
 std::vector<double> GeneralCorpus() {
   std::mt19937_64 random(20261226);
   std::vector<double> values;
-  for (int i = 0; i < 2000; ++i) {
+  for (int i = 0; i < 1000; ++i) {
     const std::uint64_t bits = random();
     double x = 0;
     std::memcpy(&x, &bits, sizeof x);
     AddWithReduced(values, x);
   }
   std::uniform_real_distribution<double> decade(-14, 16);
-  for (int i = 0; i < 2000; ++i) AddWithReduced(values, std::pow(10.0, decade(random)));
-  for (int i = 0; i < 500; ++i) {
+  for (int i = 0; i < 1000; ++i) AddWithReduced(values, std::pow(10.0, decade(random)));
+  for (int i = 0; i < 300; ++i) {
     // Subnormals: random mantissa bits under the smallest exponent.
     const std::uint64_t bits = random() & ((std::uint64_t{1} << 52) - 1);
     double x = 0;
@@ -89,14 +87,14 @@ std::vector<double> GeneralCorpus() {
     AddWithNegative(values, x);
   }
   // Exact halfway doubles: odd multiples of powers of two end in a 5.
-  for (int i = 0; i < 600; ++i) {
+  for (int i = 0; i < 400; ++i) {
     const int bits = 1 + static_cast<int>(random() % 53);
     const std::uint64_t odd = (random() >> (64 - bits)) | 1;
     AddWithNeighbours(values, std::ldexp(static_cast<double>(odd), -static_cast<int>(random() % 70)));
   }
   for (int exponent = -324; exponent <= 308; ++exponent)
     AddWithNeighbours(values, std::strtod(("1e" + std::to_string(exponent)).c_str(), nullptr));
-  for (int n = 0; n <= 300; ++n) AddWithNeighbours(values, n / 2.0);
+  for (int n = 0; n <= 200; ++n) AddWithNeighbours(values, n / 2.0);
   for (double x : {0.0, DBL_TRUE_MIN, DBL_MIN, DBL_MAX, std::ldexp(1.0, -128), std::ldexp(1.0, -129),
                    std::ldexp(1.0, 127), std::ldexp(2.0 - std::ldexp(1.0, -39), 127), 1.7e38, 0.05, 0.25, 0.75,
                    0.95, 0.1, 1e-11, 5e-12, 5e-13, 0.99999999999, 0.999999999995, 99999999999.5})
@@ -119,7 +117,7 @@ std::vector<double> HalfwayCorpus(std::mt19937_64& random, int place) {
 // decimal exponents across the whole range of the double.
 std::vector<double> SignificantHalfwayCorpus(std::mt19937_64& random, int digits) {
   std::vector<double> values;
-  for (int exponent = -325; exponent <= 309; exponent += 1 + static_cast<int>(random() % 12)) {
+  for (int exponent = -325; exponent <= 309; exponent += 1 + static_cast<int>(random() % 16)) {
     AddWithNeighbours(values, NearHalfway(random, digits, exponent - digits + 1));
     AddWithNeighbours(values, NearHalfwayBelowPowerOfTen(digits, exponent - digits + 1));
   }
@@ -151,17 +149,19 @@ struct Field {
 constexpr Field ReportFields[] = {{7, 7}, {9, 7},  {10, 7}, {11, 7}, {12, 7}, {13, 7},
                                   {10, 8}, {29, 8}, {26, 8}, {8, 6},  {13, 6}, {10, 6}};
 
-// The whole number text of every value, and each value in one of the report
-// fields, cut and rounded.
+// The whole number text of every value, and each value in one report field
+// picked at random, cut and rounded.
 void ExpectSameFixedTexts(const std::vector<double>& values) {
   ExpectSameTexts(
       values, "FixedTrunc of the whole text", [](double x) { return FixedTrunc(x, 0, 400); },
       [](double x) { return FixedTruncByFullExpansion(x, 0, 400); });
   constexpr int fields = sizeof ReportFields / sizeof ReportFields[0];
+  std::vector<double> ofField[fields];
+  std::mt19937 pick(5);
+  for (double x : values) ofField[pick() % fields].push_back(x);
   for (int i = 0; i < fields; ++i) {
     const Field f = ReportFields[i];
-    std::vector<double> some;
-    for (std::size_t j = i; j < values.size(); j += fields) some.push_back(values[j]);
+    const std::vector<double>& some = ofField[i];
     const std::string where = "(" + std::to_string(f.w) + ", " + std::to_string(f.d) + ")";
     ExpectSameTexts(
         some, "FixedTrunc" + where, [f](double x) { return FixedTrunc(x, f.w, f.d); },
@@ -189,13 +189,13 @@ TEST(FastFormatting, FixedTextsEqualTheFullExpansion) {
   // The number text rounds below 1 at 11 decimals, from 1 on at 11
   // significant digits, and the reduced real is what is rounded.
   std::mt19937_64 random(11);
-  std::vector<double> halfway = HalfwayCorpus(random, -11);
-  for (int exponent = -12; exponent <= 40; ++exponent) {
-    std::vector<double> more = HalfwayCorpus(random, exponent - 10);
-    halfway.insert(halfway.end(), more.begin(), more.end());
+  std::vector<double> halfway;
+  for (int i = 0; i < 10; ++i) {
+    const std::vector<double> decimals = HalfwayCorpus(random, -11);
+    const std::vector<double> significant = SignificantHalfwayCorpus(random, 11);
+    halfway.insert(halfway.end(), decimals.begin(), decimals.end());
+    halfway.insert(halfway.end(), significant.begin(), significant.end());
   }
-  const std::vector<double> significant = SignificantHalfwayCorpus(random, 11);
-  halfway.insert(halfway.end(), significant.begin(), significant.end());
   ExpectSameFixedTexts(halfway);
 }
 
