@@ -24,53 +24,40 @@ const std::vector<double>& Values() {
   return values;
 }
 
-template <typename Format>
-void FormatAll(benchmark::State& state, Format format) {
+using Format = std::string (*)(double x);
+
+void FormatValues(benchmark::State& state, Format format) {
   for (auto _ : state)
     for (double x : Values()) benchmark::DoNotOptimize(format(x));
   state.SetItemsProcessed(state.iterations() * static_cast<long>(Values().size()));
 }
 
-void FixedRoundText(benchmark::State& state) {
-  FormatAll(state, [](double x) { return FixedRound(x, 10, 7); });
-}
-void FixedRoundTextByFullExpansion(benchmark::State& state) {
-  FormatAll(state, [](double x) { return FixedRoundByFullExpansion(x, 10, 7); });
-}
-void FixedTruncText(benchmark::State& state) {
-  FormatAll(state, [](double x) { return FixedTrunc(x, 9, 7); });
-}
-void FixedTruncTextByFullExpansion(benchmark::State& state) {
-  FormatAll(state, [](double x) { return FixedTruncByFullExpansion(x, 9, 7); });
-}
-void DecimalText4(benchmark::State& state) {
-  FormatAll(state, [](double x) { return DecimalText(x, 6, 4); });
-}
-void DecimalText4ByFullExpansion(benchmark::State& state) {
-  FormatAll(state, [](double x) { return DecimalTextByFullExpansion(x, 6, 4); });
-}
-void ExponentText12(benchmark::State& state) {
-  FormatAll(state, [](double x) { return ExponentText(x, 12); });
-}
-void ExponentText12ByFullExpansion(benchmark::State& state) {
-  FormatAll(state, [](double x) { return ExponentTextByFullExpansion(x, 12); });
-}
-void ExponentText15(benchmark::State& state) {
-  FormatAll(state, [](double x) { return ExponentText(x, 15); });
-}
-void ExponentText15ByFullExpansion(benchmark::State& state) {
-  FormatAll(state, [](double x) { return ExponentTextByFullExpansion(x, 15); });
-}
+// Each text of the programs with its field, the fast way and the full expansion.
+struct NumberText {
+  const char* name;
+  Format fast, byFullExpansion;
+};
 
-BENCHMARK(FixedRoundText)->Unit(benchmark::kMicrosecond);
-BENCHMARK(FixedRoundTextByFullExpansion)->Unit(benchmark::kMicrosecond);
-BENCHMARK(FixedTruncText)->Unit(benchmark::kMicrosecond);
-BENCHMARK(FixedTruncTextByFullExpansion)->Unit(benchmark::kMicrosecond);
-BENCHMARK(DecimalText4)->Unit(benchmark::kMicrosecond);
-BENCHMARK(DecimalText4ByFullExpansion)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ExponentText12)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ExponentText12ByFullExpansion)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ExponentText15)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ExponentText15ByFullExpansion)->Unit(benchmark::kMicrosecond);
+const NumberText NumberTexts[] = {
+    {"FixedRound(10,7)", [](double x) { return FixedRound(x, 10, 7); },
+     [](double x) { return FixedRoundByFullExpansion(x, 10, 7); }},
+    {"FixedTrunc(9,7)", [](double x) { return FixedTrunc(x, 9, 7); },
+     [](double x) { return FixedTruncByFullExpansion(x, 9, 7); }},
+    {"DecimalText(6,4)", [](double x) { return DecimalText(x, 6, 4); },
+     [](double x) { return DecimalTextByFullExpansion(x, 6, 4); }},
+    {"ExponentText(12)", [](double x) { return ExponentText(x, 12); },
+     [](double x) { return ExponentTextByFullExpansion(x, 12); }},
+    {"ExponentText(15)", [](double x) { return ExponentText(x, 15); },
+     [](double x) { return ExponentTextByFullExpansion(x, 15); }}};
+
+[[maybe_unused]] const bool Registered = [] {
+  for (const NumberText& text : NumberTexts) {
+    benchmark::RegisterBenchmark(text.name, FormatValues, text.fast)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((std::string(text.name) + "ByFullExpansion").c_str(), FormatValues,
+                                 text.byFullExpansion)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  return true;
+}();
 
 }  // namespace
