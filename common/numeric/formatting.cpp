@@ -17,7 +17,7 @@ const double SmallestReduced = std::ldexp(1.0, -128);
 // Significant digits and decimals of the number text behind FixedTrunc and FixedRound.
 constexpr int FixedTextDigits = 11;
 
-// The exact decimal value of a double: 0.digits x 10^point. The digits have no
+// A decimal value, exact or rounded: 0.digits x 10^point. The digits have no
 // leading or trailing zeros and are empty for zero.
 struct DecimalDigits {
   bool negative = false;

@@ -196,6 +196,11 @@ TEST(FastFormatting, FixedTextsEqualTheFullExpansion) {
     halfway.insert(halfway.end(), decimals.begin(), decimals.end());
     halfway.insert(halfway.end(), significant.begin(), significant.end());
   }
+  // The report fields round the number text again at their last character.
+  for (int place = -8; place <= 0; ++place) {
+    const std::vector<double> fields = HalfwayCorpus(random, place);
+    halfway.insert(halfway.end(), fields.begin(), fields.end());
+  }
   ExpectSameFixedTexts(halfway);
 }
 
