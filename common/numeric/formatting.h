@@ -39,6 +39,14 @@ std::string ExponentText(double x, int digits);
 // Every formatter shows an infinity or a NaN as INF, -INF or NAN, right-aligned
 // in its field.
 
+// The same four formatters rounding from the full exact decimal expansion of
+// the value (hundreds of digits for most doubles): slow, kept as the reference
+// the fast ones above are checked and measured against.
+std::string FixedTruncByFullExpansion(double x, int w, int d);
+std::string FixedRoundByFullExpansion(double x, int w, int d);
+std::string DecimalTextByFullExpansion(double x, int w, int d);
+std::string ExponentTextByFullExpansion(double x, int digits);
+
 // The report headers' date (" 5-Mar-2026"; "???" for a month outside 1 to 12)
 // and time (" 9:05:07") of one reading of the clock.
 std::string DateText(const ClockReading& now);
