@@ -102,6 +102,24 @@ TEST(BrowserRender, ReportPageShowsTheFiguresAndItsPictures) {
   }
 }
 
+TEST(BrowserRender, CheckedReportPageHoldsItsSimulatedCurves) {
+  if (!HaveChromium())
+    GTEST_SKIP() << "chromium is not installed (scripts/install-deps installs it): browser check skipped";
+  TempFolder folder;
+  folder.WriteFile("WORKED.DAT", FixtureBytes("WORKED.DAT"));
+  PageOptions options;
+  options.Check = CheckOptions{.trials = 2000, .seed = 1, .jobs = 1};
+  std::ostringstream page;
+  WriteReportPage({folder.HostPath("WORKED.DAT"), Fixture("aggregation/BASIN.AGG")}, options, page);
+  const std::string html = folder.HostPath("checked.html");
+  Save(html, page.str());
+  const BrowserOutput dom = Chromium(folder, "--dump-dom", html);
+  ExpectNoConsoleErrors(dom);
+  EXPECT_EQ(ElementsOfClass(dom.out, "simulated").size(), 7u);
+  EXPECT_EQ(ElementsOfClass(dom.out, "legend-simulated").size(), 1u);
+  EXPECT_NE(dom.out.find("<h3>Monte Carlo check</h3>"), std::string::npos);
+}
+
 TEST(BrowserRender, PictureRendersWithItsPointsOnTheCurves) {
   if (!HaveChromium())
     GTEST_SKIP() << "chromium is not installed (scripts/install-deps installs it): browser check skipped";
