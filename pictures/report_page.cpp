@@ -106,9 +106,15 @@ struct PageCheck {
   std::vector<std::vector<std::string>> flagged;  // a row per flagged fractile
 };
 
-PageCheck StartPageCheck(const CheckOptions& options) {
+// Ends the page with the check's own end when the check did not complete.
+void EndUnlessChecked(const ProgramEnd& end) {
+  if (end.kind != EndKind::Normal) EndWith(end);
+}
+
+PageCheck StartPageCheck(const CheckOptions& options, int flaggedCount) {
   PageCheck check;
   check.options = options;
+  check.flaggedCount = flaggedCount;
   check.overlay.Label =
       "simulated (" + std::to_string(options.trials) + " trials, seed " + std::to_string(options.seed) + ")";
   return check;
@@ -134,10 +140,8 @@ void AddFlagged(const std::string& label, const CheckedPotential& potential, Pag
 // The play simulated as zirkatool check simulates it; a failure ends the page as the assessment's would.
 PageCheck CheckedPlay(const std::string& path, const CheckOptions& options) {
   CheckReport report;
-  const ProgramEnd end = CheckPlay(path, options, report);
-  if (end.kind != EndKind::Normal) EndWith(end);
-  PageCheck check = StartPageCheck(options);
-  check.flaggedCount = report.flaggedCount;
+  EndUnlessChecked(CheckPlay(path, options, report));
+  PageCheck check = StartPageCheck(options, report.flaggedCount);
   for (int k = 0; k < CommodityCount; ++k) {
     const CommodityCheck& c = report.commodities[k];
     const std::string label = CommodityLabel(static_cast<Commodity>(k), report.unitsCode);
@@ -155,10 +159,8 @@ std::string DependencyText(double d) { return Trimmed(DecimalText(d, 6, 4)); }
 // the curve drawn is that of the case that stands for the file's dependency.
 PageCheck CheckedAggregation(const std::string& path, const CheckOptions& options) {
   AggregationCheckReport report;
-  const ProgramEnd end = CheckAggregation(path, options, report);
-  if (end.kind != EndKind::Normal) EndWith(end);
-  PageCheck check = StartPageCheck(options);
-  check.flaggedCount = report.flaggedCount;
+  EndUnlessChecked(CheckAggregation(path, options, report));
+  PageCheck check = StartPageCheck(options, report.flaggedCount);
   for (Commodity k : AggFileBlockOrder) {
     const AggregationCommodityCheck& c = report.commodities[k];
     check.overlay.Curves[k] = SimulatedCurve(AnalysedCase(report, k).unconditional);

@@ -63,7 +63,7 @@ double BlockDistribution::LogAboveCutoff(double z) const {
   double mean2 = 0;
   const double sigma = MomentSigma(block_, mean2).value_or(0);
   if (points_.size() == 1) return points_[0].y + sigma * (z - points_[0].z);
-  if (!(mean2 > 0)) return -INFINITY;  // nothing to fit: the cutoff itself
+  if (!(mean2 > 0)) return -HUGE_VAL;  // nothing to fit: the cutoff itself
   return std::log(mean2) - sigma * sigma / 2 + sigma * z;
 }
 
@@ -76,8 +76,8 @@ double BlockDistribution::Exceeded(double p) const {
 }
 
 double UpperNormalScore(double g) {
-  if (g >= 1) return -INFINITY;
-  if (g <= 0) return INFINITY;
+  if (g >= 1) return -HUGE_VAL;
+  if (g <= 0) return HUGE_VAL;
   // P(Z > z) = erfc(z / sqrt 2) / 2 falls with z: bisection to the last bit.
   double lo = -40, hi = 40;
   for (int i = 0; i < 200 && lo < hi; ++i) {
