@@ -77,6 +77,8 @@ CheckedPotential BlendPotential(const CheckedPotential& independent, const Check
     c.fractiles[j] = Blend(independent.fractiles[j], lockstep.fractiles[j], d, analytic.fractiles[j]);
     c.fractiles[j].flagged = FractileFlagged(c.fractiles[j].analytic, c.fractiles[j].simulated.interval, tolerance);
   }
+  for (std::size_t j = 0; j < independent.exceedance.size() && j < lockstep.exceedance.size(); ++j)
+    c.exceedance.push_back(independent.exceedance[j] + (lockstep.exceedance[j] - independent.exceedance[j]) * d);
   return c;
 }
 
@@ -113,6 +115,12 @@ std::vector<AggregationTrial> SimulateAggregation(const FittedComponents& compon
       SimulateAggregationTrial(components, g, own, out[static_cast<std::size_t>(i)]);
   });
   return out;
+}
+
+const DependencyCheck& AnalysedCase(const AggregationCheckReport& report, Commodity k) {
+  const AggregationCommodityCheck& c = report.commodities[k];
+  if (report.blended) return c.blend;
+  return report.dependency >= 1 ? c.lockstep : c.independent;
 }
 
 void AnalyticAggregate(const AllCommoditySums& sums, double dependency, AggregateRecord& depAggregate,

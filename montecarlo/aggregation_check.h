@@ -73,6 +73,10 @@ struct AggregationCheckReport {
   int flaggedCount = 0;
 };
 
+// The case that stands for the aggregate at the file's dependency: the
+// independent one at 0, the lockstep one at 1, the blend between.
+const DependencyCheck& AnalysedCase(const AggregationCheckReport& report, Commodity k);
+
 // The analytic aggregate of the components' sums at the dependency.
 void AnalyticAggregate(const AllCommoditySums& sums, double dependency, AggregateRecord& depAggregate,
                        AggregateRecord& indepAggregate);

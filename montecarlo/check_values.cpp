@@ -22,6 +22,7 @@ CheckedPotential CheckPotential(std::vector<double>& sample, const Estimate& pro
     f = {analytic.fractiles[j], FractileOf(sample, ReportedPercents[j]), false};
     f.flagged = FractileFlagged(f.analytic, f.simulated.interval, tolerance);
   }
+  c.exceedance = ExceedanceQuantiles(sample);
   return c;
 }
 

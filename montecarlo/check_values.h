@@ -32,6 +32,7 @@ struct CheckedPotential {
   std::int64_t sampleSize = 0;  // the simulated trials it is estimated from
   CheckedValue probability, mean, sd;
   std::array<CheckedValue, 5> fractiles;  // F95 .. F05
+  std::vector<double> exceedance;         // the simulated curve: ExceedanceQuantiles of the sample
 };
 
 // True when the analytic value lies outside the interval by more than

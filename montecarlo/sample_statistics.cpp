@@ -47,3 +47,14 @@ Estimate FractileOf(const std::vector<double>& sorted, int percent) {
   const std::int64_t rank = (n * below + 99) / 100;
   return {at(static_cast<double>(rank)), {at(std::floor(centre - half)), at(std::ceil(centre + half))}};
 }
+
+std::vector<double> ExceedanceQuantiles(const std::vector<double>& sorted) {
+  std::vector<double> quantiles;
+  if (sorted.empty()) return quantiles;
+  const std::int64_t n = static_cast<std::int64_t>(sorted.size());
+  for (int j = 1; j < ExceedanceSteps; ++j) {
+    const std::int64_t rank = (n * (ExceedanceSteps - j) + ExceedanceSteps - 1) / ExceedanceSteps;
+    quantiles.push_back(sorted[static_cast<std::size_t>(std::max<std::int64_t>(rank, 1) - 1)]);
+  }
+  return quantiles;
+}

@@ -38,3 +38,15 @@ Estimate ProportionOf(std::int64_t hits, std::int64_t n);
 // interval is between the ranks n q -/+ Z95 sqrt(n q (1 - q)), q = (100 - p) / 100,
 // rounded outwards and kept within 1 .. n. An empty sample gives zeros.
 Estimate FractileOf(const std::vector<double>& sorted, int percent);
+
+// The exceedance probabilities of a simulated curve: j / ExceedanceSteps for
+// j = 1 .. ExceedanceSteps - 1, every 0.5 %.
+constexpr int ExceedanceSteps = 200;
+inline double ExceedanceProbability(int j) { return static_cast<double>(j) / ExceedanceSteps; }
+
+// The values of a sorted sample exceeded with the probabilities of the grid,
+// element j - 1 for j / ExceedanceSteps: the order statistic of rank
+// ceil(n (ExceedanceSteps - j) / ExceedanceSteps), as FractileOf takes it, so
+// that the curve passes through the simulated F95 .. F05. Empty for an empty
+// sample.
+std::vector<double> ExceedanceQuantiles(const std::vector<double>& sorted);

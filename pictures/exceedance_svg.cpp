@@ -75,6 +75,16 @@ Drawn DrawnOf(const ComponentBlock& block, bool conditional) {
   return {quantity, ExceedanceCurve(quantity), quantity.Fractiles()};
 }
 
+const SimulatedOverlay* OverlayOf(const PlotOptions& options, std::size_t file) {
+  if (file >= options.Simulated.size() || !options.Simulated[file]) return nullptr;
+  return &*options.Simulated[file];
+}
+
+void WritePoints(const std::vector<CurvePoint>& curve, const PanelAxes& axes, std::ostream& out) {
+  for (std::size_t i = 0; i < curve.size(); ++i)
+    out << (i ? " " : "") << Num(axes.X(curve[i].X)) << "," << Num(axes.Y(curve[i].P));
+}
+
 void WriteAxes(const PanelAxes& axes, std::string_view unit, bool conditional, std::ostream& out) {
   const double bottom = axes.Top + axes.Height, right = axes.Left + axes.Width;
   out << "<g class=\"axes\" stroke=\"#bbbbbb\" stroke-width=\"0.5\">\n";
@@ -116,8 +126,7 @@ void WriteCurve(const Drawn& d, const PanelAxes& axes, int index, std::ostream& 
   const std::string_view colour = Palette[index % Palette.size()];
   out << "<polyline class=\"curve\" data-file=\"" << index << "\" fill=\"none\" stroke=\"" << colour
       << "\" stroke-width=\"1.6\" points=\"";
-  for (std::size_t i = 0; i < d.curve.size(); ++i)
-    out << (i ? " " : "") << Num(axes.X(d.curve[i].X)) << "," << Num(axes.Y(d.curve[i].P));
+  WritePoints(d.curve, axes, out);
   out << "\"/>\n";
   for (std::size_t i = 0; i < FractileProbs.size(); ++i) {
     const double cx = axes.X(d.fractiles[i]), cy = axes.Y(FractileProbs[i]);
@@ -133,13 +142,25 @@ void WriteCurve(const Drawn& d, const PanelAxes& axes, int index, std::ostream& 
       << Num(bottom - MeanTickLength) << "\" stroke=\"" << colour << "\" stroke-width=\"2.5\"/>\n";
 }
 
-void WritePanel(const std::vector<AggFileCurves>& files, Commodity k, bool conditional, double left, double top,
-                std::ostream& out) {
+constexpr const char* SimulatedDashes = "6,3";
+
+void WriteSimulatedCurve(const std::vector<CurvePoint>& curve, const PanelAxes& axes, int index, std::ostream& out) {
+  out << "<polyline class=\"simulated\" data-file=\"" << index << "\" fill=\"none\" stroke=\""
+      << Palette[index % Palette.size()] << "\" stroke-width=\"1.4\" stroke-dasharray=\"" << SimulatedDashes
+      << "\" points=\"";
+  WritePoints(curve, axes, out);
+  out << "\"/>\n";
+}
+
+void WritePanel(const std::vector<AggFileCurves>& files, Commodity k, const PlotOptions& options, double left,
+                double top, std::ostream& out) {
+  const bool conditional = options.Conditional;
   std::vector<Drawn> drawn;
   std::vector<std::vector<CurvePoint>> curves;
-  for (const AggFileCurves& file : files) {
-    drawn.push_back(DrawnOf(file.Blocks[k], conditional));
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    drawn.push_back(DrawnOf(files[i].Blocks[k], conditional));
     curves.push_back(drawn.back().curve);
+    if (const SimulatedOverlay* overlay = OverlayOf(options, i)) curves.push_back(overlay->Curves[k]);
   }
   PanelAxes axes{left + MarginLeft, top + MarginTop, PanelWidth - MarginLeft - MarginRight,
                  PanelHeight - MarginTop - MarginBottom};
@@ -152,6 +173,8 @@ void WritePanel(const std::vector<AggFileCurves>& files, Commodity k, bool condi
   double noteY = axes.Top + 16;
   for (std::size_t i = 0; i < drawn.size(); ++i) {
     const Drawn& d = drawn[i];
+    const SimulatedOverlay* overlay = OverlayOf(options, i);
+    if (overlay && !overlay->Curves[k].empty()) WriteSimulatedCurve(overlay->Curves[k], axes, static_cast<int>(i), out);
     if (d.quantity.Present()) {
       WriteCurve(d, axes, static_cast<int>(i), out);
       continue;
@@ -164,20 +187,34 @@ void WritePanel(const std::vector<AggFileCurves>& files, Commodity k, bool condi
   out << "</g>\n";
 }
 
-double LegendHeight(std::size_t fileCount) { return LegendTop + LegendRow * static_cast<double>(fileCount + 1); }
+// The legend's entries: a file's name, and after it its overlay's label.
+std::size_t LegendEntries(const std::vector<AggFileCurves>& files, const PlotOptions& options) {
+  std::size_t entries = files.size();
+  for (std::size_t i = 0; i < files.size(); ++i) entries += OverlayOf(options, i) != nullptr;
+  return entries;
+}
 
-void WriteLegend(const std::vector<AggFileCurves>& files, std::ostream& out) {
+double LegendHeight(std::size_t entries) { return LegendTop + LegendRow * static_cast<double>(entries + 1); }
+
+void WriteLegendEntry(std::size_t file, std::size_t row, std::string_view cls, std::string_view dashes,
+                      const std::string& text, std::ostream& out) {
+  const double y = LegendTop + LegendRow * static_cast<double>(row);
+  out << "<line x1=\"" << Num(MarginLeft) << "\" y1=\"" << Num(y + 8) << "\" x2=\"" << Num(MarginLeft + 24)
+      << "\" y2=\"" << Num(y + 8) << "\" stroke=\"" << Palette[file % Palette.size()] << "\" stroke-width=\"2.5\"";
+  if (!dashes.empty()) out << " stroke-dasharray=\"" << dashes << "\"";
+  out << "/>\n<text class=\"" << cls << "\" data-file=\"" << file << "\" x=\"" << Num(MarginLeft + 30) << "\" y=\""
+      << Num(y + 12) << "\">" << EscapedText(text) << "</text>\n";
+}
+
+void WriteLegend(const std::vector<AggFileCurves>& files, const PlotOptions& options, std::ostream& out) {
   out << "<g class=\"legend\">\n";
+  std::size_t row = 0;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const double y = LegendTop + LegendRow * static_cast<double>(i);
-    const std::string_view colour = Palette[i % Palette.size()];
-    out << "<line x1=\"" << Num(MarginLeft) << "\" y1=\"" << Num(y + 8) << "\" x2=\"" << Num(MarginLeft + 24)
-        << "\" y2=\"" << Num(y + 8) << "\" stroke=\"" << colour << "\" stroke-width=\"2.5\"/>\n";
-    out << "<text class=\"legend-name\" data-file=\"" << i << "\" x=\"" << Num(MarginLeft + 30) << "\" y=\""
-        << Num(y + 12) << "\">" << EscapedText(DisplayName(files[i])) << "</text>\n";
+    WriteLegendEntry(i, row++, "legend-name", "", DisplayName(files[i]), out);
+    if (const SimulatedOverlay* overlay = OverlayOf(options, i))
+      WriteLegendEntry(i, row++, "legend-simulated", SimulatedDashes, overlay->Label, out);
   }
-  out << "<text x=\"" << Num(MarginLeft) << "\" y=\""
-      << Num(LegendTop + LegendRow * static_cast<double>(files.size()) + 12)
+  out << "<text x=\"" << Num(MarginLeft) << "\" y=\"" << Num(LegendTop + LegendRow * static_cast<double>(row) + 12)
       << "\" fill=\"#555555\">Points: the fractiles F95 to F05; bar on the axis: the mean.</text>\n";
   out << "</g>\n";
 }
@@ -230,15 +267,15 @@ void WriteExceedancePanels(const std::vector<AggFileCurves>& files, const PlotOp
   std::vector<Commodity> panels = options.Commodities;
   if (panels.empty()) panels.assign(AggFileBlockOrder.begin(), AggFileBlockOrder.end());
   const int rows = (static_cast<int>(panels.size()) + Columns - 1) / Columns;
-  const double legend = LegendHeight(files.size());
+  const double legend = LegendHeight(LegendEntries(files, options));
   const double width = PanelWidth * Columns, height = legend + PanelHeight * rows;
   out << "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"exceedance\" width=\"" << Num(width) << "\" height=\""
       << Num(height) << "\" viewBox=\"0 0 " << Num(width) << " " << Num(height)
       << "\" font-family=\"Helvetica, Arial, sans-serif\" font-size=\"11\">\n";
   out << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-  WriteLegend(files, out);
+  WriteLegend(files, options, out);
   for (std::size_t i = 0; i < panels.size(); ++i)
-    WritePanel(files, panels[i], options.Conditional, PanelWidth * static_cast<double>(i % Columns),
+    WritePanel(files, panels[i], options, PanelWidth * static_cast<double>(i % Columns),
                legend + PanelHeight * static_cast<double>(i / Columns), out);
   out << "</svg>\n";
 }

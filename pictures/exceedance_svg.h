@@ -3,6 +3,8 @@
 // the aggregation data file's order, the quantity on a logarithmic axis in
 // the files' units, the probability of at least that quantity from 0 to 1;
 // several files overlaid in distinct colours with a legend of their names.
+#include <array>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -11,9 +13,18 @@
 #include "common/commodity.h"
 #include "pictures/exceedance_curve.h"
 
+// A curve drawn beside a file's own in each panel, dashed in its colour: a
+// simulation of the same quantities.
+struct SimulatedOverlay {
+  std::string Label;                                           // its legend entry
+  std::array<std::vector<CurvePoint>, CommodityCount> Curves;  // by Commodity, by decreasing P; empty for none
+};
+
 struct PlotOptions {
   std::vector<Commodity> Commodities;  // the panels to draw; empty for all seven
   bool Conditional = false;            // the curves given that each quantity is present
+  // By file: the overlay drawn beside its curves, none for a file without one or beyond the list.
+  std::vector<std::optional<SimulatedOverlay>> Simulated;
 };
 
 // A list such as "oil,totalgas": the names oil, nagas, adgas, totalgas,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -10,6 +11,8 @@
 #include "common/numeric/formatting.h"
 #include "common/platform/files/text_files.h"
 #include "common/platform/program_end.h"
+#include "montecarlo/aggregation_check.h"
+#include "montecarlo/play_check.h"
 #include "pictures/exceedance_curve.h"
 #include "pictures/exceedance_svg.h"
 #include "play/engine/assessment.h"
@@ -90,13 +93,114 @@ std::vector<std::string> Row(std::vector<std::string> lead, const double* fracti
   return lead;
 }
 
-void Panels(std::ostream& out, const AggFileCurves& curves) {
-  out << "<h3>Exceedance curves</h3>\n";
-  WriteExceedancePanels({curves}, {}, out);
-}
-
 std::string CommodityLabel(Commodity k, char unitsCode) {
   return std::string(CommodityTitle(k)) + " (" + QuantityUnit(unitsCode, k) + ")";
+}
+
+// A simulation beside an input's analytic results: the simulated
+// unconditional curves and the fractiles it flags.
+struct PageCheck {
+  CheckOptions options;
+  SimulatedOverlay overlay;
+  int flaggedCount = 0;
+  std::vector<std::vector<std::string>> flagged;  // a row per flagged fractile
+};
+
+// Ends the page with the check's own end when the check did not complete.
+void EndUnlessChecked(const ProgramEnd& end) {
+  if (end.kind != EndKind::Normal) EndWith(end);
+}
+
+PageCheck StartPageCheck(const CheckOptions& options, int flaggedCount) {
+  PageCheck check;
+  check.options = options;
+  check.flaggedCount = flaggedCount;
+  check.overlay.Label =
+      "simulated (" + std::to_string(options.trials) + " trials, seed " + std::to_string(options.seed) + ")";
+  return check;
+}
+
+// The simulated curve from the top of the grid (P = 99.5 %) down.
+std::vector<CurvePoint> SimulatedCurve(const CheckedPotential& potential) {
+  std::vector<CurvePoint> curve;
+  for (int j = static_cast<int>(potential.exceedance.size()); j >= 1; --j)
+    curve.push_back({potential.exceedance[static_cast<std::size_t>(j - 1)], ExceedanceProbability(j)});
+  return curve;
+}
+
+void AddFlagged(const std::string& label, const CheckedPotential& potential, PageCheck& check) {
+  for (std::size_t j = 0; j < potential.fractiles.size(); ++j) {
+    const CheckedValue& f = potential.fractiles[j];
+    if (f.flagged)
+      check.flagged.push_back({label, FractileHeader[j], Figure(f.analytic), Figure(f.simulated.value),
+                               Figure(f.simulated.interval.low), Figure(f.simulated.interval.high)});
+  }
+}
+
+// The play simulated as zirkatool check simulates it; a failure ends the page as the assessment's would.
+PageCheck CheckedPlay(const std::string& path, const CheckOptions& options) {
+  CheckReport report;
+  EndUnlessChecked(CheckPlay(path, options, report));
+  PageCheck check = StartPageCheck(options, report.flaggedCount);
+  for (int k = 0; k < CommodityCount; ++k) {
+    const CommodityCheck& c = report.commodities[k];
+    const std::string label = CommodityLabel(static_cast<Commodity>(k), report.unitsCode);
+    check.overlay.Curves[k] = SimulatedCurve(c.unconditional);
+    AddFlagged(label + ", cond. (B)", c.conditional, check);
+    AddFlagged(label + ", uncond.", c.unconditional, check);
+  }
+  return check;
+}
+
+// The dependency of a case as the page prints it.
+std::string DependencyText(double d) { return Trimmed(DecimalText(d, 6, 4)); }
+
+// The control file's components simulated as zirkatool check simulates them;
+// the curve drawn is that of the case that stands for the file's dependency.
+PageCheck CheckedAggregation(const std::string& path, const CheckOptions& options) {
+  AggregationCheckReport report;
+  EndUnlessChecked(CheckAggregation(path, options, report));
+  PageCheck check = StartPageCheck(options, report.flaggedCount);
+  for (Commodity k : AggFileBlockOrder) {
+    const AggregationCommodityCheck& c = report.commodities[k];
+    check.overlay.Curves[k] = SimulatedCurve(AnalysedCase(report, k).unconditional);
+    const std::string label = CommodityLabel(k, report.unitsCode);
+    auto addCase = [&](const DependencyCheck& dependencyCase, const std::string& dependency) {
+      AddFlagged(label + ", cond., D = " + dependency, dependencyCase.conditional, check);
+      AddFlagged(label + ", uncond., D = " + dependency, dependencyCase.unconditional, check);
+    };
+    addCase(c.independent, "0");
+    addCase(c.lockstep, "1");
+    if (report.blended) addCase(c.blend, DependencyText(report.dependency));
+  }
+  return check;
+}
+
+void Panels(std::ostream& out, const AggFileCurves& curves, const PageCheck* check = nullptr) {
+  out << "<h3>Exceedance curves</h3>\n";
+  PlotOptions options;
+  if (check) options.Simulated.emplace_back(check->overlay);
+  WriteExceedancePanels({curves}, options, out);
+}
+
+std::string PercentText(double share) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", share * 100);
+  return buffer;
+}
+
+void CheckSummary(std::ostream& out, const PageCheck& check) {
+  out << "<h3>Monte Carlo check</h3>\n<p class=\"check\">Dashed: the " << EscapedText(check.overlay.Label)
+      << " unconditional curves. " << check.flaggedCount << (check.flaggedCount == 1 ? " fractile" : " fractiles")
+      << " flagged: an analytic fractile outside the "
+      << "simulated 95 % interval by more than " << PercentText(check.options.tolerance) << " % of its value.</p>\n";
+  if (check.flagged.empty()) return;
+  Table(out, "flagged", {"Potential", "Fractile", "Analytic", "Simulated", "95 % interval from", "to"}, check.flagged);
+}
+
+void WriteCurvesAndCheck(std::ostream& out, const AggFileCurves& curves, const std::optional<PageCheck>& check) {
+  Panels(out, curves, check ? &*check : nullptr);
+  if (check) CheckSummary(out, *check);
 }
 
 // A play data file: its inputs as entered and its assessment.
@@ -160,6 +264,8 @@ void PlaySection(const std::string& path, const PageOptions& options, std::ostre
             &r.UncondFractiles[1]));
   }
   Table(out, "results", Header({"Play potential", "Mean", "Std. Dev.", "Prob."}), rows);
+  std::optional<PageCheck> check;
+  if (options.Check) check = CheckedPlay(path, *options.Check);
   AggFileCurves curves{path, entered.PlayName.str(), entered.UnitsCode, {}};
   for (int k = 0; k < CommodityCount; ++k) {
     const CommodityResult& r = results[k];
@@ -170,7 +276,7 @@ void PlaySection(const std::string& path, const PageOptions& options, std::ostre
         r.PlayPotentialCutoff,
         {r.UncondFractiles[1], r.UncondFractiles[2], r.UncondFractiles[3], r.UncondFractiles[4], r.UncondFractiles[5]}};
   }
-  Panels(out, curves);
+  WriteCurvesAndCheck(out, curves, check);
   out << "</section>\n";
 }
 
@@ -186,18 +292,20 @@ void UnconditionalTable(std::ostream& out, const AggFileCurves& file) {
 }
 
 // An aggregation data file: the four numbers and five fractiles of each commodity.
-void AggSection(const std::string& path, std::ostream& out) {
+void AggSection(const std::string& path, const PageOptions& options, std::ostream& out) {
   const AggFileCurves file = ReadAggFileCurves(path);
   out << "<section class=\"unit agg\">\n<h2>" << EscapedText(file.Name) << "</h2>\n";
   Identification(out, {{"Name", file.Name}, {"Units", UnitsName(file.UnitsCode)}, {"Aggregation data file", path}});
   out << "<h3>Estimated resources</h3>\n";
   UnconditionalTable(out, file);
   Panels(out, file);
+  if (options.Check)
+    out << "<p class=\"check\">An aggregation data file holds no model to simulate: no Monte Carlo check.</p>\n";
   out << "</section>\n";
 }
 
 // An aggregation control file: its components, aggregated here.
-void ControlSection(const std::string& path, std::ostream& out) {
+void ControlSection(const std::string& path, const PageOptions& options, std::ostream& out) {
   TextReader control;
   AggregateRecord dep, indep;
   ReadRunHeader(path, control, dep);
@@ -224,7 +332,7 @@ void ControlSection(const std::string& path, std::ostream& out) {
   out << "<section class=\"unit aggregation\">\n<h2>" << EscapedText(name) << "</h2>\n";
   Identification(out, {{"Project", dep.ProjectName.str()},
                        {"Aggregation", name},
-                       {"Dependency", Trimmed(DecimalText(dep.Dependency, 6, 4))},
+                       {"Dependency", DependencyText(dep.Dependency)},
                        {"Units", UnitsName(dep.UnitsCode)},
                        {"Control file", path}});
   out << "<h3>Components</h3>\n";
@@ -232,7 +340,7 @@ void ControlSection(const std::string& path, std::ostream& out) {
         {"Component", "File", "Oil mean (" + QuantityUnit(dep.UnitsCode, Oil) + ")",
          "Total gas mean (" + QuantityUnit(dep.UnitsCode, TotalGas) + ")"},
         components);
-  out << "<p>Added with a degree of dependency of " << Trimmed(DecimalText(dep.Dependency, 6, 4))
+  out << "<p>Added with a degree of dependency of " << DependencyText(dep.Dependency)
       << " (0 independent, 1 in lockstep).</p>\n";
   out << "<h3>Estimated resources</h3>\n";
   std::vector<std::vector<std::string>> rows;
@@ -246,7 +354,9 @@ void ControlSection(const std::string& path, std::ostream& out) {
     curves.Blocks[k] = {d.UncondMean, d.UncondSD, d.Prob, d.Cutoff, indep.Commodities[k].Fractiles};
   }
   Table(out, "results", Header({"Potential", "Mean", "Std. Dev.", "Prob."}), rows);
-  Panels(out, curves);
+  std::optional<PageCheck> check;
+  if (options.Check) check = CheckedAggregation(path, *options.Check);
+  WriteCurvesAndCheck(out, curves, check);
   out << "</section>\n";
 }
 
@@ -282,9 +392,9 @@ void WriteReportSection(const std::string& inputHostPath, const PageOptions& opt
   if (ext == ".DAT")
     PlaySection(inputHostPath, options, out);
   else if (ext == ".CTL")
-    ControlSection(inputHostPath, out);
+    ControlSection(inputHostPath, options, out);
   else
-    AggSection(inputHostPath, out);
+    AggSection(inputHostPath, options, out);
 }
 
 void WritePageEnd(std::ostream& out) { out << "</body>\n</html>\n"; }

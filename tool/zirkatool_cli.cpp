@@ -302,6 +302,8 @@ struct PictureOptions {
   std::string output;
   std::optional<std::string> commodities;
   bool conditional = false;
+  bool check = false;  // the report's Monte Carlo check
+  CheckOptions simulation{.jobs = 0};
 };
 
 // Each input in turn, read or written into the picture by part: the
@@ -354,6 +356,7 @@ int Plot(Streams& s, const PictureOptions& options) {
 int Report(Streams& s, const PictureOptions& options) {
   PageOptions page;
   page.MadeAt = PageTimeFromEnvironment();
+  if (options.check) page.Check = options.simulation;
   return WritePicture(
       s, options, [&](std::ostream& out) { WritePageHead(page, out); },
       [&](const std::string& dosName, std::ostream& out) { WriteReportSection(dosName, page, out); },
@@ -425,6 +428,18 @@ int RunZirkatool(int argc, const char* const* argv, std::ostream& out, std::ostr
       app.add_subcommand("report", "One self-contained HTML page of plays (.DAT, .AGG) and aggregations (.CTL, .AGG).");
   reportCommand->add_option("INPUT", report.files, "Play data, control or aggregation data files")->required();
   reportCommand->add_option("-o,--output", report.output, "The page to write")->required();
+  CLI::Option* reportCheck = reportCommand->add_flag(
+      "--check", report.check, "Simulate plays and control files too: the simulated curves beside the analytic ones");
+  reportCommand->add_option("--trials", report.simulation.trials, "Simulated trials with --check (default 100000)")
+      ->check(CLI::PositiveNumber)
+      ->needs(reportCheck);
+  reportCommand->add_option("--seed", report.simulation.seed, "Seed of the random streams with --check (default 1)")
+      ->needs(reportCheck);
+  reportCommand
+      ->add_option("--jobs,-j", report.simulation.jobs,
+                   "Threads with --check (default: every core); the page is the same")
+      ->check(CLI::PositiveNumber)
+      ->needs(reportCheck);
 
   try {
     app.parse(argc, argv);

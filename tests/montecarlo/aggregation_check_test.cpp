@@ -100,6 +100,16 @@ TEST(CheckAggregation, GivesTheAnalyticAggregateAtBothBoundsAndTheBlend) {
   EXPECT_DOUBLE_EQ(f25.simulated.value, 0.5 * (i25.simulated.value + l25.simulated.value));
   EXPECT_EQ(f25.simulated.interval.low, std::min(i25.simulated.interval.low, l25.simulated.interval.low));
   EXPECT_EQ(f25.simulated.interval.high, std::max(i25.simulated.interval.high, l25.simulated.interval.high));
+  // So is its simulated curve, point by point; the blend stands for the
+  // aggregate at the file's dependency.
+  const std::vector<double>& blend = oil.blend.unconditional.exceedance;
+  const std::vector<double>& independent = oil.independent.unconditional.exceedance;
+  const std::vector<double>& lockstep = oil.lockstep.unconditional.exceedance;
+  ASSERT_EQ(blend.size(), 199u);
+  ASSERT_EQ(independent.size(), 199u);
+  for (std::size_t j = 0; j < blend.size(); ++j) EXPECT_DOUBLE_EQ(blend[j], 0.5 * (independent[j] + lockstep[j])) << j;
+  EXPECT_EQ(independent[2 * 25 - 1], i25.simulated.value);
+  EXPECT_EQ(&AnalysedCase(r, Oil), &oil.blend);
 }
 
 // Where the aggregation's formulas are exact for the components' fitted
@@ -160,6 +170,8 @@ TEST(CheckAggregation, ChecksNoBlendAtEitherBound) {
     const nlohmann::json j = nlohmann::json::parse(out.str());
     EXPECT_FALSE(j["commodities"][0].contains("blend")) << d;
     EXPECT_TRUE(j["commodities"][0].contains("lockstep")) << d;
+    const AggregationCommodityCheck& oil = r.commodities[Oil];
+    EXPECT_EQ(&AnalysedCase(r, Oil), d[0] == '0' ? &oil.independent : &oil.lockstep) << d;
   }
 }
 

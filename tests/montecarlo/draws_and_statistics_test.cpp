@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <vector>
 
+#include "montecarlo/check_values.h"
 #include "montecarlo/play_simulation.h"
 #include "montecarlo/sample_statistics.h"
 
@@ -114,3 +116,32 @@ TEST(FractileOf, TakesTheOrderStatisticAndItsDistributionFreeInterval) {
 }
 
 }  // namespace
+
+// The sample 1 .. 10: the value exceeded with probability j / 200 is the
+// order statistic of rank ceil(10 (200 - j) / 200): 0.5 % -> ceil(9.95) = 10,
+// 5 % -> 9.5 -> 10, 10 % -> 9, 10.5 % -> 8.95 -> 9, 15 % -> 8.5 -> 9,
+// 20 % -> 8, 50 % -> 5, 95 % -> 0.5 -> 1, 99.5 % -> 0.05 -> 1.
+TEST(ExceedanceQuantiles, TakesTheOrderStatisticsOfTheGrid) {
+  std::vector<double> sorted(10);
+  std::iota(sorted.begin(), sorted.end(), 1.0);
+  const std::vector<double> q = ExceedanceQuantiles(sorted);
+  ASSERT_EQ(q.size(), 199u);
+  const std::pair<int, double> cases[] = {{1, 10}, {10, 10}, {20, 9},  {21, 9}, {30, 9},
+                                          {40, 8}, {100, 5}, {190, 1}, {199, 1}};
+  for (const auto& [j, value] : cases) EXPECT_EQ(q[static_cast<std::size_t>(j - 1)], value) << j;
+  EXPECT_DOUBLE_EQ(ExceedanceProbability(21), 0.105);
+  EXPECT_TRUE(std::is_sorted(q.rbegin(), q.rend()));
+  EXPECT_TRUE(ExceedanceQuantiles({}).empty());
+}
+
+// On the grid's 5 % steps the curve takes the same order statistics as the
+// reported fractiles, so it passes through the simulated F95 .. F05.
+TEST(ExceedanceQuantiles, PassesThroughTheReportedFractiles) {
+  for (const std::size_t n : {1u, 7u, 333u, 1000u}) {
+    std::vector<double> sorted(n);
+    for (std::size_t i = 0; i < n; ++i) sorted[i] = std::sqrt(static_cast<double>(i) + 0.5);
+    const std::vector<double> q = ExceedanceQuantiles(sorted);
+    for (int percent : ReportedPercents)
+      EXPECT_EQ(q[static_cast<std::size_t>(2 * percent - 1)], FractileOf(sorted, percent).value) << n << " " << percent;
+  }
+}

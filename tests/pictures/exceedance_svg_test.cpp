@@ -106,6 +106,38 @@ TEST(ExceedanceSvg, OverlaysNameEachFileInItsOwnColour) {
   EXPECT_EQ(order, (std::vector<std::string>{"oil", "nagas", "adgas", "totalgas", "totalngl", "nglna", "nglad"}));
 }
 
+// A simulated curve beside the first file's oil: one more legend row
+// (12 + 18 x 4 = 84, the plot from 114, 178 high), the curve dashed in the
+// file's colour through its points: (10, 0.4) at x = 58 + 306 / 3 = 160,
+// y = 114 + 178 x 0.6 = 220.8; (100, 0.1) at 262, 274.2.
+TEST(ExceedanceSvg, SimulatedOverlayDashedInItsFilesColour) {
+  PlotOptions options;
+  SimulatedOverlay overlay;
+  overlay.Label = "simulated (40 trials, seed 3)";
+  overlay.Curves[Oil] = {{10, 0.4}, {100, 0.1}};
+  options.Simulated.emplace_back(overlay);
+  const std::string svg = Svg(TwoPlays, options);
+  const std::string oil = PanelOf(svg, "oil");
+  EXPECT_EQ(Attribute(oil, "data-decades"), "0,3");
+  const std::vector<std::string> simulated = ElementsOfClass(oil, "simulated");
+  ASSERT_EQ(simulated.size(), 1u);
+  EXPECT_EQ(Attribute(simulated[0], "data-file"), "0");
+  EXPECT_EQ(Attribute(simulated[0], "stroke"), Attribute(ElementsOfClass(oil, "curve")[0], "stroke"));
+  EXPECT_FALSE(Attribute(simulated[0], "stroke-dasharray").empty());
+  EXPECT_EQ(PolylinePoints(simulated[0]), (std::vector<Vertex>{{160, 220.8}, {262, 274.2}}));
+  EXPECT_EQ(NumberAttribute(ElementsOfClass(oil, "fractile")[0], "cy"), 114 + 178 * 0.05);
+  // Panels without a simulated curve draw none; the legend names it after its file.
+  EXPECT_TRUE(ElementsOfClass(PanelOf(svg, "nagas"), "simulated").empty());
+  const std::vector<std::string> legend = ElementsOfClass(svg, "legend-simulated");
+  ASSERT_EQ(legend.size(), 1u);
+  EXPECT_EQ(ElementText(legend[0]), "simulated (40 trials, seed 3)");
+  EXPECT_EQ(ElementsOfClass(svg, "legend-name").size(), 2u);
+  // No overlay, or none for the files given, draws the picture as without.
+  options.Simulated = {std::nullopt};
+  EXPECT_EQ(Svg(TwoPlays, options), Svg(TwoPlays));
+  EXPECT_EQ(Svg(TwoPlays).find("simulated"), std::string::npos);
+}
+
 TEST(ExceedanceSvg, AbsentCommoditiesSaySoInTheirPanel) {
   TempFolder folder;
   // The worked example with its three NGL blocks all zero.

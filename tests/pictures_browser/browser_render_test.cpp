@@ -67,17 +67,23 @@ void ExpectNoConsoleErrors(const BrowserOutput& run) {
 
 void Save(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
+// The page of the worked example and the aggregate BASIN.AGG, saved in the folder as name; its path.
+std::string SaveWorkedPage(const TempFolder& folder, const PageOptions& options, const std::string& name) {
+  folder.WriteFile("WORKED.DAT", FixtureBytes("WORKED.DAT"));
+  std::ostringstream page;
+  WriteReportPage({folder.HostPath("WORKED.DAT"), Fixture("aggregation/BASIN.AGG")}, options, page);
+  const std::string html = folder.HostPath(name);
+  Save(html, page.str());
+  return html;
+}
+
 TEST(BrowserRender, ReportPageShowsTheFiguresAndItsPictures) {
   if (!HaveChromium())
     GTEST_SKIP() << "chromium is not installed (scripts/install-deps installs it): browser check skipped";
   TempFolder folder;
-  folder.WriteFile("WORKED.DAT", FixtureBytes("WORKED.DAT"));
   PageOptions options;
   options.MadeAt = 0;
-  std::ostringstream page;
-  WriteReportPage({folder.HostPath("WORKED.DAT"), Fixture("aggregation/BASIN.AGG")}, options, page);
-  const std::string html = folder.HostPath("report.html");
-  Save(html, page.str());
+  const std::string html = SaveWorkedPage(folder, options, "report.html");
 
   const BrowserOutput dom = Chromium(folder, "--dump-dom", html);
   ExpectNoConsoleErrors(dom);
@@ -100,6 +106,20 @@ TEST(BrowserRender, ReportPageShowsTheFiguresAndItsPictures) {
     EXPECT_EQ(std::to_string(width) + "," + std::to_string(height), size);
     EXPECT_GT(inked, width * height / 50) << name;
   }
+}
+
+TEST(BrowserRender, CheckedReportPageHoldsItsSimulatedCurves) {
+  if (!HaveChromium())
+    GTEST_SKIP() << "chromium is not installed (scripts/install-deps installs it): browser check skipped";
+  TempFolder folder;
+  PageOptions options;
+  options.Check = CheckOptions{.trials = 2000, .seed = 1, .jobs = 1};
+  const std::string html = SaveWorkedPage(folder, options, "checked.html");
+  const BrowserOutput dom = Chromium(folder, "--dump-dom", html);
+  ExpectNoConsoleErrors(dom);
+  EXPECT_EQ(ElementsOfClass(dom.out, "simulated").size(), 7u);
+  EXPECT_EQ(ElementsOfClass(dom.out, "legend-simulated").size(), 1u);
+  EXPECT_NE(dom.out.find("<h3>Monte Carlo check</h3>"), std::string::npos);
 }
 
 TEST(BrowserRender, PictureRendersWithItsPointsOnTheCurves) {

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,7 +18,10 @@
 #include "common/fields/program_handler.h"
 #include "common/platform/console/test_console.h"
 #include "common/platform/files/dos_names.h"
+#include "common/platform/files/text_files.h"
+#include "montecarlo/play_simulation.h"
 #include "pictures/svg_reading.h"
+#include "play/engine/assessment.h"
 #include "play/entry/assessment_run.h"
 #include "play/entry/play_limits.h"
 #include "support/test_support.h"
@@ -305,6 +311,120 @@ TEST_F(ZirkatoolTest, ReportWritesOnePageOfThePlayAndTheAggregation) {
   EXPECT_FALSE(folder.Exists("BASIN.AGL"));
 }
 
+// The page's sections, by the <section> each begins with.
+std::vector<std::string> SectionsOf(const std::string& page) {
+  std::vector<std::string> sections;
+  for (std::size_t at = page.find("<section"); at != std::string::npos;) {
+    const std::size_t next = page.find("<section", at + 1);
+    sections.push_back(page.substr(at, next == std::string::npos ? std::string::npos : next - at));
+    at = next;
+  }
+  return sections;
+}
+
+// The number before "fractiles flagged" in a check's text or a page's section; -1 without.
+int FlaggedCountIn(const std::string& text) {
+  std::smatch m;
+  if (!std::regex_search(text, m, std::regex("([0-9]+) fractiles? flagged"))) return -1;
+  return std::stoi(m[1]);
+}
+
+// The worked example simulated as the check simulates it (40 trials, seed 3),
+// its oil sorted: the value exceeded with probability j / 200 is the order
+// statistic of rank ceil(40 (200 - j) / 200).
+std::vector<double> WorkedOilSorted() {
+  TextReader file;
+  file.Open(InFolder("WORKED.DAT"));
+  PlayInput play;
+  ReadPlayInput(file, play);
+  file.Close();
+  CommodityResults results;
+  CommoditySetup(play, results);
+  std::vector<double> oil;
+  for (const PlayTrial& t : SimulatePlay(play, 40, 3, 1)) oil.push_back(t.present ? t.potentials[Oil] : 0);
+  std::sort(oil.begin(), oil.end());
+  return oil;
+}
+
+TEST_F(ZirkatoolTest, ReportWithCheckDrawsTheSimulatedCurvesAndListsTheFlags) {
+  WriteBasin(folder);
+  folder.WriteFile("WORKED.DAT", FixtureBytes("WORKED.DAT"));
+  setenv("SOURCE_DATE_EPOCH", "686239323", 1);
+  std::vector<std::string> args = {"report",   "WORKED.DAT", "BASIN.CTL", "NORTH.AGG", "-o",     "page.html", "--check",
+                                   "--trials", "40",         "--seed",    "3",         "--jobs", "1"};
+  const ToolRun run = Zirkatool(args);
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out + run.err, "");
+  const std::string page = folder.ReadFile("page.html");
+  args.back() = "3";
+  ASSERT_EQ(Zirkatool(args).code, 0);
+  EXPECT_EQ(folder.ReadFile("page.html"), page);
+  const std::vector<std::string> sections = SectionsOf(page);
+  ASSERT_EQ(sections.size(), 3u);
+
+  // The play and the control file: a dashed curve in every panel, named in the legend.
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(ElementsOfClass(sections[i], "simulated").size(), 7u) << i;
+    const std::vector<std::string> legend = ElementsOfClass(sections[i], "legend-simulated");
+    ASSERT_EQ(legend.size(), 1u) << i;
+    EXPECT_EQ(ElementText(legend[0]), "simulated (40 trials, seed 3)");
+    for (const std::string& curve : ElementsOfClass(sections[i], "simulated")) {
+      const std::vector<Vertex> points = PolylinePoints(curve);
+      ASSERT_EQ(points.size(), 199u);
+      for (std::size_t j = 1; j < points.size(); ++j) {
+        EXPECT_GE(points[j].first, points[j - 1].first) << curve;
+        EXPECT_GT(points[j].second, points[j - 1].second) << curve;
+      }
+    }
+  }
+  // The aggregation data file has no model: no curve, and the page says so.
+  EXPECT_TRUE(ElementsOfClass(sections[2], "simulated").empty());
+  EXPECT_NE(sections[2].find("An aggregation data file holds no model to simulate: no Monte Carlo check."),
+            std::string::npos);
+
+  // The play's oil panel (one file and its simulation in the legend: the plot
+  // from x = 58, 306 wide, from y = 12 + 18 x 3 + 30 = 96, 178 high): the
+  // point of P = j / 200 at the order statistic of its rank, zero at the left edge.
+  const std::string oilPanel = PanelOf(sections[0], "oil");
+  const std::string decades = Attribute(oilPanel, "data-decades");
+  const int low = std::stoi(decades), high = std::stoi(decades.substr(decades.find(',') + 1));
+  const std::vector<Vertex> oil = PolylinePoints(ElementsOfClass(oilPanel, "simulated")[0]);
+  const std::vector<double> sorted = WorkedOilSorted();
+  for (int j = 1; j <= 199; ++j) {
+    const int rank = (40 * (200 - j) + 199) / 200;
+    const double x = sorted[static_cast<std::size_t>(rank - 1)];
+    const Vertex& point = oil[static_cast<std::size_t>(199 - j)];
+    const double expectedX = x <= 0 ? 58 : 58 + 306 * std::clamp((std::log10(x) - low) / (high - low), 0.0, 1.0);
+    EXPECT_NEAR(point.first, expectedX, 0.006) << j;
+    EXPECT_NEAR(point.second, 96 + 178 * (1 - j / 200.0), 0.006) << j;
+  }
+
+  // The flags are the check's, for the same seed and trials, one row each.
+  for (const char* file : {"WORKED.DAT", "BASIN.CTL"}) {
+    const ToolRun check = Zirkatool({"check", file, "--trials", "40", "--seed", "3"});
+    ASSERT_EQ(check.code, 0) << check.err;
+    const std::string& section = sections[std::string(file) == "WORKED.DAT" ? 0 : 1];
+    const int flagged = FlaggedCountIn(check.out);
+    ASSERT_GE(flagged, 0) << file;
+    EXPECT_EQ(FlaggedCountIn(section), flagged) << file;
+    const std::size_t table = section.find("<table class=\"flagged\">");
+    if (flagged == 0) {  // the aggregation at 40 trials: no table of none
+      EXPECT_EQ(table, std::string::npos) << file;
+      continue;
+    }
+    ASSERT_NE(table, std::string::npos) << file;
+    const std::string rows = section.substr(table, section.find("</table>", table) - table);
+    EXPECT_EQ(ElementsOfClass(rows, "n").size(), 5u * static_cast<std::size_t>(flagged)) << file;
+  }
+  EXPECT_GT(FlaggedCountIn(sections[0]), 0);  // the worked example's lower tails
+
+  // Without --check nothing of it.
+  ASSERT_EQ(Zirkatool({"report", "WORKED.DAT", "BASIN.CTL", "NORTH.AGG", "-o", "plain.html"}).code, 0);
+  const std::string plain = folder.ReadFile("plain.html");
+  EXPECT_EQ(plain.find("simulated"), std::string::npos);
+  EXPECT_EQ(plain.find("Monte Carlo"), std::string::npos);
+}
+
 TEST_F(ZirkatoolTest, UsageErrorsExitWithTwo) {
   WriteBasin(folder);
   const std::vector<std::vector<std::string>> cases = {
@@ -326,6 +446,9 @@ TEST_F(ZirkatoolTest, UsageErrorsExitWithTwo) {
       {"plot", "NORTH.AGG", "-o", "OUT.svg", "--commodity"},
       {"report", "BASIN.CTL"},
       {"report", "BASIN.CTL", "-o", "OUT.html", "--conditional"},
+      {"report", "BASIN.CTL", "-o", "OUT.html", "--check", "--trials", "0"},
+      {"report", "BASIN.CTL", "-o", "OUT.html", "--check", "--jobs", "0"},
+      {"report", "BASIN.CTL", "-o", "OUT.html", "--trials", "100"},  // only with --check
   };
   for (const std::vector<std::string>& args : cases) {
     const ToolRun run = Zirkatool(args);
