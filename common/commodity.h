@@ -10,6 +10,10 @@ constexpr int CommodityCount = 7;
 constexpr std::array<std::string_view, CommodityCount> CommodityNames = {"Oil",   "NaGas", "AdGas",   "TotalGas",
                                                                          "NglNa", "NglAd", "TotalNgl"};
 
+// Nonassociated, associated-dissolved and total gas are in the gas unit; oil
+// and the NGL in the oil unit.
+constexpr bool IsGas(int commodity) { return commodity == NaGas || commodity == AdGas || commodity == TotalGas; }
+
 // The order of the commodity blocks in an aggregation data file: total NGL
 // comes before its two parts.
 constexpr std::array<Commodity, CommodityCount> AggFileBlockOrder = {Oil,      NaGas, AdGas, TotalGas,

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "aggregation/engine/aggregation_report.h"
 #include "montecarlo/aggregation_check.h"
 #include "montecarlo/play_check.h"
 
@@ -16,16 +17,6 @@ const std::array<const char*, CommodityCount> CommodityTitles = {
     "OIL",       "NONASSOCIATED GAS",         "ASSOCIATED-DISSOLVED GAS",
     "TOTAL GAS", "NGL for NONASSOCIATED GAS", "NGL for ASSOCIATED-DISSOLVED GAS",
     "TOTAL NGL"};
-const std::array<const char*, CommodityCount> CommodityKeys = {"Oil",   "NaGas", "AdGas",   "TotalGas",
-                                                               "NglNa", "NglAd", "TotalNgl"};
-
-// Oil and NGL in 10^6 of the oil unit, gas in 10^9 of the gas unit.
-std::string Units(int k, char unitsCode) {
-  const bool gas = k == NaGas || k == AdGas || k == TotalGas;
-  const char* oil = unitsCode == '1' ? "BBL" : unitsCode == '2' ? "ton" : "Sm^3";
-  const char* gasUnit = unitsCode == '1' ? "CF" : "Sm^3";
-  return gas ? std::string("10^9 ") + gasUnit : std::string("10^6 ") + oil;
-}
 
 std::string Fractile(std::size_t j) {
   const int p = ReportedPercents[j];
@@ -118,7 +109,9 @@ Json Case(const DependencyCheck& c) {
 }
 
 Json CommodityHead(int k, char unitsCode) {
-  return {{"commodity", CommodityKeys[k]}, {"title", CommodityTitles[k]}, {"units", Units(k, unitsCode)}};
+  return {{"commodity", std::string(CommodityNames[k])},
+          {"title", CommodityTitles[k]},
+          {"units", std::string(TableUnitsLabel(k, unitsCode))}};
 }
 
 Json OptionsJson(const CheckOptions& options, int flags) {
@@ -132,7 +125,7 @@ void WriteCheckText(std::ostream& out, const CheckReport& report) {
   Options(out, report.options);
   for (int k = 0; k < CommodityCount; ++k) {
     const CommodityCheck& c = report.commodities[k];
-    out << '\n' << CommodityTitles[k] << " (" << Units(k, report.unitsCode) << ")\n";
+    out << '\n' << CommodityTitles[k] << " (" << TableUnitsLabel(k, report.unitsCode) << ")\n";
     Heading(out, "");
     Row(out, "Cond. No. of Accum. mean", c.numMean);
     Row(out, "Cond. No. of Accum. SD", c.numSD);
@@ -169,7 +162,7 @@ void WriteAggregationCheckText(std::ostream& out, const AggregationCheckReport& 
         << "the interval that their two intervals span.\n";
   for (int k = 0; k < CommodityCount; ++k) {
     const AggregationCommodityCheck& c = report.commodities[k];
-    out << '\n' << CommodityTitles[k] << " (" << Units(k, report.unitsCode) << ")\n";
+    out << '\n' << CommodityTitles[k] << " (" << TableUnitsLabel(k, report.unitsCode) << ")\n";
     CaseRows(out, "Independent (D = 0)", c.independent);
     CaseRows(out, "Lockstep (D = 1)", c.lockstep);
     if (report.blended) CaseRows(out, "Blend (D = " + DependencyText(report.dependency) + ")", c.blend);

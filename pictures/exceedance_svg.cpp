@@ -5,6 +5,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <string>
+
+#include "aggregation/engine/aggregation_report.h"
 
 namespace {
 
@@ -54,8 +57,6 @@ std::string ValueText(double v) {
   std::snprintf(buffer, sizeof buffer, "%.6g", v);
   return buffer;
 }
-
-bool IsGas(Commodity k) { return k == NaGas || k == AdGas || k == TotalGas; }
 
 std::string DisplayName(const AggFileCurves& file) {
   if (!file.Name.empty()) return file.Name;
@@ -292,10 +293,7 @@ void WriteExceedanceSvg(const std::vector<std::string>& aggHostPaths, const Plot
 }
 
 std::string QuantityUnit(char unitsCode, Commodity commodity) {
-  static constexpr std::array<std::string_view, 3> OilUnits = {"BBL", "ton", "Sm^3"};
-  static constexpr std::array<std::string_view, 3> GasUnits = {"CF", "Sm^3", "Sm^3"};
-  const std::size_t code = unitsCode >= '1' && unitsCode <= '3' ? unitsCode - '1' : 0;
-  return IsGas(commodity) ? "10^9 " + std::string(GasUnits[code]) : "10^6 " + std::string(OilUnits[code]);
+  return std::string(TableUnitsLabel(commodity, unitsCode >= '1' && unitsCode <= '3' ? unitsCode : '1'));
 }
 
 std::string_view CommodityTitle(Commodity commodity) { return Namings[commodity].title; }

@@ -27,8 +27,6 @@ constexpr std::array<std::string_view, 3> ReportGasUnits = {"10^12 CF", "10^12 S
 constexpr std::array<std::string_view, 3> TableOilUnits = {"10^6 BBL", "10^6 ton", "10^6 Sm^3"};
 constexpr std::array<std::string_view, 3> TableGasUnits = {"10^9 CF", "10^9 Sm^3", "10^9 Sm^3"};
 
-bool IsGas(int commodity) { return commodity == NaGas || commodity == AdGas || commodity == TotalGas; }
-
 std::string_view UnitsLabel(const std::array<std::string_view, 3>& oilUnits,
                             const std::array<std::string_view, 3>& gasUnits, int commodity, char unitsCode) {
   const int code = unitsCode - '1';

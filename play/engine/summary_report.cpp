@@ -80,8 +80,6 @@ std::string PlayPotentialRow(std::string_view label, double mean, double sd, con
   return line;
 }
 
-bool IsGas(Commodity k) { return k == NaGas || k == AdGas || k == TotalGas; }
-
 }  // namespace
 
 void WriteInputSummary(TextWriter& file, std::string_view fileName, const PlayInput& play, std::string_view runNumber,
