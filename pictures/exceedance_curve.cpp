@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "aggregation/engine/aggregation_input.h"
-#include "common/platform/files/text_files.h"
-#include "common/platform/program_end.h"
 
 namespace {
 
@@ -57,14 +55,8 @@ std::vector<CurvePoint> ExceedanceCurve(const Exceedance& quantity) {
 }
 
 AggFileCurves ReadAggFileCurves(const std::string& hostPath) {
-  if (!FileReadable(hostPath)) FatalError("Aggregation input file : \"" + hostPath + "\" does not exist");
-  TextReader file;
-  file.Open(hostPath);
   AggregateRecord units;
   ComponentData data;
-  bool ok = true;
-  ReadComponentFile(hostPath, file, 0, units, data, ok);
-  if (!ok) FatalError("Input file \"" + hostPath + "\" is corrupt");
-  file.Close();
+  ReadComponent(hostPath, 0, units, data);
   return {hostPath, data.Name.str(), units.UnitsCode, data.Blocks};
 }

@@ -316,12 +316,11 @@ void ControlSection(const std::string& path, const PageOptions& options, std::os
   ResetSums(sums);
   std::vector<std::vector<std::string>> components;
   for (const std::string& name : names) {
-    const AggFileCurves component = ReadAggFileCurves(name);
-    if (components.empty()) dep.UnitsCode = component.UnitsCode;
-    if (component.UnitsCode != dep.UnitsCode) FatalError("Units in \"" + name + "\" inconsistent with other files");
+    ComponentData component;
+    ReadComponent(name, static_cast<int>(components.size()), dep, component);
     for (int k = 0; k < CommodityCount; ++k) AddComponent(sums[k], component.Blocks[k]);
     const ComponentBlock& total = component.Blocks[TotalGas];
-    components.push_back({component.Name, name, Figure(component.Blocks[Oil].Mean), Figure(total.Mean)});
+    components.push_back({component.Name.str(), name, Figure(component.Blocks[Oil].Mean), Figure(total.Mean)});
   }
   if (components.empty()) FatalError("No aggregation");
   dep.ComponentCount = static_cast<std::int16_t>(components.size());
