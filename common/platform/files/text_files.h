@@ -5,6 +5,7 @@
 // once, so what a run wrote before it stopped is on disk. Every failure of an
 // operation that must succeed ends the program with the run-time error report
 // (RuntimeError), naming the operation and the file.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,11 +13,16 @@
 #include <vector>
 
 // What tells one state of a file from another: its device, inode, size and
-// modification time. A name that names no file has the stamp of none.
+// modification time, and a digest (SHA-256) of the bytes of a regular file
+// that could be read, for what those cannot tell: new contents of the same
+// size whose time was put back (as cp -p, rsync -t and touch -r do), or
+// written within the clock tick of the file system. A name that names no
+// file has the stamp of none.
 struct FileStamp {
   bool exists = false;
   std::uint64_t device = 0, inode = 0;
   std::int64_t size = 0, modifiedSeconds = 0, modifiedNanoseconds = 0;
+  std::array<unsigned char, 32> contents{};  // all zero where the bytes could not be read
   bool operator==(const FileStamp&) const = default;
 };
 
@@ -33,7 +39,7 @@ class TextReader {
   // skipped); an empty text at the end of the file.
   std::string ReadLine(std::size_t maxLength);
   bool AtEnd();
-  FileStamp Stamp() const;  // of the open file (none when nothing is open)
+  FileStamp Stamp() const;  // of the open file, its bytes read to the end (none when nothing is open)
   void Close();
   // The lines read since the file was opened: the number of the last one.
   int LinesRead() const { return linesRead_; }
@@ -93,7 +99,8 @@ bool FileReadable(std::string_view dosName);
 enum class ProbeResult { Creatable, Illegal };
 ProbeResult CreationProbe(std::string_view dosName);
 
-// The stamp of the file the name stands for now (links followed).
+// The stamp of the file the name stands for now (links followed); its bytes
+// are read to the end.
 FileStamp StampOf(std::string_view dosName);
 
 // Replaces the file with the given lines (each ended by CR LF), never leaving
