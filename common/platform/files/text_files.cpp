@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <limits.h>
-#include <nettle/sha2.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -356,33 +355,27 @@ FileStamp StampOfStatus(const struct stat& info) {
                    {}};
 }
 
-static_assert(std::tuple_size_v<decltype(FileStamp::contents)> == SHA256_DIGEST_SIZE);
-
-// The digest of every byte of the open file, read from its start without
-// moving its offset; false when a read fails.
-bool DigestOfContents(int fd, std::array<unsigned char, 32>& digest) {
-  sha256_ctx context;
-  sha256_init(&context);
-  std::vector<std::uint8_t> buffer(ReadBufferSize);
+// Every byte of the open file, read from its start without moving its
+// offset; false when a read fails.
+bool ReadContents(int fd, std::string& contents) {
+  std::vector<char> buffer(ReadBufferSize);
   for (off_t offset = 0;;) {
     const ssize_t got = pread(fd, buffer.data(), buffer.size(), offset);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;
-    if (got == 0) break;
-    sha256_update(&context, static_cast<std::size_t>(got), buffer.data());
+    if (got == 0) return true;
+    contents.append(buffer.data(), static_cast<std::size_t>(got));
     offset += got;
   }
-  sha256_digest(&context, SHA256_DIGEST_SIZE, digest.data());
-  return true;
 }
 
-// The stamp of an open file: its status and, for a regular file, the digest
-// of its bytes (left all zero where they cannot be read).
+// The stamp of an open file: its status and, for a regular file, its bytes
+// (left empty where they cannot be read).
 FileStamp StampOfOpenFile(int fd) {
   struct stat info;
   if (fstat(fd, &info) != 0) return FileStamp{};
   FileStamp stamp = StampOfStatus(info);
-  if (S_ISREG(info.st_mode) && !DigestOfContents(fd, stamp.contents)) stamp.contents = {};
+  if (S_ISREG(info.st_mode) && !ReadContents(fd, stamp.contents)) stamp.contents.clear();
   return stamp;
 }
 

@@ -5,7 +5,6 @@
 // once, so what a run wrote before it stopped is on disk. Every failure of an
 // operation that must succeed ends the program with the run-time error report
 // (RuntimeError), naming the operation and the file.
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,8 +12,8 @@
 #include <vector>
 
 // What tells one state of a file from another: its device, inode, size and
-// modification time, and a digest (SHA-256) of the bytes of a regular file
-// that could be read, for what those cannot tell: new contents of the same
+// modification time, and the bytes of a regular file that could be read
+// (the files the editors load are small), for what those cannot tell: new contents of the same
 // size whose time was put back (as cp -p, rsync -t and touch -r do), or
 // written within the clock tick of the file system. A name that names no
 // file has the stamp of none.
@@ -22,7 +21,7 @@ struct FileStamp {
   bool exists = false;
   std::uint64_t device = 0, inode = 0;
   std::int64_t size = 0, modifiedSeconds = 0, modifiedNanoseconds = 0;
-  std::array<unsigned char, 32> contents{};  // all zero where the bytes could not be read
+  std::string contents;  // empty where the bytes could not be read
   bool operator==(const FileStamp&) const = default;
 };
 
