@@ -4,7 +4,7 @@
 
 int main(int argc, char** argv) {
   return RunConsoleProgram(
-      {"zirksum", "zirksum: the aggregation of assessed plays on an 80 x 25 console screen.",
+      {"zirksum", "zirksum: the aggregation of assessed plays, full screen in a terminal of at least 80 x 24.",
        "Aggregation control file to open, as if typed at the title screen", AggregationLimits, RunAggregationShell},
       argc, argv);
 }

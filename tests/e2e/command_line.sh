@@ -14,6 +14,9 @@ for program in zirka zirksum; do
   rc=$?
   e2e_check "$program --help exit code" 0 "$rc"
   e2e_check "$program --help usage line" "Usage: $program [OPTIONS] [FILE]" "$(printf '%s\n' "$out" | grep '^Usage:')"
+  # The smallest terminal the programs start in: 80 columns, 24 rows.
+  [[ $(printf '%s\n' "$out" | head -1) == *", full screen in a terminal of at least 80 x 24." ]] ||
+    e2e_fail "$program --help does not give the smallest terminal, 80 x 24"
   [[ $out != *$'\e'* ]] || e2e_fail "$program --help wrote an escape sequence"
   "$E2E_BUILD/$program" --colour < /dev/null > /dev/null 2>&1
   e2e_check "$program with an unknown option" 2 "$?"

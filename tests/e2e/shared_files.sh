@@ -3,7 +3,9 @@
 #     one may write) does not lead the victim's run into a file of theirs;
 #   - a member of the file's group saves another user's play in a group-shared
 #     folder: the play stays the owner's, who can still save it;
-#   - a play changed on disk while it is edited is not written over unasked.
+#   - a play or a control file changed on disk while it is edited is not
+#     written over unasked, also when only its bytes tell (same size, time
+#     put back).
 # The first two need the superuser, who runs zirka as the other users.
 . "$(dirname "$0")/lib.sh"
 
@@ -80,31 +82,61 @@ else
   echo "skipped: other users need the superuser and setpriv"
 fi
 
-# ---- A play changed on disk while it is edited: asked, and N keeps the other save.
-cp "$E2E_SOURCE/tests/fixtures/WORKED.DAT" "$E2E_WORK/PLAY3"
-e2e_start "'$E2E_BUILD/zirka'"
-e2e_wait_text "Name of data file"
-e2e_type play3
-e2e_keys Enter
-e2e_wait_text "Select one :"
-e2e_type e
-e2e_wait_text "Editing file :"
-e2e_type "MY CHANGES"
-e2e_keys Escape
-e2e_wait_text "X = Exit and save file"
+# ---- A file changed on disk while it is edited: asked, and N keeps the other change.
+# changed_while_edited PROGRAM PROMPT NAME FILE CHANGE: edits FILE (typed as
+# NAME at PROMPT) in PROGRAM, runs the shell command CHANGE when the exit menu
+# shows, saves with X, answers N to the question and quits: the file must
+# then hold what CHANGE left in it, which it also copied to FILE.other.
+changed_while_edited() {
+  local program=$1 prompt=$2 name=$3 file=$4 change=$5
+  e2e_start "'$E2E_BUILD/$program'"
+  e2e_wait_text "$prompt"
+  e2e_type "$name"
+  e2e_keys Enter
+  e2e_wait_text "Select one :"
+  e2e_type e
+  e2e_wait_text "Editing file :"
+  e2e_type "MY CHANGES"
+  e2e_keys Escape
+  e2e_wait_text "X = Exit and save file"
+  (cd "$E2E_WORK" && eval "$change") || e2e_fail "the other writer's change failed"
+  cp "$E2E_WORK/$file" "$E2E_DIR/$file.other"
+  e2e_type x
+  local question="File changed on disk since it was loaded - overwrite it? (Y/N)"
+  e2e_wait_text "$question"
+  e2e_check "$program: the question on the message line" "  $question  " "$(e2e_text_at 7 23 66)"
+  e2e_type n
+  e2e_wait_gone_text "$question"
+  e2e_wait_cursor "33 19"
+  echo "ok: $program: back behind \"Select one : \""
+  e2e_type q
+  e2e_check "$program: exit code of the quit" 0 "$(e2e_wait_end)"
+  cmp -s "$E2E_WORK/$file" "$E2E_DIR/$file.other" || e2e_fail "$program: the other writer's change was written over"
+  echo "ok: $program: the other writer's change is kept"
+}
+
 # Another editor saves the play meanwhile: a new file under the name.
-sed 's/^Sample Basin/Their changes/' "$E2E_WORK/PLAY3" > "$E2E_DIR/PLAY3.other"
-cp "$E2E_DIR/PLAY3.other" "$E2E_WORK/PLAY3.new"
-mv "$E2E_WORK/PLAY3.new" "$E2E_WORK/PLAY3"
-e2e_type x
-question="File changed on disk since it was loaded - overwrite it? (Y/N)"
-e2e_wait_text "$question"
-e2e_check "the question on the message line" "  $question  " "$(e2e_text_at 7 23 66)"
-e2e_type n
-e2e_wait_gone_text "$question"
-e2e_wait_cursor "33 19"
-echo "ok: back behind \"Select one : \""
-e2e_type q
-e2e_check "exit code of the quit" 0 "$(e2e_wait_end)"
-cmp -s "$E2E_WORK/PLAY3" "$E2E_DIR/PLAY3.other" || e2e_fail "the other editor's save was written over"
-echo "ok: the other editor's save is kept"
+cp "$E2E_SOURCE/tests/fixtures/WORKED.DAT" "$E2E_WORK/PLAY3"
+changed_while_edited zirka "Name of data file" play3 PLAY3 \
+  "sed 's/^Sample Basin/Their changes/' PLAY3 > PLAY3.new && mv PLAY3.new PLAY3"
+
+# Another writer changes the file in place, to contents of the same size, and
+# puts its time back as cp -p, rsync -t or touch -r do: device, inode, size
+# and time are as loaded, only the bytes tell.
+# same_size_in_place FILE OLD NEW: OLD becomes NEW (as long) in FILE itself.
+same_size_in_place() {
+  touch -r "$1" "$1.time" && sed "s/$2/$3/" "$1" > "$1.new" && cat "$1.new" > "$1" &&
+    touch -r "$1.time" "$1" && rm "$1.new" "$1.time"
+}
+# changed_in_place PROGRAM PROMPT NAME FILE OLD NEW
+changed_in_place() {
+  local before
+  before=$(stat -c '%i %s %y' "$E2E_WORK/$4")
+  changed_while_edited "$1" "$2" "$3" "$4" "same_size_in_place $4 '$5' '$6'"
+  e2e_check "$1: inode, size and time of the file changed in place" "$before" "$(stat -c '%i %s %y' "$E2E_WORK/$4")"
+  grep -q "$6" "$E2E_WORK/$4" || e2e_fail "$1: the change in place is not in the file"
+}
+cp "$E2E_SOURCE/tests/fixtures/WORKED.DAT" "$E2E_WORK/PLAY4"
+changed_in_place zirka "Name of data file" play4 PLAY4 'Sample Play' 'Their Play!'
+printf 'ZIRKSUMSCR.911\r\nBASIN STUDY\r\nNORTH\r\n0.5\r\n' > "$E2E_WORK/BASIN.CTL"
+changed_in_place zirksum "Name of aggregation control file" basin.ctl BASIN.CTL 'BASIN STUDY' 'THEIR STUDY'

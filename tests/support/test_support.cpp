@@ -1,5 +1,8 @@
 #include "support/test_support.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +34,14 @@ TempFolder::~TempFolder() {
 void TempFolder::WriteFile(const std::string& relative, const std::string& bytes) const {
   std::ofstream out(HostPath(relative), std::ios::binary);
   out << bytes;
+}
+
+void TempFolder::RewriteKeepingTime(const std::string& relative, const std::string& bytes) const {
+  struct stat before {};
+  if (stat(HostPath(relative).c_str(), &before) != 0) throw std::runtime_error("no file " + relative);
+  WriteFile(relative, bytes);
+  const struct timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+  if (utimensat(AT_FDCWD, HostPath(relative).c_str(), times, 0) != 0) throw std::runtime_error("utimensat failed");
 }
 
 std::string TempFolder::ReadFile(const std::string& relative) const {

@@ -18,6 +18,10 @@ class TempFolder {
   const std::string& Path() const { return path_; }
   std::string HostPath(const std::string& relative) const { return path_ + "/" + relative; }
   void WriteFile(const std::string& relative, const std::string& bytes) const;
+  // Writes the bytes into the file itself (the same inode) and puts its
+  // modification time back as it was, as cp -p, rsync -t or touch -r leave
+  // a file another writer changed.
+  void RewriteKeepingTime(const std::string& relative, const std::string& bytes) const;
   std::string ReadFile(const std::string& relative) const;
   bool Exists(const std::string& relative) const;
   // Creates the folders of the relative path and makes the deepest one the

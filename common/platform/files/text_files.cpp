@@ -351,7 +351,32 @@ FileStamp StampOfStatus(const struct stat& info) {
                    static_cast<std::uint64_t>(info.st_ino),
                    static_cast<std::int64_t>(info.st_size),
                    static_cast<std::int64_t>(info.st_mtim.tv_sec),
-                   static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+                   static_cast<std::int64_t>(info.st_mtim.tv_nsec),
+                   {}};
+}
+
+// Every byte of the open file, read from its start without moving its
+// offset; false when a read fails.
+bool ReadContents(int fd, std::string& contents) {
+  std::vector<char> buffer(ReadBufferSize);
+  for (off_t offset = 0;;) {
+    const ssize_t got = pread(fd, buffer.data(), buffer.size(), offset);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    contents.append(buffer.data(), static_cast<std::size_t>(got));
+    offset += got;
+  }
+}
+
+// The stamp of an open file: its status and, for a regular file, its bytes
+// (left empty where they cannot be read).
+FileStamp StampOfOpenFile(int fd) {
+  struct stat info;
+  if (fstat(fd, &info) != 0) return FileStamp{};
+  FileStamp stamp = StampOfStatus(info);
+  if (S_ISREG(info.st_mode) && !ReadContents(fd, stamp.contents)) stamp.contents.clear();
+  return stamp;
 }
 
 }  // namespace
@@ -422,10 +447,7 @@ std::string TextReader::ReadLine(std::size_t maxLength) {
 
 bool TextReader::AtEnd() { return Peek() < 0; }
 
-FileStamp TextReader::Stamp() const {
-  struct stat info;
-  return fd_ >= 0 && fstat(fd_, &info) == 0 ? StampOfStatus(info) : FileStamp{};
-}
+FileStamp TextReader::Stamp() const { return fd_ >= 0 ? StampOfOpenFile(fd_) : FileStamp{}; }
 
 void TextReader::Close() {
   if (fd_ >= 0) close(fd_);  // nothing was written, so nothing can be lost
@@ -520,8 +542,16 @@ ProbeResult CreationProbe(std::string_view dosName) {
 
 FileStamp StampOf(std::string_view dosName) {
   std::string hostPath;
-  struct stat info;
-  return HostPathOf(dosName, hostPath) && stat(hostPath.c_str(), &info) == 0 ? StampOfStatus(info) : FileStamp{};
+  if (!HostPathOf(dosName, hostPath)) return FileStamp{};
+  // Without waiting on a FIFO; a file that cannot be read has its status alone.
+  const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    struct stat info;
+    return stat(hostPath.c_str(), &info) == 0 ? StampOfStatus(info) : FileStamp{};
+  }
+  const FileStamp stamp = StampOfOpenFile(fd);
+  close(fd);
+  return stamp;
 }
 
 bool SameHostFile(std::string_view dosNameA, std::string_view dosNameB) {

@@ -12,11 +12,16 @@
 #include <vector>
 
 // What tells one state of a file from another: its device, inode, size and
-// modification time. A name that names no file has the stamp of none.
+// modification time, and the bytes of a regular file that could be read
+// (the files the editors load are small), for what those cannot tell: new contents of the same
+// size whose time was put back (as cp -p, rsync -t and touch -r do), or
+// written within the clock tick of the file system. A name that names no
+// file has the stamp of none.
 struct FileStamp {
   bool exists = false;
   std::uint64_t device = 0, inode = 0;
   std::int64_t size = 0, modifiedSeconds = 0, modifiedNanoseconds = 0;
+  std::string contents;  // empty where the bytes could not be read
   bool operator==(const FileStamp&) const = default;
 };
 
@@ -33,7 +38,7 @@ class TextReader {
   // skipped); an empty text at the end of the file.
   std::string ReadLine(std::size_t maxLength);
   bool AtEnd();
-  FileStamp Stamp() const;  // of the open file (none when nothing is open)
+  FileStamp Stamp() const;  // of the open file, its bytes read to the end (none when nothing is open)
   void Close();
   // The lines read since the file was opened: the number of the last one.
   int LinesRead() const { return linesRead_; }
@@ -93,7 +98,8 @@ bool FileReadable(std::string_view dosName);
 enum class ProbeResult { Creatable, Illegal };
 ProbeResult CreationProbe(std::string_view dosName);
 
-// The stamp of the file the name stands for now (links followed).
+// The stamp of the file the name stands for now (links followed); its bytes
+// are read to the end.
 FileStamp StampOf(std::string_view dosName);
 
 // Replaces the file with the given lines (each ended by CR LF), never leaving

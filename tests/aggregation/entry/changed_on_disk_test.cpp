@@ -83,6 +83,28 @@ TEST_F(ControlChangedOnDiskTest, AFileThatAppearedUnderANewControlFilesName) {
   EXPECT_EQ(folder.ReadFile("BASIN.CTL"), OtherEditors);
 }
 
+// Another writer changes the project name in the file itself, to a name as
+// long, and puts its time back (as cp -p, rsync -t or touch -r do): both
+// saves ask, and "N" keeps their change.
+TEST_F(ControlChangedOnDiskTest, ASameSizeChangeWithItsTimePutBackIsNoticed) {
+  const std::string theirs = CrLfLines({"ZIRKSUMSCR.911", "THEIR STUDY", "NORTH", "0.5", "NORTH.AGG"});
+  ASSERT_EQ(theirs.size(), Basin.size());
+  for (const char* save : {"x", "a"}) {
+    SCOPED_TRACE(save);
+    FaultConsole screen;
+    folder.WriteFile("BASIN.CTL", Basin);
+    screen.Type("NEW PROJECT" + Esc);
+    screen.BeforeKey(screen.TypeCounted(save), [&] { folder.RewriteKeepingTime("BASIN.CTL", theirs); });
+    screen.Type("n");
+    const ProgramEnd end = RunAsProgram(AggregationLimits, [] { EditControlFile("BASIN.CTL"); });
+    EXPECT_EQ(end.kind, EndKind::OutOfKeys);  // back in the exit menu
+    ASSERT_EQ(screen.Bells(), 1u);
+    EXPECT_EQ(screen.RowAtBell(0, 23), MessageLineRow(Question));
+    EXPECT_EQ(folder.ReadFile("BASIN.CTL"), theirs);
+    EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"BASIN.CTL", "NORTH.AGG"}));  // no run began
+  }
+}
+
 TEST_F(ControlChangedOnDiskTest, AFileAsLoadedIsSavedWithoutAQuestion) {
   folder.WriteFile("BASIN.CTL", Basin);
   console.Type("NEW PROJECT" + Esc + "x");

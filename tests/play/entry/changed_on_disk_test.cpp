@@ -55,6 +55,16 @@ void AnotherEditorSaves(const TempFolder&) { SaveTextFile("PLAY1", {"THE OTHER E
 
 const std::string Worked = FixtureBytes("WORKED.DAT");
 
+// The worked play as another writer changed it: "Sample Play" on line 4
+// becomes "Their Play!", as long.
+std::string TheirPlayOfTheSameSize() {
+  std::string play = Worked;
+  const std::size_t at = play.find("\r\nSample Play\r\n");
+  EXPECT_NE(at, std::string::npos);
+  play.replace(at + 2, 11, "Their Play!");
+  return play;
+}
+
 TEST(ChangedOnDisk, NoReturnsToTheExitMenuAndKeepsTheOtherEditorsSave) {
   for (const char* save : {"xn", "an"}) {
     SCOPED_TRACE(save);
@@ -82,8 +92,9 @@ TEST(ChangedOnDisk, YesSavesOverTheChangedFile) {
 }
 
 // What tells the file on disk from the one loaded: another file under the
-// name, other contents of another size, or the same size written again at
-// another time.
+// name, other contents of another size, the same size written again at
+// another time, or other contents of the same size in the same file with its
+// time put back (as cp -p, rsync -t or touch -r leave it).
 TEST(ChangedOnDisk, AnyChangeOfTheFileIsNoticed) {
   const std::function<void(const TempFolder&)> changes[] = {
       [](const TempFolder& f) {
@@ -98,11 +109,27 @@ TEST(ChangedOnDisk, AnyChangeOfTheFileIsNoticed) {
         const struct timespec times[2] = {{0, UTIME_OMIT}, {before.st_mtim.tv_sec - 1, before.st_mtim.tv_nsec}};
         utimensat(AT_FDCWD, f.HostPath("PLAY1").c_str(), times, 0);
       },
+      [](const TempFolder& f) { f.RewriteKeepingTime("PLAY1", TheirPlayOfTheSameSize()); },
   };
   for (std::size_t i = 0; i < std::size(changes); ++i) {
     SCOPED_TRACE(i);
     const EditedWhileChanged edit(Worked, "xn", changes[i]);
     EXPECT_EQ(edit.screen.RowAtBell(0, 23), MessageLineRow(Question));
+  }
+}
+
+// The other writer's play of the same size, its time put back: "N" keeps it
+// for both saves, as it keeps another editor's save.
+TEST(ChangedOnDisk, NoKeepsASameSizeChangeWithItsTimePutBack) {
+  for (const char* save : {"xn", "an"}) {
+    SCOPED_TRACE(save);
+    const EditedWhileChanged edit(Worked, save,
+                                  [](const TempFolder& f) { f.RewriteKeepingTime("PLAY1", TheirPlayOfTheSameSize()); });
+    EXPECT_EQ(edit.end.kind, EndKind::OutOfKeys);  // back in the exit menu
+    ASSERT_EQ(edit.screen.Bells(), 1u);
+    EXPECT_EQ(edit.screen.RowAtBell(0, 23), MessageLineRow(Question));
+    EXPECT_EQ(edit.folder.ReadFile("PLAY1"), TheirPlayOfTheSameSize());
+    EXPECT_EQ(Entries(edit.folder.Path()), std::set<std::string>{"PLAY1"});  // no run began
   }
 }
 

@@ -588,3 +588,45 @@ TEST(FileStamp, TellsTheFileAsLoadedFromAChangedOrReplacedOne) {
   EXPECT_EQ(StampOf("MISSING"), FileStamp{});
   EXPECT_EQ(StampOf("A:PLAY7"), FileStamp{});
 }
+
+// Where device, inode, size and time stay as they were, the bytes tell: new
+// contents of the same size with the time put back are another state, the
+// old bytes back again are the state loaded. The last byte of a file longer
+// than one read of the reader counts as much as the first, and the bytes are
+// read from the start whatever the reader has read.
+TEST(FileStamp, TellsNewContentsOfTheSameSizeWithTheTimePutBack) {
+  const std::string longer = std::string(200000, 'X') + "\r\n";
+  for (const std::string& old : {std::string("OLD\r\n"), longer}) {
+    SCOPED_TRACE(old.size());
+    TempFolder folder;
+    folder.WriteFile("PLAY7", old);
+    TextReader reader;
+    reader.Open("PLAY7");
+    reader.ReadLine(10);
+    const FileStamp loaded = reader.Stamp();
+    reader.Close();
+    EXPECT_EQ(StampOf("PLAY7"), loaded);
+
+    std::string changed = old;
+    changed[changed.size() - 3] = 'Y';  // "OLY", or the last X of the long line
+    folder.RewriteKeepingTime("PLAY7", changed);
+    FileStamp now = StampOf("PLAY7");
+    EXPECT_EQ(now.inode, loaded.inode);
+    EXPECT_EQ(now.size, loaded.size);
+    EXPECT_EQ(now.modifiedSeconds, loaded.modifiedSeconds);
+    EXPECT_EQ(now.modifiedNanoseconds, loaded.modifiedNanoseconds);
+    EXPECT_NE(now, loaded);
+
+    folder.RewriteKeepingTime("PLAY7", old);
+    EXPECT_EQ(StampOf("PLAY7"), loaded);
+  }
+}
+
+// A FIFO under the name is stamped at once, without waiting for a writer.
+TEST(FileStamp, OfAFifoDoesNotWait) {
+  TempFolder folder;
+  ASSERT_EQ(mkfifo(folder.HostPath("PLAY7").c_str(), 0600), 0);
+  const FileStamp fifo = StampOf("PLAY7");
+  EXPECT_TRUE(fifo.exists);
+  EXPECT_EQ(fifo.contents, FileStamp{}.contents);
+}
