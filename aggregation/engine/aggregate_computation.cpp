@@ -1,6 +1,7 @@
 #include "aggregation/engine/aggregate_computation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -81,6 +82,36 @@ void RequireFiniteCombination(const AggCommodity& a, Commodity c) {
                  {"Cutoff", a.Cutoff}});
 }
 
+// The blended fractiles bounded by the sums of the component fractiles: F95
+// and F75 at least, F25 and F05 at most the sums; F50 is not bounded. moved
+// tells which values the bounds changed (at reduced precision, a value can
+// change by rounding alone).
+void BoundBySums(const FiveFractiles& sums, const FiveFractiles& blended, FiveFractiles& f,
+                 std::array<bool, 5>& moved) {
+  f[F95] = MaxReal(blended[F95], sums[F95]);
+  f[F75] = MaxReal(blended[F75], sums[F75]);
+  f[F50] = blended[F50];
+  f[F25] = MinReal(blended[F25], sums[F25]);
+  f[F05] = MinReal(blended[F05], sums[F05]);
+  for (int j = F95; j <= F05; ++j) moved[j] = f[j] != blended[j];
+}
+
+// The first pair of neighbours out of order that holds a value the bounds
+// moved: each such member of the pair gets its blended value back. False
+// when no pair out of order has one.
+bool RestoreOnePair(const FiveFractiles& blended, FiveFractiles& f, std::array<bool, 5>& moved) {
+  for (int j = F75; j <= F05; ++j) {
+    if (NeighboursOrdered(f[j - 1], f[j]) || !(moved[j - 1] || moved[j])) continue;
+    for (int member : {j - 1, j}) {
+      if (!moved[member]) continue;
+      f[member] = blended[member];
+      moved[member] = false;
+    }
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void CombineSums(AllCommoditySums& sums, AggregateRecord& depAggregate, AggregateRecord& indepAggregate) {
@@ -127,14 +158,19 @@ void BlendUncondFractiles(const AllCommoditySums& sums, AggregateRecord& indepAg
     const FiveFractiles& s = sums[c].SumFractiles;
     FiveFractiles& f = indepAggregate.Commodities[c].Fractiles;
     for (int j = F95; j <= F05; ++j) f[j] = f[j] + (s[j] - f[j]) * dependency;
-    f[F95] = MaxReal(f[F95], s[F95]);
-    f[F75] = MaxReal(f[F75], s[F75]);
-    f[F25] = MinReal(f[F25], s[F25]);
-    f[F05] = MinReal(f[F05], s[F05]);
-    // The bounds can lift F75 above F50 or push F25 below F50 (or even below
-    // F75). Such fractiles are put back in ascending order, so that the
-    // aggregate is a component that a further aggregation accepts; fractiles
-    // in order stay as they are.
+    const FiveFractiles blended = f;
+    std::array<bool, 5> moved{};
+    BoundBySums(s, blended, f, moved);
+    // A bound that puts its fractile past a neighbour is one that does not
+    // hold for this sum (most often F25 <= S25 below F50: a component of
+    // probability below 0.25 has an F25 of 0, so S25 leaves out what it adds
+    // to the sum). The fractiles the bounds moved get their blended values
+    // back, pair by pair, until the neighbours are in order; bounds that keep
+    // the order stay. Should the blended values themselves be out of order,
+    // they are written ascending, so that the aggregate is a component that a
+    // further aggregation accepts.
+    while (RestoreOnePair(blended, f, moved)) {
+    }
     if (!FractilesOrdered(f)) std::sort(f.begin(), f.end());
     RequireFinite("BlendUncondFractiles", CommodityNames[c], "Fractiles", f);
   }

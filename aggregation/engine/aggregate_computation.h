@@ -16,8 +16,8 @@ void CondAggParams(AggCommodity& commodity, double uncondVariance);
 // aggregate is present (conditional) or with its probability.
 void AggregateFractiles(AggregateRecord& aggregate, bool conditional);
 // The unconditional fractiles blended towards the sums of the component
-// fractiles and bounded by them, then in ascending order where the bounds
-// left them out of order.
+// fractiles and bounded by them; where a bound puts a fractile out of order
+// with a neighbour, the fractiles it moved keep their blended values.
 void BlendUncondFractiles(const AllCommoditySums& sums, AggregateRecord& indepAggregate, double dependency);
 // Every conditional fractile at least the unconditional one; a certain
 // aggregate's conditional results are its unconditional ones.

@@ -116,10 +116,10 @@ void ReadComponentBlock(TextReader& file, ComponentBlock& block, bool& ok) {
 
 bool FractilesOrdered(const ComponentBlock& block) { return FractilesOrdered(block.Fractiles); }
 
+bool NeighboursOrdered(double before, double after) { return after > before || before == 0; }
+
 bool FractilesOrdered(const FiveFractiles& fractiles) {
-  for (int j = F75; j <= F05; ++j) {
-    const double before = fractiles[j - 1];
-    if (!(fractiles[j] > before || before == 0)) return false;
-  }
+  for (int j = F75; j <= F05; ++j)
+    if (!NeighboursOrdered(fractiles[j - 1], fractiles[j])) return false;
   return true;
 }

@@ -34,5 +34,6 @@ void ReadComponentFile(std::string_view fileName, TextReader& file, int index, A
 // The nine values of one block; a value that does not convert is 0 and clears ok.
 void ReadComponentBlock(TextReader& file, ComponentBlock& block, bool& ok);
 // Each of F75 .. F05 larger than the one before it, unless that one is 0.
+bool NeighboursOrdered(double before, double after);
 bool FractilesOrdered(const ComponentBlock& block);
 bool FractilesOrdered(const FiveFractiles& fractiles);

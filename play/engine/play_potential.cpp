@@ -13,6 +13,14 @@ void VarMomentCutoff(const FractileSet& f, double& cutoff, double pcutoffValue, 
                      double& sd) {
   if (pcutoffValue == 0) FatalError("Zero divisor \"PcutoffValue\" in VarMomentCutoff");
   if (cutoff < f[0]) cutoff = f[0];
+  // With F100 = F95 the first interval is level: its probability sits at F100
+  // itself, which no interval's half-open test at a cutoff of F100 takes in.
+  // Every size then lies at or above the cutoff, so the moments are those of
+  // the whole histogram.
+  if (cutoff == f[0] && f[0] == f[1]) {
+    VarMoments(f, mean, variance, sd);
+    return;
+  }
   for (int i = 1; i <= 6; ++i) {
     if (!(f[i - 1] <= cutoff && cutoff < f[i])) continue;
     // The part of interval i above the cutoff, then the whole intervals above it.

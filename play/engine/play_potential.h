@@ -16,6 +16,7 @@
 extern const std::array<double, 5> NumCumProbs;
 
 // Moments of the size above the cutoff; a cutoff below F100 is raised to F100.
+// At a cutoff of F100 with F100 = F95 they are the whole histogram's (VarMoments).
 void VarMomentCutoff(const FractileSet& f, double& cutoff, double pcutoffValue, double& mean, double& variance,
                      double& sd);
 void CondBAccumParam(double m, double v, double p, double& mean, double& vz, double& sd);

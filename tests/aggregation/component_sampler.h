@@ -26,6 +26,25 @@ inline std::vector<double> SimulateIndependentSum(const std::vector<FittedCompon
   return sums;
 }
 
+// Draws of the sum of components that move in lockstep with probability
+// dependency (one uniform shared by all) and are independent otherwise, in
+// ascending order: the mixture that the degree of dependency describes.
+inline std::vector<double> SimulateSum(const std::vector<FittedComponent>& components, int draws, double dependency,
+                                       std::mt19937_64& engine) {
+  std::uniform_real_distribution<double> uniform(0, 1);
+  std::vector<double> sums(draws, 0.0);
+  for (double& sum : sums) {
+    if (uniform(engine) < dependency) {
+      const double shared = (static_cast<double>(engine() >> 11) + 0.5) * 0x1p-53;
+      for (const FittedComponent& c : components) sum += ComponentAtExceedance(c, shared);
+    } else {
+      for (const FittedComponent& c : components) sum += DrawComponent(c, engine);
+    }
+  }
+  std::sort(sums.begin(), sums.end());
+  return sums;
+}
+
 // F95 .. F05 of ascending draws: Fp is the draw that p percent of the draws exceed.
 inline FiveFractiles SampleFractiles(const std::vector<double>& ascending) {
   FiveFractiles fractiles{};

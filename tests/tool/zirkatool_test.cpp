@@ -130,6 +130,45 @@ TEST_F(ZirkatoolTest, AggregateWritesWhatTheAggregationProgramWrites) {
   }
 }
 
+// NORTH.DAT and NORTH.V2.DAT in one batch, then D0.CTL and D0.5.CTL: each
+// input writes outputs of its own, cut at the last "." of its name, so no two
+// share them and none is written over.
+TEST_F(ZirkatoolTest, TwoDottedNamesKeepBothSetsOfOutputs) {
+  folder.WriteFile("NORTH.DAT", FixtureBytes("WORKED.DAT"));
+  std::string v2 = FixtureBytes("WORKED.DAT");
+  v2.replace(v2.find("\r\n0.4\r\n"), 7, "\r\n0.3\r\n");  // line 13, another gas probability
+  folder.WriteFile("NORTH.V2.DAT", v2);
+  const ToolRun assess = Zirkatool({"assess", "NORTH.DAT", "NORTH.V2.DAT", "--count-fractiles", "--run", "WX-1"});
+  EXPECT_EQ(assess.code, 0) << assess.err;
+  EXPECT_EQ(assess.err, "");
+  std::string golden = FixtureBytes("WORKED.LIS");
+  golden.replace(golden.find("C:\\WORK\\WORKED.LIS"), 18, InFolder("NORTH.LIS"));
+  EXPECT_EQ(folder.ReadFile("NORTH.LIS"), golden);
+  EXPECT_EQ(folder.ReadFile("NORTH.AGG"), FixtureBytes("WORKED.AGG"));
+  const std::string v2Report = folder.ReadFile("NORTH.V2.LIS");
+  EXPECT_NE(v2Report.find(InFolder("NORTH.V2.LIS")), std::string::npos);
+  EXPECT_NE(folder.ReadFile("NORTH.V2.AGG"), FixtureBytes("WORKED.AGG"));
+
+  WriteBasin(folder);
+  for (const char* dependency : {"0", "0.5"}) {
+    folder.WriteFile(
+        "D" + std::string(dependency) + ".CTL",
+        ControlFileText("BASIN STUDY 1991", "NORTH AND SOUTH PLAYS", dependency, {"NORTH.AGG", "SOUTH.AGG"}));
+  }
+  const ToolRun first = Zirkatool({"aggregate", "D0.CTL", "--run", "91-7"});
+  EXPECT_EQ(first.code, 0) << first.err;
+  const std::string firstData = folder.ReadFile("D0.AGG"), firstReport = folder.ReadFile("D0.AGL");
+  const ToolRun second = Zirkatool({"aggregate", "D0.5.CTL", "--run", "91-7"});
+  EXPECT_EQ(second.code, 0) << second.err;
+  EXPECT_EQ(folder.ReadFile("D0.AGG"), firstData);
+  EXPECT_EQ(folder.ReadFile("D0.AGL"), firstReport);
+  EXPECT_NE(firstData, FixtureBytes("aggregation/BASIN.AGG"));  // dependency 0, not the golden 0.5
+  EXPECT_EQ(folder.ReadFile("D0.5.AGG"), FixtureBytes("aggregation/BASIN.AGG"));
+  golden = FixtureBytes("aggregation/BASIN.AGL");
+  golden.replace(golden.find("BASIN.AGL"), 9, InFolder("D0.5.AGL"));
+  EXPECT_EQ(folder.ReadFile("D0.5.AGL"), golden);
+}
+
 // Four plays, one refused by its checks: the others are written, the refusal
 // is told with its file, line and the message as the play program shows it.
 TEST_F(ZirkatoolTest, ABatchGoesOnPastARefusedPlay) {

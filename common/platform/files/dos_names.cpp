@@ -198,10 +198,10 @@ FolderListingsKept::~FolderListingsKept() {
 }
 
 std::string OutputFileName(std::string_view name, std::string_view extension) {
-  std::size_t lastSeparator = name.find_last_of("\\/");
-  std::size_t searchFrom = lastSeparator == std::string_view::npos ? 0 : lastSeparator + 1;
-  std::size_t dot = name.find('.', searchFrom);
-  std::string result(name.substr(0, dot));
+  const std::size_t lastSeparator = name.find_last_of("\\/");
+  const std::size_t ownStart = lastSeparator == std::string_view::npos ? 0 : lastSeparator + 1;
+  const std::size_t dot = name.find_last_of('.');
+  std::string result(name.substr(0, dot != std::string_view::npos && dot >= ownStart ? dot : name.size()));
   result += extension;
   return result;
 }

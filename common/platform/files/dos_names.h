@@ -37,9 +37,10 @@ class FolderListingsKept {
   FolderListingsKept& operator=(const FolderListingsKept&) = delete;
 };
 
-// The name cut at its extension (the first "." after the last separator; the
-// whole name when there is none) followed by extension (".LIS"). Never cut to
-// any length.
+// The name cut at its extension (the last "." of the file's own name, after
+// the last separator; the whole name when there is none) followed by extension
+// (".LIS"): NORTH.V2.DAT gives NORTH.V2.LIS, never NORTH.DAT's NORTH.LIS. A "."
+// in a folder's name is no extension. Never cut to any length.
 std::string OutputFileName(std::string_view name, std::string_view extension);
 
 // True when the last component, without its extension and upper-cased, is one

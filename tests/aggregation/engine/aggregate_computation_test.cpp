@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/numeric/formatting.h"
 #include "support/test_support.h"
 
 namespace {
@@ -220,25 +221,40 @@ TEST(BlendUncondFractiles, BlendsTowardsTheSumsAndBoundsAllButTheMedian) {
   }
 }
 
-TEST(BlendUncondFractiles, FractilesTheBoundsPutOutOfOrderAreSortedOthersStay) {
+// Where a bound puts its fractile out of order with a neighbour, the fractiles
+// the bounds moved get their blended values back, pair by pair, until the
+// neighbours are in order; the bounds that keep the order stay.
+TEST(BlendUncondFractiles, ABoundThatBreaksTheOrderGivesBackTheBlendedValue) {
   struct Case {
     const char* what;
     FiveFractiles fit, sums;
     double d;
     FiveFractiles expected;
   } cases[] = {
-      // Bounded: {1, 10, 20, 15, 40}.
-      {"F25 below F50", {1, 10, 20, 30, 40}, {0.5, 5, 12, 15, 60}, 0, {1, 10, 15, 20, 40}},
-      // Bounded: {2, 25, 20, 30, 40}.
-      {"F75 above F50", {1, 10, 20, 30, 40}, {2, 25, 30, 35, 45}, 0, {2, 20, 25, 30, 40}},
-      // Bounded: {1, 10, 20, 5, 40}.
-      {"F25 below F75", {1, 10, 20, 30, 40}, {0.5, 1, 3, 5, 80}, 0, {1, 5, 10, 20, 40}},
-      // Bounded: {0, 0, 20, 10, 40}.
-      {"zero F95 and F75", {0, 0, 20, 30, 40}, {0, 0, 0, 10, 50}, 0, {0, 0, 10, 20, 40}},
-      // Blended: {0.5, 9, 14.5, 21, 45}; bounded: {1, 9, 14.5, 12, 45}.
-      {"blended halfway", {0, 10, 20, 30, 40}, {1, 8, 9, 12, 50}, 0.5, {1, 9, 12, 14.5, 45}},
+      // Bounded: {1, 10, 20, 15, 40}; F25 below F50 takes 30 back.
+      {"F25 below F50", {1, 10, 20, 30, 40}, {0.5, 5, 12, 15, 60}, 0, {1, 10, 20, 30, 40}},
+      // Bounded: {2, 25, 20, 30, 40}; F75 above F50 takes 10 back, F95's bound 2 stays.
+      {"F75 above F50", {1, 10, 20, 30, 40}, {2, 25, 30, 35, 45}, 0, {2, 10, 20, 30, 40}},
+      // Bounded: {1, 10, 20, 5, 40}; F25 below F75 as well: 30 back.
+      {"F25 below F75", {1, 10, 20, 30, 40}, {0.5, 1, 3, 5, 80}, 0, {1, 10, 20, 30, 40}},
+      // Bounded: {0, 0, 20, 10, 40}; F25 takes 30 back.
+      {"zero F95 and F75", {0, 0, 20, 30, 40}, {0, 0, 0, 10, 50}, 0, {0, 0, 20, 30, 40}},
+      // Blended: {0.5, 9, 14.5, 21, 45}; bounded: {1, 9, 14.5, 12, 45}; F25
+      // takes its blended 21 back, F95's bound 1 stays.
+      {"blended halfway", {0, 10, 20, 30, 40}, {1, 8, 9, 12, 50}, 0.5, {1, 9, 14.5, 21, 45}},
+      // Bounded: {1, 10, 20, 15, 25}. F25 takes 30 back, which is above the
+      // bounded F05 25: F05 takes 40 back too (both neighbours of the restored
+      // F25 are looked at; F50 was not moved).
+      {"F05 after a restored F25", {1, 10, 20, 30, 40}, {0.5, 5, 12, 15, 25}, 0, {1, 10, 20, 30, 40}},
+      // Bounded: {15, 25, 20, 30, 40}. F75 takes 10 back, below the bounded
+      // F95 15: F95 takes 1 back too.
+      {"F95 before a restored F75", {1, 10, 20, 30, 40}, {15, 25, 30, 35, 45}, 0, {1, 10, 20, 30, 40}},
+      // Bounded: {1, 25, 20, 15, 40}: both neighbours of F50 take their fit back.
+      {"both neighbours of F50", {1, 10, 20, 30, 40}, {0.5, 25, 26, 15, 60}, 0, {1, 10, 20, 30, 40}},
       // In order (anything may follow a zero), though not ascending: kept.
       {"after a zero", {0, -3, 1, 2, 3}, {0, -5, 0.5, 5, 6}, 0, {0, -3, 1, 2, 3}},
+      // The blend itself out of order, no bound moved a value: written ascending.
+      {"blend out of order", {1, 10, 30, 20, 40}, {0.5, 5, 40, 50, 60}, 0, {1, 10, 20, 30, 40}},
   };
   for (const Case& c : cases) {
     AllCommoditySums sums;
@@ -249,6 +265,21 @@ TEST(BlendUncondFractiles, FractilesTheBoundsPutOutOfOrderAreSortedOthersStay) {
     BlendUncondFractiles(sums, ind, c.d);
     EXPECT_EQ(ind.Commodities[NglNa].Fractiles, c.expected) << c.what;
   }
+}
+
+TEST(BlendUncondFractiles, RoundingAloneThatPutsF75AboveF50IsUndone) {
+  // F75 = 1 + 2^-40 + 2^-41 + 2^-50 and F50 = 1 + 2^-40 + 2^-41 + 2^-45, in
+  // order; F75's bound (a sum of 0.5) does not hold, but MaxReal rounds F75
+  // to 40 bits, 1 + 2^-39, above F50. F75 keeps its blended value.
+  const double f75 = 0x1.0000000001804p+0, f50 = 0x1.0000000001880p+0;
+  ASSERT_EQ(MaxReal(f75, 0.5), 0x1.0000000002p+0);
+  AllCommoditySums sums;
+  ResetSums(sums);
+  sums[Oil].SumFractiles = {0.25, 0.5, 3, 4, 8};
+  AggregateRecord ind;
+  ind.Commodities[Oil].Fractiles = {0.5, f75, f50, 2, 3};
+  BlendUncondFractiles(sums, ind, 0);
+  EXPECT_EQ(ind.Commodities[Oil].Fractiles, (FiveFractiles{0.5, f75, f50, 2, 3}));
 }
 
 TEST(FloorCondFractiles, ConditionalFractilesAtLeastTheUnconditionalOnes) {

@@ -72,6 +72,44 @@ TEST(RunAggregation, FromTheShellMenuWithTwoCopies) {
   EXPECT_EQ(folder.ReadFile("BASIN.AGG"), FixtureBytes("aggregation/BASIN.AGG"));
 }
 
+// D0.CTL and D0.5.CTL, the two plays at dependency 0 and 0.5, aggregated in
+// turn from the shell: each writes outputs of its own, and the second run
+// leaves the first one's files as they were.
+TEST(RunAggregation, TwoDottedNamesKeepBothSetsOfOutputs) {
+  TempFolder folder;
+  WriteBasin(folder);
+  for (const char* dependency : {"0", "0.5"}) {
+    folder.WriteFile(
+        "D" + std::string(dependency) + ".CTL",
+        ControlFileText("BASIN STUDY 1991", "NORTH AND SOUTH PLAYS", dependency, {"NORTH.AGG", "SOUTH.AGG"}));
+  }
+  std::string firstReport, firstData;
+  for (const char* typed : {"d0.ctl", "d0.5.ctl"}) {
+    TestConsole console;
+    console.Type(std::string(typed) + "\rA91-7\r0");
+    const ProgramEnd end = RunUntilEnd(RunAggregationShell);
+    EXPECT_EQ(end.kind, EndKind::Normal) << typed;
+    EXPECT_EQ(console.KeysLeft(), 0u) << typed;
+    if (firstReport.empty()) {
+      firstReport = folder.ReadFile("D0.AGL");
+      firstData = folder.ReadFile("D0.AGG");
+    }
+  }
+  // The dependency-0 aggregate is not the golden one at 0.5, which D0.5 wrote.
+  EXPECT_NE(firstData, FixtureBytes("aggregation/BASIN.AGG"));
+  EXPECT_EQ(folder.ReadFile("D0.AGL"), firstReport);
+  EXPECT_EQ(folder.ReadFile("D0.AGG"), firstData);
+  EXPECT_EQ(folder.ReadFile("D0.5.AGG"), FixtureBytes("aggregation/BASIN.AGG"));
+  std::string golden = FixtureBytes("aggregation/BASIN.AGL");
+  golden.replace(golden.find("BASIN.AGL"), 9, CurrentDosDirectory() + "\\D0.5.AGL");
+  EXPECT_EQ(folder.ReadFile("D0.5.AGL"), golden);
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) files.push_back(entry.path().filename());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"BASIN.CTL", "D0.5.AGG", "D0.5.AGL", "D0.5.CTL", "D0.AGG", "D0.AGL",
+                                             "D0.CTL", "NORTH.AGG", "SOUTH.AGG"}));
+}
+
 TEST(RunAggregation, ANewControlFileInADeepFolderIsCreatedEditedAndAggregatedThere) {
   TempFolder folder;
   const std::string deep = folder.EnterSubfolder(DeepFolder);

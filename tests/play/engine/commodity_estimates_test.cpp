@@ -361,6 +361,49 @@ TEST(SpecialPlays, EveryAccumulationHoldsOil) {
   EXPECT_EQ(a.results[TotalGas].PlayPotentialCutoff, 1);
 }
 
+TEST(SpecialPlays, LevelFirstSizeIntervalKeepsItsProbability) {
+  // Oil sizes 2, 2, 4, 8, 16, 32, 64 (F100 = F95) with the cutoff 1, raised to
+  // F100; 5, 10, 15, 20, 25, 30, 40 accumulations; gas probability 0.3; the
+  // whole play in the subplay. By hand, along the chain:
+  // - Pcutoff = 1 (cutoff at or below F100), AccumProb = 0.7 x 1 = 0.7;
+  // - SizeMean 12.4 and SizeVar 133.906667, the whole histogram (VarMoments);
+  // - CondAccumMean = 0.05 x 7 + 0.2 x 12 + 0.25 x 17 + 0.25 x 22 + 0.2 x 27
+  //   + 0.05 x 34.5 = 19.625 (the mean of each interval's integers);
+  // - NumMean = 0.7 x 19.625 = 13.7375, CondPlayMean = 13.7375 x 12.4 = 170.345;
+  // - CondPlayProb = 1 - s, s = 0.05 x (0.3^5 + ... + 0.3^9) / 5 + 0.2 x
+  //   (0.3^10 + ... + 0.3^14) / 5 + (smaller terms) = 3.4968e-5;
+  // - (B) mean = 170.345 / (1 - 3.4968e-5) = 170.35096.
+  // Leaving the first interval out gave SizeMean 12.3 and a (B) mean of 168.98.
+  Assessed a;
+  Assess({{13, "0.3"},
+          {14, "2 "},
+          {15, "2 "},
+          {16, "4 "},
+          {17, "8 "},
+          {18, "16 "},
+          {19, "32 "},
+          {20, "64 "},
+          {34, "5 "},
+          {35, "10 "},
+          {36, "15 "},
+          {37, "20 "},
+          {38, "25 "},
+          {39, "30 "},
+          {40, "40 "},
+          {44, "100"},
+          {45, "1"}},
+         'N', a);
+  ASSERT_EQ(a.end.kind, EndKind::Normal) << a.end.message;
+  const CommodityResult& oil = a.results[Oil];
+  EXPECT_EQ(a.play.OilCutoff, 2);
+  EXPECT_NEAR(oil.AccumProb, 0.7, 1e-15);
+  EXPECT_NEAR(oil.SizeMean, 12.4, 1e-12);
+  EXPECT_NEAR(oil.SizeVar, 133.906667, 1e-6);
+  EXPECT_NEAR(oil.CondPlayMean, 170.345, 1e-9);
+  EXPECT_NEAR(oil.CondPlayProb, 1 - 3.4968e-5, 1e-9);
+  EXPECT_NEAR(oil.CondBPlayMean, 170.35096, 1e-5);
+}
+
 TEST(SpecialPlays, LevelDepthRowCompletes) {
   Assessed a;
   Assess({{28, "0.3 "}, {29, "0.3 "}, {30, "0.3 "}}, 'N', a);

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "play/engine/geologic_moments.h"
 #include "play/engine/num_fractile_sweep.h"
 #include "play_fixture.h"
 #include "support/test_support.h"
@@ -40,6 +41,76 @@ TEST(VarMomentCutoff, SizeAboveTheCutoff) {
   EXPECT_EQ(cutoff, 1);
   EXPECT_NEAR(mean, 12.375, 1e-9);
   EXPECT_NEAR(variance, 134.442708, 1e-6);
+}
+
+// A level first interval (F100 = F95) holds 0.05 at F100 itself; at a cutoff
+// of F100 (raised to it or given) that probability is above the cutoff like
+// the rest, so the moments are the whole histogram's, as VarMoments gives
+// them:
+// 2, 2, 4, 8, 16, 32, 64: Mean = 0.025 (2 + 64) + 0.125 (2 + 32) + 0.225 (4 + 16)
+//   + 0.25 x 8 = 1.65 + 4.25 + 4.5 + 2 = 12.4;
+//   S = [0.05 (4 + 4 + 2048 + 4096) + 0.25 (4 + 32 + 128 + 1024) + 0.2 (8 + 512)
+//   + 0.45 (16 + 256) + 0.5 x 64] / 3 = (307.6 + 297 + 104 + 122.4 + 32) / 3
+//   = 287.666667; Variance = S - 12.4^2 = 133.906667.
+// 2, 2, 2, 8, 16, 32, 64 (two level intervals): Mean = 1.65 + 4.25
+//   + 0.225 (2 + 16) + 2 = 11.95; S = [0.05 x 6152 + 0.25 (4 + 16 + 128 + 1024)
+//   + 0.2 (4 + 512) + 0.45 (4 + 256) + 32] / 3 = (307.6 + 293 + 103.2 + 117 + 32) / 3
+//   = 284.266667; Variance = S - 11.95^2 = 141.464167.
+// Leaving interval 1 out instead (its 0.05 dropped, the divisor still 1) gave
+// 12.3 and 136.18 for the first set.
+struct LevelCase {
+  FractileSet f;
+  double cutoff, raisedCutoff, mean, variance;
+};
+
+class LevelFirstInterval : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(LevelFirstInterval, MomentsOfTheWholeHistogram) {
+  const LevelCase& c = GetParam();
+  double cutoff = c.cutoff, mean = 0, variance = 0, sd = 0;
+  VarMomentCutoff(c.f, cutoff, 1, mean, variance, sd);
+  EXPECT_EQ(cutoff, c.raisedCutoff);
+  EXPECT_NEAR(mean, c.mean, 1e-9);
+  EXPECT_NEAR(variance, c.variance, 1e-6);
+  EXPECT_NEAR(sd, std::sqrt(c.variance), 1e-6);
+  double vmMean = 0, vmVariance = 0, vmSd = 0;
+  VarMoments(c.f, vmMean, vmVariance, vmSd);
+  EXPECT_EQ(mean, vmMean);
+  EXPECT_EQ(variance, vmVariance);
+  EXPECT_EQ(sd, vmSd);
+}
+
+INSTANTIATE_TEST_SUITE_P(VarMomentCutoff, LevelFirstInterval,
+                         ::testing::Values(LevelCase{{2, 2, 4, 8, 16, 32, 64}, 1, 2, 12.4, 133.906667},
+                                           LevelCase{{2, 2, 4, 8, 16, 32, 64}, 2, 2, 12.4, 133.906667},
+                                           LevelCase{{2, 2, 4, 8, 16, 32, 64}, -5, 2, 12.4, 133.906667},
+                                           LevelCase{{2, 2, 2, 8, 16, 32, 64}, 1, 2, 11.95, 141.464167}));
+
+TEST(VarMomentCutoff, NeighboursOfTheLevelFirstIntervalKeepTheIntervalSums) {
+  // F100 < F95, cutoff below F100: the interval sums, which give VarMoments'
+  // 12.375 and 134.442708 but not its last bits (the two forms round apart).
+  double cutoff = 0.5, mean = 0, variance = 0, sd = 0;
+  VarMomentCutoff(Sizes, cutoff, 1, mean, variance, sd);
+  EXPECT_NEAR(mean, 12.375, 1e-9);
+  EXPECT_NEAR(variance, 134.442708, 1e-6);
+  double vmMean = 0, vmVariance = 0, vmSd = 0;
+  VarMoments(Sizes, vmMean, vmVariance, vmSd);
+  EXPECT_TRUE(mean != vmMean || variance != vmVariance) << "the interval sums give VarMoments' bits here";
+
+  // F100 = F95 with the cutoff above F100, in interval 2: that interval's part
+  // above 3 and the intervals above it, as for 1, 2, 4, ... (interval 1 lies
+  // below the cutoff either way): S1 = (3 + 4) x 0.1 + 12 x 0.25 + 24 x 0.25
+  // + 48 x 0.2 + 96 x 0.05 = 24.1, Mean = 24.1 / (2 x 0.85) = 14.176471.
+  const FractileSet level = {2, 2, 4, 8, 16, 32, 64};
+  cutoff = 3;
+  double sizesMean = 0, sizesVariance = 0;
+  VarMomentCutoff(level, cutoff, 0.85, mean, variance, sd);
+  VarMomentCutoff(Sizes, cutoff, 0.85, sizesMean, sizesVariance, sd);
+  EXPECT_EQ(cutoff, 3);
+  EXPECT_NEAR(mean, 14.176471, 1e-6);
+  EXPECT_NEAR(variance, 136.478662, 1e-6);
+  EXPECT_EQ(mean, sizesMean);
+  EXPECT_EQ(variance, sizesVariance);
 }
 
 TEST(VarMomentCutoff, NoIntervalAboveLeavesOutputs) {

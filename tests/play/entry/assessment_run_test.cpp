@@ -124,7 +124,7 @@ TEST(OpenRunFiles, OutputsAreNamedAfterThePlayFileAndCreatedEmpty) {
   const Case cases[] = {
       {"PLAY7.DAT", "PLAY7.LIS", "PLAY7.AGG"},
       {"PLAY7", "PLAY7.LIS", "PLAY7.AGG"},
-      {"PLAY7.D.X", "PLAY7.LIS", "PLAY7.AGG"},
+      {"PLAY7.D.X", "PLAY7.D.LIS", "PLAY7.D.AGG"},  // cut at the last "."
       // A "." in a directory name is not an extension.
       {"RUN.D\\PLAY7", "RUN.D\\PLAY7.LIS", "RUN.D\\PLAY7.AGG"},
   };
@@ -374,6 +374,38 @@ TEST(RunAssessment, WholeRunFromTheShell) {
   EXPECT_EQ(folder.ReadFile("WORKED.AGG"), FixtureBytes("WORKED.AGG"));
   const std::string report = folder.HostPath("WORKED.LIS");
   EXPECT_EQ(console.printJobs, (std::vector<std::string>{report, report, report}));
+}
+
+// NORTH.DAT and NORTH.V2.DAT, assessed in turn from the shell, each write
+// outputs of their own: the second run leaves the first one's files as they
+// were.
+TEST(RunAssessment, TwoDottedNamesKeepBothSetsOfOutputs) {
+  TempFolder folder;
+  folder.WriteFile("NORTH.DAT", WorkedPlayWith());
+  folder.WriteFile("NORTH.V2.DAT", WorkedPlayWith({{13, "0.3"}}));  // another gas probability
+  for (const char* typed : {"north.dat", "north.v2.dat"}) {
+    TestConsole console;
+    console.Type(std::string(typed) + "\rAyRUN-1\r0");
+    const ProgramEnd end = RunProgram(PlayLimits, RunPlayShell);
+    EXPECT_EQ(end.kind, EndKind::Normal) << typed;
+    EXPECT_EQ(console.KeysLeft(), 0u) << typed;
+  }
+  const std::string folderName = CurrentDosDirectory() + "\\";
+  ASSERT_LE(folderName.size() + 12, 40u) << "the temporary folder's name is too long for this test";
+  EXPECT_EQ(folder.ReadFile("NORTH.LIS"), WithHeader(FixtureBytes("WORKED.LIS"), folderName + "NORTH.LIS", "RUN-1"));
+  EXPECT_EQ(folder.ReadFile("NORTH.AGG"), FixtureBytes("WORKED.AGG"));
+  const std::string v2Report = folder.ReadFile("NORTH.V2.LIS"), v2Data = folder.ReadFile("NORTH.V2.AGG");
+  EXPECT_EQ(
+      v2Report.substr(0, v2Report.find("\r\n")),
+      "ZIRKA 91.09    Assessment    " + folderName + "NORTH.V2.LIS     5-Mar-2026     9:05:07      Run No. RUN-1");
+  EXPECT_EQ(Lines(v2Data).at(0), "ZIRKSUM.918");
+  EXPECT_NE(v2Data, FixtureBytes("WORKED.AGG"));  // the other play's results
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.HostPath("")))
+    files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"NORTH.AGG", "NORTH.DAT", "NORTH.LIS", "NORTH.V2.AGG", "NORTH.V2.DAT",
+                                             "NORTH.V2.LIS"}));
 }
 
 // Keys that type the worked example play on the editor's three screens, each

@@ -212,22 +212,38 @@ TEST(HostPathOf, AnyOtherDriveNamesNothing) {
   }
 }
 
-TEST(OutputFileName, CutAtTheFirstDotAfterTheLastSeparator) {
+TEST(OutputFileName, CutAtTheLastDotOfTheFilesOwnName) {
   struct Case {
     const char* name;
     const char* extension;
     const char* expected;
   };
   const Case cases[] = {
-      {"C:\\WORK\\PLAY7.DAT", ".LIS", "C:\\WORK\\PLAY7.LIS"},
+      // No dot, one dot: the names they always had.
       {"C:\\WORK\\PLAY7", ".LIS", "C:\\WORK\\PLAY7.LIS"},
-      {"C:\\WORK\\PLAY7.DAT.OLD", ".AGG", "C:\\WORK\\PLAY7.AGG"},
+      {"PLAY7", ".LIS", "PLAY7.LIS"},
+      {"C:\\WORK\\PLAY7.DAT", ".LIS", "C:\\WORK\\PLAY7.LIS"},
+      {"NORTH.CTL", ".AGL", "NORTH.AGL"},
+      // Two dots: only the last starts the extension.
+      {"C:\\WORK\\NORTH.V2.DAT", ".LIS", "C:\\WORK\\NORTH.V2.LIS"},
+      {"C:\\WORK\\NORTH.V2.DAT", ".AGG", "C:\\WORK\\NORTH.V2.AGG"},
+      {"D0.5.CTL", ".AGL", "D0.5.AGL"},
+      {"D0.5.CTL", ".AGG", "D0.5.AGG"},
+      {"C:\\WORK\\PLAY7.DAT.OLD", ".AGG", "C:\\WORK\\PLAY7.DAT.AGG"},
+      // A dot in a folder's name is no extension.
       {"C:\\DIR.X\\PLAY7", ".AGG", "C:\\DIR.X\\PLAY7.AGG"},
       {"C:\\DIR.X\\PLAY7.DAT", ".AGG", "C:\\DIR.X\\PLAY7.AGG"},
+      {"C:\\DIR.X\\NORTH.V2.DAT", ".LIS", "C:\\DIR.X\\NORTH.V2.LIS"},
       {"C:\\DIR.X/PLAY7", ".LIS", "C:\\DIR.X/PLAY7.LIS"},
       {"/WORK.D/PLAY7", ".AGL", "/WORK.D/PLAY7.AGL"},
+      {"C:\\A.B\\C.D\\PLAY7", ".LIS", "C:\\A.B\\C.D\\PLAY7.LIS"},
+      // A trailing dot is an empty extension.
       {"PLAY7.", ".LIS", "PLAY7.LIS"},
-      {"PLAY7", ".LIS", "PLAY7.LIS"},
+      {"NORTH.V2.", ".LIS", "NORTH.V2.LIS"},
+      // A leading dot: with no other dot the whole name is the extension, as
+      // before; with another, the part before the last dot stays.
+      {"C:\\WORK\\.PLAY", ".LIS", "C:\\WORK\\.LIS"},
+      {"C:\\WORK\\.PLAY.DAT", ".LIS", "C:\\WORK\\.PLAY.LIS"},
   };
   for (const Case& c : cases) EXPECT_EQ(OutputFileName(c.name, c.extension), c.expected) << c.name;
 }
