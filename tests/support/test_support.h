@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "common/platform/program_end.h"
+#include "common/platform/end/program_end.h"
 
 // Creates a fresh folder under the system's temporary folder, makes it the
 // working directory of DOS names, and removes it again at the end.

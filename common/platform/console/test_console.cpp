@@ -3,7 +3,7 @@
 #include <map>
 
 #include "common/platform/console/terminal_render.h"
-#include "common/platform/program_end.h"
+#include "common/platform/end/program_end.h"
 
 namespace {
 
