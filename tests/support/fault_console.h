@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/fields/program_handler.h"
-#include "common/platform/console/test_console.h"
+#include "support/test_console.h"
 
 namespace fault_test {
 

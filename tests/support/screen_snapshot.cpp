@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/platform/console/test_console.h"
+#include "support/test_console.h"
 #include "support/test_support.h"
 
 namespace {
@@ -54,7 +54,7 @@ bool UpdateRequested() {
 
 void RunUntilKeyWait(TestConsole& console, const std::string& keys, const std::function<void()>& body) {
   console.Type(keys);
-  EXPECT_EQ(RunUntilEnd(body).kind, EndKind::OutOfKeys) << "the screen was left before the keys ran out";
+  EXPECT_TRUE(RunsOutOfKeys(body)) << "the screen was left before the keys ran out";
 }
 
 std::string ScreenDifferences(const std::string& golden, const std::string& screen) {

@@ -16,7 +16,6 @@
 #include "aggregation/entry/aggregation_limits.h"
 #include "aggregation/entry/aggregation_run.h"
 #include "common/fields/program_handler.h"
-#include "common/platform/console/test_console.h"
 #include "common/platform/files/dos_names.h"
 #include "common/platform/files/text_files.h"
 #include "montecarlo/play_simulation.h"
@@ -24,6 +23,7 @@
 #include "play/engine/assessment.h"
 #include "play/entry/assessment_run.h"
 #include "play/entry/play_limits.h"
+#include "support/test_console.h"
 #include "support/test_support.h"
 #include "tool/zirkatool_cli.h"
 

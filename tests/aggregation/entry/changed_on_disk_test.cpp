@@ -54,8 +54,8 @@ TEST_F(ControlChangedOnDiskTest, NoReturnsToTheExitMenuForBothSaves) {
       SaveTextFile("BASIN.CTL", {"ZIRKSUMSCR.911", "THE OTHER EDITOR'S STUDY", "NORTH", "0.5"});
     });
     screen.Type("n");
-    const ProgramEnd end = RunAsProgram(AggregationLimits, [] { EditControlFile("BASIN.CTL"); });
-    EXPECT_EQ(end.kind, EndKind::OutOfKeys);  // back in the exit menu
+    EXPECT_TRUE(RunsOutOfKeys([] { RunAsProgram(AggregationLimits, [] { EditControlFile("BASIN.CTL"); }); }))
+        << "back in the exit menu";
     ASSERT_EQ(screen.Bells(), 1u);
     EXPECT_EQ(screen.RowAtBell(0, 23), MessageLineRow(Question));
     EXPECT_EQ(screen.RowText(23), ScreenRow(""));

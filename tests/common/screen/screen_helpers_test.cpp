@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/platform/console/console.h"
-#include "common/platform/console/test_console.h"
+#include "support/test_console.h"
 #include "support/test_support.h"
 
 namespace {

@@ -7,17 +7,18 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/fields/program_handler.h"
 #include "common/platform/console/keys.h"
-#include "common/platform/console/test_console.h"
 #include "common/platform/files/dos_names.h"
 #include "play/engine/assess_play.h"
 #include "play/entry/play_limits.h"
 #include "play/entry/play_shell.h"
 #include "support/fault_support.h"
+#include "support/test_console.h"
 #include "support/test_support.h"
 
 namespace {
@@ -299,20 +300,21 @@ struct FinishedRun {
   TempFolder folder;
   TestConsole console;
   RunFiles files;
-  ProgramEnd end;
+  std::optional<ProgramEnd> end;  // empty while the end screen waits for a key
   explicit FinishedRun(const std::string& keys) {
     folder.WriteFile("PLAY7.DAT", WorkedPlayWith());
     OpenRunFiles(AssessmentRequestFor("PLAY7.DAT"), files);
     files.SummaryFile.WriteLine("report");
     CloseRunFiles(files);
     console.Type(keys);
-    end = RunUntilEnd([&] { FinishRun(files.SummaryName, files.AggName); });
+    end = RunUntilEndOrKeyWait([&] { FinishRun(files.SummaryName, files.AggName); });
   }
 };
 
 TEST(FinishRun, ShowsBothNamesAndAsksForCopies) {
   FinishedRun run("0");
-  EXPECT_EQ(run.end.kind, EndKind::Normal);
+  ASSERT_TRUE(run.end.has_value()) << "waits for a key";
+  EXPECT_EQ(run.end->kind, EndKind::Normal);
   EXPECT_EQ(run.console.RowText(19), "  Output summary file :   PLAY7.LIS  " + B(43));
   EXPECT_EQ(run.console.RowText(21), "Aggregation data file :   PLAY7.AGG  " + B(43));
   EXPECT_EQ(run.console.RowText(23), "Print how many copies of output summary file (0..9) ? " + B(26));
@@ -332,7 +334,8 @@ TEST(FinishRun, ShowsBothNamesAndAsksForCopies) {
 
 TEST(FinishRun, ADigitQueuesThatManyCopiesAndOtherKeysBeep) {
   FinishedRun run("x\r" + TestConsole::Ext(ScanF1) + "3");
-  EXPECT_EQ(run.end.kind, EndKind::Normal);
+  ASSERT_TRUE(run.end.has_value()) << "waits for a key";
+  EXPECT_EQ(run.end->kind, EndKind::Normal);
   EXPECT_EQ(run.console.beeps, 3);
   const std::string report = run.folder.HostPath("PLAY7.LIS");
   EXPECT_EQ(run.console.printJobs, (std::vector<std::string>{report, report, report}));
@@ -343,7 +346,7 @@ TEST(FinishRun, ADigitQueuesThatManyCopiesAndOtherKeysBeep) {
 
 TEST(FinishRun, NoDigitMeansNoEnd) {
   FinishedRun run("ab");
-  EXPECT_EQ(run.end.kind, EndKind::OutOfKeys);
+  EXPECT_FALSE(run.end.has_value()) << "ended without a digit";
   EXPECT_EQ(run.console.beeps, 2);
 }
 

@@ -5,17 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/fields/program_handler.h"
 #include "common/platform/console/console.h"
 #include "common/platform/console/keys.h"
-#include "common/platform/console/test_console.h"
 #include "common/platform/files/dos_names.h"
 #include "play/entry/play_file.h"
 #include "play/entry/play_screens.h"
 #include "play/entry/play_shell.h"
+#include "support/test_console.h"
 #include "support/test_support.h"
 
 namespace {
@@ -59,9 +60,9 @@ class EditorTest : public testing::Test {
     UseConsoleBackend(&console);  // a fresh console with that start attribute
     name = CurrentDosDirectory() + "\\PLAY1";
   }
-  ProgramEnd Edit(const std::string& keys) {
+  std::optional<ProgramEnd> Edit(const std::string& keys) {
     console.Type(keys);
-    return RunUntilEnd([&] { EditPlayFile(name); });
+    return RunUntilEndOrKeyWait([&] { EditPlayFile(name); });
   }
   std::string MessageLine() const { return Trimmed(console.RowText(Row(21))); }
 
@@ -76,7 +77,7 @@ using UnitsSelection = EditorTest;
 
 TEST_F(UnitsSelection, DrawsTheChoicesWithTheMarkerOnTheFirst) {
   PlayRecord record;
-  RunUntilEnd([&] { SelectUnits(record); });
+  RunUntilEndOrKeyWait([&] { SelectUnits(record); });
   EXPECT_EQ(console.TextAt(10, 15, 31), "Select units for new data file:");
   EXPECT_EQ(console.AttrAt(10, 15), 0x0A);
   EXPECT_EQ(console.TextAt(13, 17, 31), "English : oil in BBL, gas in CF");
@@ -105,7 +106,7 @@ TEST_F(UnitsSelection, UpAndDownMoveTheMarkerWithinTheThreeChoices) {
     TestConsole fresh;
     fresh.Type(c.keys);
     PlayRecord record;
-    RunUntilEnd([&] { SelectUnits(record); });
+    RunUntilEndOrKeyWait([&] { SelectUnits(record); });
     EXPECT_EQ(record.UnitsCode, c.code) << c.keys.size();
     EXPECT_EQ(fresh.beeps, 0);
     EXPECT_EQ(fresh.KeysLeft(), 0u);
@@ -116,7 +117,7 @@ TEST_F(UnitsSelection, UpAndDownMoveTheMarkerWithinTheThreeChoices) {
 TEST_F(UnitsSelection, OtherKeysBeep) {
   console.Type(F1 + "x" + " " + Esc + Down + Ret);
   PlayRecord record;
-  RunUntilEnd([&] { SelectUnits(record); });
+  RunUntilEndOrKeyWait([&] { SelectUnits(record); });
   EXPECT_EQ(console.beeps, 4);
   EXPECT_EQ(record.UnitsCode, '2');
 }
@@ -125,7 +126,7 @@ TEST_F(UnitsSelection, TwoOrdinaryKeysTypedTogetherStayTwoKeys) {
   // "x" with Return already waiting behind it: the x beeps, the Return chooses.
   console.Type("x" + Ret);
   PlayRecord record;
-  RunUntilEnd([&] { SelectUnits(record); });
+  RunUntilEndOrKeyWait([&] { SelectUnits(record); });
   EXPECT_EQ(console.beeps, 1);
   EXPECT_EQ(record.UnitsCode, '1');
   EXPECT_EQ(console.KeysLeft(), 0u);
@@ -199,7 +200,7 @@ TEST_F(EditorTest, AControlKeyInTheMenuIsNamedByItsPicture) {
     SCOPED_TRACE(static_cast<int>(key[0]));
     TestConsole fresh;
     fresh.Type(Ret + Esc + key);
-    RunUntilEnd([&] { EditPlayFile(name); });
+    RunUntilEndOrKeyWait([&] { EditPlayFile(name); });
     EXPECT_EQ(fresh.TextAt(33, Row(21), 15), "  Bad key \"" + key + "\"  ");
     EXPECT_EQ(fresh.TextAt(1, Row(21), 32), std::string(32, ' '));
     EXPECT_EQ(fresh.AttrAt(1, Row(21)), 0x0A);  // the line as the exit menu cleared it
@@ -224,9 +225,10 @@ TEST_F(EditorTest, LowerCaseEReturnsToScreenOne) {
 }
 
 TEST_F(EditorTest, QuitLeavesNoFileForANewPlay) {
-  const ProgramEnd end = Edit(Ret + "Reef" + Ret + PgDn + PgDn + Esc + "q");
-  EXPECT_EQ(end.kind, EndKind::Normal);
-  EXPECT_EQ(end.code, 0);
+  const std::optional<ProgramEnd> end = Edit(Ret + "Reef" + Ret + PgDn + PgDn + Esc + "q");
+  ASSERT_TRUE(end.has_value()) << "waits for a key";
+  EXPECT_EQ(end->kind, EndKind::Normal);
+  EXPECT_EQ(end->code, 0);
   EXPECT_FALSE(folder.Exists("PLAY1"));
   for (int row = 1; row <= 24; ++row) EXPECT_EQ(console.RowText(row), std::string(80, ' ')) << row;
   EXPECT_EQ(console.AttrAt(1, 24), 0x0A);
@@ -235,15 +237,17 @@ TEST_F(EditorTest, QuitLeavesNoFileForANewPlay) {
 TEST_F(EditorTest, QuitLeavesAnExistingFileUntouched) {
   const std::string old = FixtureBytes("NEWPLAY.DAT");
   folder.WriteFile("PLAY1", old);
-  const ProgramEnd end = Edit("Changed" + Ret + Esc + "Q");
-  EXPECT_EQ(end.kind, EndKind::Normal);
+  const std::optional<ProgramEnd> end = Edit("Changed" + Ret + Esc + "Q");
+  ASSERT_TRUE(end.has_value()) << "waits for a key";
+  EXPECT_EQ(end->kind, EndKind::Normal);
   EXPECT_EQ(folder.ReadFile("PLAY1"), old);
 }
 
 TEST_F(EditorTest, ExitSavesTheDefaultsOfANewPlay) {
-  const ProgramEnd end = Edit(Ret + Esc + "x");
-  EXPECT_EQ(end.kind, EndKind::Normal);
-  EXPECT_EQ(end.code, 0);
+  const std::optional<ProgramEnd> end = Edit(Ret + Esc + "x");
+  ASSERT_TRUE(end.has_value()) << "waits for a key";
+  EXPECT_EQ(end->kind, EndKind::Normal);
+  EXPECT_EQ(end->code, 0);
   EXPECT_EQ(folder.ReadFile("PLAY1"), NewPlayDefaults);
   for (int row = 1; row <= 24; ++row) EXPECT_EQ(console.RowText(row), std::string(80, ' ')) << row;
 }
@@ -285,9 +289,10 @@ TEST_F(EditorTest, ANewPlayTypedOnAllThreeScreensIsSavedByteForByte) {
                             "1",   "2",   "3.5", "1.5", "2.5", "4",          // oil and gas depths
                             "1",   "2",   "4",   "6",   "9",   "15", "30"})  // accumulations
     screen3 += value + Ret;
-  const ProgramEnd end = Edit(Down + Ret + screen1 + screen2 + screen3 + Esc + "x");
-  EXPECT_EQ(end.kind, EndKind::Normal);
-  EXPECT_EQ(end.code, 0);
+  const std::optional<ProgramEnd> end = Edit(Down + Ret + screen1 + screen2 + screen3 + Esc + "x");
+  ASSERT_TRUE(end.has_value()) << "waits for a key";
+  EXPECT_EQ(end->kind, EndKind::Normal);
+  EXPECT_EQ(end->code, 0);
   EXPECT_EQ(console.beeps, 0);
   EXPECT_EQ(folder.ReadFile("PLAY1"), FixtureBytes("NEWPLAY.DAT"));
 }

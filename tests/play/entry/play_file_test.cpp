@@ -9,12 +9,13 @@
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/fields/program_handler.h"
-#include "common/platform/console/test_console.h"
 #include "common/platform/files/text_files.h"
+#include "support/test_console.h"
 #include "support/test_support.h"
 
 namespace {
@@ -100,10 +101,10 @@ LoadOutcome LoadWithFindings(const TempFolder& folder, const std::string& bytes)
     TextReader file;
     EXPECT_TRUE(file.TryOpen("PLAY.DAT"));
     PlayRecord record;
-    const ProgramEnd end = RunUntilEnd([&] { LoadPlayFile(file, record); });
-    if (end.kind != EndKind::OutOfKeys) {
+    const std::optional<ProgramEnd> end = RunUntilEndOrKeyWait([&] { LoadPlayFile(file, record); });
+    if (end) {
       outcome.record = record;
-      outcome.end = end;
+      outcome.end = *end;
       return outcome;
     }
     outcome.messages.push_back(FileMessageOn(console));

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/platform/console/console.h"
-#include "common/platform/console/test_console.h"
+#include "support/test_console.h"
 
 namespace {
 
