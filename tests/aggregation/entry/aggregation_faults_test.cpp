@@ -435,11 +435,9 @@ TEST_F(AggregationFaultTest, ANewControlFilesFolderWentAwayBeforeTheEditorOpened
 
 const std::string ControlTag = "ZIRKSUMSCR.911\r\n";
 
-std::vector<std::string> Lines(const std::string& bytes) { return SplitCrLf(bytes); }
-
 // The text with line n (from 1) replaced.
 std::string WithLine(const std::string& bytes, int line, const std::string& text) {
-  std::vector<std::string> lines = Lines(bytes);
+  std::vector<std::string> lines = SplitCrLf(bytes);
   lines.at(static_cast<std::size_t>(line - 1)) = text;
   return CrLfLines(lines);
 }
@@ -718,7 +716,7 @@ TEST_F(AggregationFaultTest, HostileControlFilesAndComponentsAggregated) {
     const ProgramEnd end = Aggregate(c.control, c.north, nullptr, &data);
     if (c.message.empty()) {
       EXPECT_EQ(end.kind, EndKind::Normal) << end.message;
-      EXPECT_EQ(Lines(data).size(), 66u);
+      EXPECT_EQ(SplitCrLf(data).size(), 66u);
     } else {
       EXPECT_EQ(end.kind, EndKind::Fatal);
       EXPECT_EQ(end.code, 0);
@@ -801,7 +799,7 @@ TEST_F(AggregationFaultTest, HostileFilesAggregatedEndWithTheRunsMessages) {
     std::string data;
     const ProgramEnd end = Aggregate(input.control, input.north, nullptr, &data);
     if (end.kind == EndKind::Normal) {
-      EXPECT_EQ(Lines(data).size(), 66u);
+      EXPECT_EQ(SplitCrLf(data).size(), 66u);
       continue;
     }
     ASSERT_EQ(end.kind, EndKind::Fatal) << end.message;

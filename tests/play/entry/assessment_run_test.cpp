@@ -20,6 +20,7 @@
 #include "support/fault_support.h"
 #include "support/test_console.h"
 #include "support/test_support.h"
+#include "support/text_lines.h"
 
 namespace {
 
@@ -38,16 +39,6 @@ std::string WorkedPlayWith(const std::map<int, std::string>& changes = {}) {
     result += (change != changes.end() ? change->second : bytes.substr(start, end - start)) + "\r\n";
   }
   return result;
-}
-
-std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0, end; start < bytes.size(); start = end + 2) {
-    end = bytes.find("\r\n", start);
-    if (end == std::string::npos) break;
-    lines.push_back(bytes.substr(start, end - start));
-  }
-  return lines;
 }
 
 std::string B(int n) { return std::string(n, ' '); }
@@ -450,7 +441,7 @@ TEST(RunAssessment, ProgressLinesAndEndScreen) {
   // The start attribute is in force again.
   EXPECT_EQ(TextAttr(), console.startAttr);
   // With the N answer the count fractiles are not printed.
-  std::vector<std::string> report = Lines(folder.ReadFile("PLAY7.LIS"));
+  std::vector<std::string> report = StrictCrLfLines(folder.ReadFile("PLAY7.LIS"));
   ASSERT_EQ(report.size(), 111u);
   EXPECT_EQ(report[58],
             "Cond. No. of Accumulations   3.82500      1.91205     .....    .....    .....    .....    .....");
@@ -482,7 +473,7 @@ TEST(RunAssessment, StopInTheModelLeavesTheInputSummaryOnly) {
   EXPECT_EQ(end.message, "Zero divisor Mean2 in LognormParam");
   EXPECT_EQ(folder.ReadFile("PLAY7.AGG"), "");
   // The golden report's first 36 lines, with this play's header and gas-oil line.
-  std::vector<std::string> golden = Lines(FixtureBytes("WORKED.LIS"));
+  std::vector<std::string> golden = StrictCrLfLines(FixtureBytes("WORKED.LIS"));
   std::string expected;
   for (std::size_t i = 0; i < 36; ++i) expected += golden[i] + "\r\n";
   expected = WithHeader(expected, "PLAY7.LIS", "");

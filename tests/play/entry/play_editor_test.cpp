@@ -18,6 +18,7 @@
 #include "play/entry/play_shell.h"
 #include "support/test_console.h"
 #include "support/test_support.h"
+#include "support/text_lines.h"
 
 namespace {
 
@@ -35,12 +36,6 @@ std::string Trimmed(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return "";
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string CrLfLines(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
 }
 
 // The file of a new play left at its values for a new play, with units code 1.

@@ -17,14 +17,9 @@
 #include "common/platform/files/text_files.h"
 #include "support/test_console.h"
 #include "support/test_support.h"
+#include "support/text_lines.h"
 
 namespace {
-
-std::string CrLfLines(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
 
 // A play whose values all pass the checks, as the 46 lines of its file.
 std::vector<std::string> ValidPlayLines() {
