@@ -33,6 +33,14 @@ class TempFolder {
 // longer than any place of a screen that shows it (beyond 70 characters).
 inline const std::string DeepFolder = "permian-basin/assessments-2026/plays-of-the-northern-shelf";
 
+// The DOS name of a file or folder below the working folder of DOS names:
+// that folder's DOS name, a backslash, and the relative path with each slash
+// turned into a backslash ("SUB/PLAY1" gives C:\WORK\SUB\PLAY1 in the folder C:\WORK).
+std::string InFolder(const std::string& relative);
+// The same with the name kept as it was typed, slashes and all, as a name
+// given on the command line is shown.
+std::string InFolderAsTyped(const std::string& name);
+
 // Runs body until it ends the program; a body that returns counts as a normal end with code 0.
 ProgramEnd RunUntilEnd(const std::function<void()>& body);
 

@@ -24,6 +24,7 @@
 #include "common/platform/files/text_files.h"
 #include "support/fault_console.h"
 #include "support/fault_support.h"
+#include "support/test_keys.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -31,21 +32,9 @@ using namespace fault_test;
 
 namespace {
 
-const std::string Esc = "\x1B";
-const std::string PgDn = TestConsole::Ext(ScanPgDn);
-
 const std::string BasinControl =
     CrLfLines({"ZIRKSUMSCR.911", "BASIN STUDY 1991", "NORTH AND SOUTH PLAYS", "0.5", "NORTH.AGG", "SOUTH.AGG"});
 const std::set<std::string> BasinFiles = {"BASIN.CTL", "NORTH.AGG", "SOUTH.AGG"};
-
-// The report "Runtime error N at <place>." as the end, on row 24 and as the exit code.
-void ExpectReportOn(const TestConsole& screen, const ProgramEnd& end, int code, const std::string& place) {
-  const std::string report = "Runtime error " + std::to_string(code) + " at " + place + ".";
-  EXPECT_EQ(end.kind, EndKind::RuntimeError);
-  EXPECT_EQ(end.code, code);
-  EXPECT_EQ(end.message, report);
-  EXPECT_EQ(screen.RowText(24), ScreenRow(report));
-}
 
 // The two plays of the fixtures and a control file that aggregates them, in a
 // folder (relative to the working folder; "" for the working folder itself).
@@ -67,11 +56,6 @@ void ExpectBasinUnchanged(const TempFolder& folder, const std::string& sub = "")
 
 class AggregationFaultTest : public testing::Test {
  protected:
-  std::string InFolder(const std::string& relative) const {
-    std::string name = CurrentDosDirectory();
-    for (char c : "\\" + relative) name += c == '/' ? '\\' : c;
-    return name;
-  }
   void ExpectReport(const ProgramEnd& end, int code, const std::string& place) const {
     ExpectReportOn(console, end, code, place);
   }

@@ -13,11 +13,10 @@
 #include "common/platform/console/keys.h"
 #include "support/screen_snapshot.h"
 #include "support/test_console.h"
+#include "support/test_keys.h"
 #include "support/test_support.h"
 
 namespace {
-
-const std::string PgDn = TestConsole::Ext(ScanPgDn);
 
 class AggregationSnapshotTest : public testing::Test {
  protected:

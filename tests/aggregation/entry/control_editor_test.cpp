@@ -12,19 +12,12 @@
 #include "common/platform/console/console.h"
 #include "common/platform/console/keys.h"
 #include "support/test_console.h"
+#include "support/test_keys.h"
 #include "support/test_support.h"
 
 namespace {
 
 using namespace control_test;
-
-const std::string Up = TestConsole::Ext(ScanUp);
-const std::string Down = TestConsole::Ext(ScanDown);
-const std::string Right = TestConsole::Ext(ScanRight);
-const std::string Left = TestConsole::Ext(ScanLeft);
-const std::string PgUp = TestConsole::Ext(ScanPgUp);
-const std::string PgDn = TestConsole::Ext(ScanPgDn);
-const std::string Esc = "\x1B";
 
 const std::string Tag = "ZIRKSUMSCR.911\r\n";
 

@@ -19,6 +19,7 @@
 #include "play/entry/play_limits.h"
 #include "support/fault_console.h"
 #include "support/fault_support.h"
+#include "support/test_keys.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +27,6 @@ using namespace fault_test;
 
 namespace {
 
-const std::string Esc = "\x1B";
 const std::string Question = "File changed on disk since it was loaded - overwrite it? (Y/N)";
 const std::string OtherEditors = "THE OTHER EDITOR'S PLAY\r\n";
 

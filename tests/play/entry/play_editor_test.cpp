@@ -17,18 +17,11 @@
 #include "play/entry/play_screens.h"
 #include "play/entry/play_shell.h"
 #include "support/test_console.h"
+#include "support/test_keys.h"
 #include "support/test_support.h"
 #include "support/text_lines.h"
 
 namespace {
-
-const std::string Ret = "\r";
-const std::string Esc = "\x1b";
-const std::string Up = TestConsole::Ext(ScanUp);
-const std::string Down = TestConsole::Ext(ScanDown);
-const std::string PgUp = TestConsole::Ext(ScanPgUp);
-const std::string PgDn = TestConsole::Ext(ScanPgDn);
-const std::string F1 = TestConsole::Ext(ScanF1);
 
 constexpr int Row(int windowRow) { return windowRow + 2; }
 

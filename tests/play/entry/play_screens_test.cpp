@@ -13,19 +13,10 @@
 #include "common/platform/console/console.h"
 #include "common/platform/console/keys.h"
 #include "support/test_console.h"
+#include "support/test_keys.h"
 #include "support/test_support.h"
 
 namespace {
-
-const std::string Ret = "\r";
-const std::string Esc = "\x1b";
-const std::string Bs = "\b";
-const std::string Up = TestConsole::Ext(ScanUp);
-const std::string Down = TestConsole::Ext(ScanDown);
-const std::string Left = TestConsole::Ext(ScanLeft);
-const std::string Right = TestConsole::Ext(ScanRight);
-const std::string PgUp = TestConsole::Ext(ScanPgUp);
-const std::string PgDn = TestConsole::Ext(ScanPgDn);
 
 std::string Times(int n, const std::string& keys) {
   std::string all;

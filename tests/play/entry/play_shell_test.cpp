@@ -30,8 +30,6 @@ std::string NameDisplay(const std::string& name) {
       name + "   ");
 }
 
-std::string InFolder(const std::string& name) { return CurrentDosDirectory() + "\\" + name; }
-
 int FilesIn(const TempFolder& folder) {
   int count = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {

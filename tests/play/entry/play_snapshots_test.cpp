@@ -12,11 +12,10 @@
 #include "play/entry/play_shell.h"
 #include "support/screen_snapshot.h"
 #include "support/test_console.h"
+#include "support/test_keys.h"
 #include "support/test_support.h"
 
 namespace {
-
-const std::string PgDn = TestConsole::Ext(ScanPgDn);
 
 class PlaySnapshotTest : public testing::Test {
  protected:
