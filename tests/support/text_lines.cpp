@@ -33,7 +33,7 @@ std::vector<std::string> SplitCrLf(const std::string& bytes) {
 
 std::vector<std::string> StrictCrLfLines(const std::string& bytes) {
   std::size_t rest = 0;
-  const std::vector<std::string> lines = EndedLines(bytes, rest);
+  std::vector<std::string> lines = EndedLines(bytes, rest);
   for (const std::string& line : lines)
     EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "stray line end in: " << line;
   if (rest < bytes.size()) ADD_FAILURE() << "last line without CR LF";
