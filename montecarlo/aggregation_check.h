@@ -15,7 +15,7 @@
 
 #include "aggregation/engine/aggregate_records.h"
 #include "common/commodity.h"
-#include "common/platform/program_end.h"
+#include "common/platform/end/program_end.h"
 #include "montecarlo/check_values.h"
 
 // One commodity of one component as the aggregation sees it: present with

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "common/platform/program_end.h"
+#include "common/platform/end/program_end.h"
 #include "montecarlo/check_values.h"
 
 // Checks the file at hostPath and writes the report to out as a text table,

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "common/commodity.h"
-#include "common/platform/program_end.h"
+#include "common/platform/end/program_end.h"
 #include "montecarlo/check_values.h"
 #include "montecarlo/play_simulation.h"
 #include "play/engine/assessment_records.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "aggregation/engine/aggregate_records.h"
-#include "common/platform/program_end.h"
+#include "common/platform/end/program_end.h"
 #include "tool/fractile_steps.h"
 
 // What one aggregation data file holds. Its kind follows from its numbers:

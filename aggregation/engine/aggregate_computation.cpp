@@ -8,7 +8,7 @@
 #include "aggregation/engine/aggregation_input.h"
 #include "common/numeric/finite_checks.h"
 #include "common/numeric/formatting.h"
-#include "common/platform/program_end.h"
+#include "common/platform/end/program_end.h"
 
 void ResetSums(AllCommoditySums& sums) { sums.fill(CommoditySums{}); }
 

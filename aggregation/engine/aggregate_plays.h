@@ -10,8 +10,8 @@
 #include "aggregation/engine/progress.h"
 #include "common/clock_reading.h"
 #include "common/numeric/text.h"
+#include "common/platform/end/program_end.h"
 #include "common/platform/files/text_files.h"
-#include "common/platform/program_end.h"
 
 struct AggregationRequest {
   // The control file (a DOS name) gives the header and the components; when

@@ -4,8 +4,8 @@
 #include "aggregation/engine/aggregation_report.h"
 #include "common/constants.h"
 #include "common/numeric/conversion.h"
+#include "common/platform/end/program_end.h"
 #include "common/platform/files/dos_names.h"
-#include "common/platform/program_end.h"
 
 namespace {
 

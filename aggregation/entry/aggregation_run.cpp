@@ -6,11 +6,11 @@
 
 #include "aggregation/engine/aggregate_plays.h"
 #include "aggregation/entry/console_progress.h"
-#include "common/console/screen_helpers.h"
 #include "common/fields/fields.h"
 #include "common/numeric/text.h"
 #include "common/platform/console/console.h"
-#include "common/platform/program_end.h"
+#include "common/platform/end/program_end.h"
+#include "common/screen/screen_helpers.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 
 #include "aggregation/entry/aggregation_run.h"
 #include "aggregation/entry/control_editor.h"
-#include "common/console/screen_helpers.h"
 #include "common/constants.h"
 #include "common/fields/fields.h"
 #include "common/fields/shell_steps.h"
 #include "common/platform/console/console.h"
 #include "common/platform/files/dos_names.h"
 #include "common/platform/files/text_files.h"
+#include "common/screen/screen_helpers.h"
 
 namespace {
 

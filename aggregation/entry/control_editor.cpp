@@ -5,14 +5,14 @@
 
 #include "aggregation/entry/aggregation_limits.h"
 #include "aggregation/entry/aggregation_run.h"
-#include "common/console/screen_helpers.h"
 #include "common/fields/exit_menu.h"
 #include "common/fields/fields.h"
 #include "common/numeric/conversion.h"
 #include "common/numeric/formatting.h"
 #include "common/numeric/text.h"
 #include "common/platform/console/console.h"
-#include "common/platform/program_end.h"
+#include "common/platform/end/program_end.h"
+#include "common/screen/screen_helpers.h"
 
 namespace {
 

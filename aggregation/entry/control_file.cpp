@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "aggregation/entry/aggregation_limits.h"
-#include "common/console/screen_helpers.h"
 #include "common/constants.h"
 #include "common/fields/fields.h"
 #include "common/numeric/conversion.h"
 #include "common/platform/console/console.h"
 #include "common/platform/files/dos_names.h"
 #include "common/platform/files/text_files.h"
+#include "common/screen/screen_helpers.h"
 
 namespace {
 

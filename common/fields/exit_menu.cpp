@@ -1,8 +1,8 @@
 #include "common/fields/exit_menu.h"
 
-#include "common/console/screen_helpers.h"
 #include "common/fields/fields.h"
 #include "common/platform/console/console.h"
+#include "common/screen/screen_helpers.h"
 
 namespace {
 constexpr int ChoiceColumn = 24;

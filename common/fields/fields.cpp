@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "common/console/screen_helpers.h"
 #include "common/numeric/text.h"
 #include "common/platform/console/console.h"
 #include "common/platform/console/keys.h"
+#include "common/screen/screen_helpers.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "common/console/screen_helpers.h"
 #include "common/platform/console/console.h"
+#include "common/screen/screen_helpers.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // shows a FatalError message or a run-time error report in the program's own
 // form and hands the end back.
 #include "common/fields/program_limits.h"
-#include "common/platform/program_end.h"
+#include "common/platform/end/program_end.h"
 
 // Runs the body on the current console and shows how it ended, in the form
 // the program's limits give.

@@ -2,13 +2,13 @@
 
 #include <optional>
 
-#include "common/console/screen_helpers.h"
 #include "common/constants.h"
 #include "common/fields/fields.h"
 #include "common/numeric/text.h"
 #include "common/platform/console/console.h"
+#include "common/platform/end/program_end.h"
 #include "common/platform/files/dos_names.h"
-#include "common/platform/program_end.h"
+#include "common/screen/screen_helpers.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "common/platform/program_end.h"
+#include "common/platform/end/program_end.h"
 
 namespace {
 

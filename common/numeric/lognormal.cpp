@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "common/platform/program_end.h"
+#include "common/platform/end/program_end.h"
 
 const std::array<double, 5> FractileProbs = {0.95, 0.75, 0.5, 0.25, 0.05};
 

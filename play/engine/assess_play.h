@@ -7,8 +7,8 @@
 
 #include "common/clock_reading.h"
 #include "common/numeric/text.h"
+#include "common/platform/end/program_end.h"
 #include "common/platform/files/text_files.h"
-#include "common/platform/program_end.h"
 #include "play/engine/assessment_records.h"
 #include "play/engine/progress.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "common/platform/program_end.h"
+#include "common/platform/end/program_end.h"
 
 const std::array<double, 6> IntervalProbs = {0.05, 0.2, 0.25, 0.25, 0.2, 0.05};
 const std::array<double, 7> ExceedProbs = {1.0, 0.95, 0.75, 0.5, 0.25, 0.05, 0.0};

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "common/platform/program_end.h"
+#include "common/platform/end/program_end.h"
 #include "play/engine/geologic_moments.h"
 #include "play/engine/num_fractile_sweep.h"
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "common/console/screen_helpers.h"
 #include "common/fields/fields.h"
 #include "common/numeric/text.h"
 #include "common/platform/console/console.h"
-#include "common/platform/program_end.h"
+#include "common/platform/end/program_end.h"
+#include "common/screen/screen_helpers.h"
 #include "play/engine/assess_play.h"
 #include "play/entry/console_progress.h"
 

@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
-#include "common/console/screen_helpers.h"
 #include "common/fields/fields.h"
 #include "common/numeric/formatting.h"
 #include "common/platform/console/console.h"
+#include "common/screen/screen_helpers.h"
 #include "play/entry/play_fields.h"
 #include "play/entry/play_screens.h"
 #include "play/entry/screen_labels.h"

@@ -1,11 +1,11 @@
 #include "play/entry/play_editor.h"
 
-#include "common/console/screen_helpers.h"
 #include "common/fields/exit_menu.h"
 #include "common/fields/fields.h"
 #include "common/platform/console/console.h"
+#include "common/platform/end/program_end.h"
 #include "common/platform/files/text_files.h"
-#include "common/platform/program_end.h"
+#include "common/screen/screen_helpers.h"
 #include "play/entry/assessment_run.h"
 #include "play/entry/play_file.h"
 #include "play/entry/play_screens.h"

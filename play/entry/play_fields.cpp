@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "common/console/screen_helpers.h"
 #include "common/fields/fields.h"
 #include "common/numeric/conversion.h"
 #include "common/platform/console/console.h"
+#include "common/screen/screen_helpers.h"
 #include "play/entry/play_limits.h"
 
 namespace {

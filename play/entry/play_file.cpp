@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "common/console/screen_helpers.h"
 #include "common/constants.h"
 #include "common/fields/fields.h"
 #include "common/numeric/conversion.h"
 #include "common/platform/console/console.h"
-#include "common/platform/program_end.h"
+#include "common/platform/end/program_end.h"
+#include "common/screen/screen_helpers.h"
 #include "play/engine/play_file_layout.h"
 #include "play/entry/play_limits.h"
 

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "common/console/screen_helpers.h"
 #include "common/fields/fields.h"
 #include "common/numeric/conversion.h"
 #include "common/platform/console/console.h"
 #include "common/platform/console/keys.h"
+#include "common/screen/screen_helpers.h"
 
 namespace {
 

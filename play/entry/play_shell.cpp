@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "common/console/screen_helpers.h"
 #include "common/constants.h"
 #include "common/fields/fields.h"
 #include "common/fields/shell_steps.h"
 #include "common/platform/console/console.h"
 #include "common/platform/files/dos_names.h"
 #include "common/platform/files/text_files.h"
+#include "common/screen/screen_helpers.h"
 #include "play/entry/assessment_run.h"
 #include "play/entry/play_editor.h"
 

@@ -5,12 +5,7 @@
 #include <vector>
 
 #include "aggregation/engine/aggregation_input.h"
-
-inline std::string CrLfLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
+#include "support/text_lines.h"
 
 // An aggregation data file: tag, units code, name and the 63 value lines.
 inline std::string ComponentFileText(std::string_view units, std::string_view name,

@@ -3,7 +3,10 @@
 // (a message that waits for a key is checked after the program went on), and
 // it can change the world just before a given key is read, so that a file or
 // folder changes while the user is typing. RunAsProgram runs a body through
-// the program's own handler, which shows how the program ended.
+// the program's own handler, which shows how the program ended, and
+// ExpectReportOn checks the run-time error report it shows.
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -11,7 +14,7 @@
 #include <vector>
 
 #include "common/fields/program_handler.h"
-#include "common/platform/console/test_console.h"
+#include "support/test_console.h"
 
 namespace fault_test {
 
@@ -62,6 +65,15 @@ inline ProgramEnd RunAsProgram(const ProgramLimits& limits, std::function<void()
 // The text as a whole screen row of 80 columns.
 inline std::string ScreenRow(const std::string& report) {
   return report.size() >= 80 ? report.substr(0, 80) : report + std::string(80 - report.size(), ' ');
+}
+
+// The report "Runtime error N at <place>." as the end, on row 24 and as the exit code.
+inline void ExpectReportOn(const TestConsole& screen, const ProgramEnd& end, int code, const std::string& place) {
+  const std::string report = "Runtime error " + std::to_string(code) + " at " + place + ".";
+  EXPECT_EQ(end.kind, EndKind::RuntimeError);
+  EXPECT_EQ(end.code, code);
+  EXPECT_EQ(end.message, report);
+  EXPECT_EQ(screen.RowText(24), ScreenRow(report));
 }
 
 // The message line of the edit window (screen row 23) as it shows a message:

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "support/text_lines.h"
+
 namespace fault_test {
 
 // While alive, this process obeys permission bits as an ordinary user does:
@@ -144,22 +146,6 @@ inline std::set<std::string> Entries(const std::string& hostDir) {
   for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(hostDir))
     names.insert(entry.path().filename().string());
   return names;
-}
-
-inline std::string CrLfLines(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
-
-// The lines of a CR LF text, without their ends.
-inline std::vector<std::string> SplitCrLf(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
-    lines.push_back(bytes.substr(start, end - start));
-  if (start < bytes.size()) lines.push_back(bytes.substr(start));
-  return lines;
 }
 
 // The same text with other line ends.

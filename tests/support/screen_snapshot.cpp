@@ -8,20 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "common/platform/console/test_console.h"
+#include "support/test_console.h"
 #include "support/test_support.h"
+#include "support/text_lines.h"
 
 namespace {
 
 std::string GoldenPath(const std::string& name) {
   return std::string(ZK_SOURCE_DIR) + "/tests/fixtures/screens/" + name + ".txt";
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 // The characters of a UTF-8 line, one glyph (one screen column) each.
@@ -54,11 +48,11 @@ bool UpdateRequested() {
 
 void RunUntilKeyWait(TestConsole& console, const std::string& keys, const std::function<void()>& body) {
   console.Type(keys);
-  EXPECT_EQ(RunUntilEnd(body).kind, EndKind::OutOfKeys) << "the screen was left before the keys ran out";
+  EXPECT_TRUE(RunsOutOfKeys(body)) << "the screen was left before the keys ran out";
 }
 
 std::string ScreenDifferences(const std::string& golden, const std::string& screen) {
-  const std::vector<std::string> a = Lines(golden), b = Lines(screen);
+  const std::vector<std::string> a = LfLines(golden), b = LfLines(screen);
   std::string report;
   for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
     const std::string& expected = i < a.size() ? a[i] : std::string();

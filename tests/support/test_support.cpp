@@ -60,6 +60,14 @@ std::string TempFolder::EnterSubfolder(const std::string& relative) const {
   return path;
 }
 
+std::string InFolder(const std::string& relative) {
+  std::string name = CurrentDosDirectory();
+  for (char c : "\\" + relative) name += c == '/' ? '\\' : c;
+  return name;
+}
+
+std::string InFolderAsTyped(const std::string& name) { return CurrentDosDirectory() + "\\" + name; }
+
 ProgramEnd RunUntilEnd(const std::function<void()>& body) {
   try {
     body();

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "common/platform/program_end.h"
+#include "common/platform/end/program_end.h"
 
 // Creates a fresh folder under the system's temporary folder, makes it the
 // working directory of DOS names, and removes it again at the end.
@@ -36,6 +36,14 @@ class TempFolder {
 // Folders below a temporary folder deep enough that every name in it is
 // longer than any place of a screen that shows it (beyond 70 characters).
 inline const std::string DeepFolder = "permian-basin/assessments-2026/plays-of-the-northern-shelf";
+
+// The DOS name of a file or folder below the working folder of DOS names:
+// that folder's DOS name, a backslash, and the relative path with each slash
+// turned into a backslash ("SUB/PLAY1" gives C:\WORK\SUB\PLAY1 in the folder C:\WORK).
+std::string InFolder(const std::string& relative);
+// The same with the name kept as it was typed, slashes and all, as a name
+// given on the command line is shown.
+std::string InFolderAsTyped(const std::string& name);
 
 // Runs body until it ends the program; a body that returns counts as a normal end with code 0.
 ProgramEnd RunUntilEnd(const std::function<void()>& body);

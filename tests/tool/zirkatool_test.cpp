@@ -16,7 +16,6 @@
 #include "aggregation/entry/aggregation_limits.h"
 #include "aggregation/entry/aggregation_run.h"
 #include "common/fields/program_handler.h"
-#include "common/platform/console/test_console.h"
 #include "common/platform/files/dos_names.h"
 #include "common/platform/files/text_files.h"
 #include "montecarlo/play_simulation.h"
@@ -24,6 +23,7 @@
 #include "play/engine/assessment.h"
 #include "play/entry/assessment_run.h"
 #include "play/entry/play_limits.h"
+#include "support/test_console.h"
 #include "support/test_support.h"
 #include "tool/zirkatool_cli.h"
 
@@ -46,8 +46,6 @@ ToolRun Zirkatool(std::vector<std::string> args) {
   return {code, out.str(), err.str()};
 }
 
-std::string InFolder(const std::string& name) { return CurrentDosDirectory() + "\\" + name; }
-
 // Every test runs with the report's date and time fixed to the test console's.
 class ZirkatoolTest : public ::testing::Test {
  protected:
@@ -61,7 +59,7 @@ class ZirkatoolTest : public ::testing::Test {
 std::pair<std::string, std::string> InteractiveAssessment(const TempFolder& folder, const std::string& keys) {
   TestConsole console;
   console.Type(keys);
-  const ProgramEnd end = RunProgram(PlayLimits, [] { RunAssessment(InFolder("WORKED.DAT")); });
+  const ProgramEnd end = RunProgram(PlayLimits, [] { RunAssessment(InFolderAsTyped("WORKED.DAT")); });
   EXPECT_EQ(end.kind, EndKind::Normal);
   std::pair<std::string, std::string> files{folder.ReadFile("WORKED.LIS"), folder.ReadFile("WORKED.AGG")};
   std::filesystem::remove(folder.HostPath("WORKED.LIS"));
@@ -90,7 +88,7 @@ TEST_F(ZirkatoolTest, AssessWritesWhatThePlayProgramWritesForTheSameAnswers) {
   }
   // With the Y answer both are the golden files, the report named by the folder's DOS name.
   std::string golden = FixtureBytes("WORKED.LIS");
-  golden.replace(golden.find("C:\\WORK\\WORKED.LIS"), 18, InFolder("WORKED.LIS"));
+  golden.replace(golden.find("C:\\WORK\\WORKED.LIS"), 18, InFolderAsTyped("WORKED.LIS"));
   Zirkatool({"assess", "WORKED.DAT", "--count-fractiles", "--run", "WX-1"});
   EXPECT_EQ(folder.ReadFile("WORKED.LIS"), golden);
   EXPECT_EQ(folder.ReadFile("WORKED.AGG"), FixtureBytes("WORKED.AGG"));
@@ -108,11 +106,11 @@ TEST_F(ZirkatoolTest, AggregateWritesWhatTheAggregationProgramWrites) {
   WriteBasin(folder);
   TestConsole console;
   console.Type("91-7\r0");
-  const ProgramEnd end = RunProgram(AggregationLimits, [] { RunAggregation(InFolder("BASIN.CTL")); });
+  const ProgramEnd end = RunProgram(AggregationLimits, [] { RunAggregation(InFolderAsTyped("BASIN.CTL")); });
   ASSERT_EQ(end.kind, EndKind::Normal);
   const std::string agl = folder.ReadFile("BASIN.AGL"), agg = folder.ReadFile("BASIN.AGG");
   std::string golden = FixtureBytes("aggregation/BASIN.AGL");
-  golden.replace(golden.find("BASIN.AGL"), 9, InFolder("BASIN.AGL"));
+  golden.replace(golden.find("BASIN.AGL"), 9, InFolderAsTyped("BASIN.AGL"));
   EXPECT_EQ(agl, golden);
   EXPECT_EQ(agg, FixtureBytes("aggregation/BASIN.AGG"));
   const std::vector<std::vector<std::string>> commands = {
@@ -228,13 +226,13 @@ TEST_F(ZirkatoolTest, SourceDateEpochSetsTheReportsDateAndTime) {
   setenv("SOURCE_DATE_EPOCH", "686239323", 1);  // 1991-09-30 14:02:03 UTC
   Zirkatool({"assess", "WORKED.DAT"});
   const std::string lis = folder.ReadFile("WORKED.LIS");
-  EXPECT_EQ(lis.substr(0, lis.find("\r\n")),
-            "ZIRKA 91.09    Assessment    " + InFolder("WORKED.LIS") + "    30-Sep-1991    14:02:03      Run No. ");
+  EXPECT_EQ(lis.substr(0, lis.find("\r\n")), "ZIRKA 91.09    Assessment    " + InFolderAsTyped("WORKED.LIS") +
+                                                 "    30-Sep-1991    14:02:03      Run No. ");
   WriteBasin(folder);
   Zirkatool({"aggregate", "BASIN.CTL"});
   const std::string agl = folder.ReadFile("BASIN.AGL");
-  EXPECT_EQ(agl.substr(0, agl.find("\r\n")),
-            "ZIRKSUM  91.09    Aggregation     " + InFolder("BASIN.AGL") + "      30-Sep-1991  14:02:03    Run No. ");
+  EXPECT_EQ(agl.substr(0, agl.find("\r\n")), "ZIRKSUM  91.09    Aggregation     " + InFolderAsTyped("BASIN.AGL") +
+                                                 "      30-Sep-1991  14:02:03    Run No. ");
 }
 
 TEST_F(ZirkatoolTest, ExitCodesAndMessagesOfFilesThatCannotBeUsed) {
@@ -247,10 +245,12 @@ TEST_F(ZirkatoolTest, ExitCodesAndMessagesOfFilesThatCannotBeUsed) {
   } cases[] = {
       // Not a play data file: refused before anything is created.
       {{"assess", "NOTES.TXT"}, 1, "zirkatool: NOTES.TXT:1: Invalid ZIRKA input file\n"},
-      {{"assess", "GONE.DAT"}, 2, "zirkatool: GONE.DAT: Runtime error 2 at open " + InFolder("GONE.DAT") + ".\n"},
+      {{"assess", "GONE.DAT"},
+       2,
+       "zirkatool: GONE.DAT: Runtime error 2 at open " + InFolderAsTyped("GONE.DAT") + ".\n"},
       {{"assess", "NOFOLDER/GONE.DAT"},
        3,
-       "zirkatool: NOFOLDER/GONE.DAT: Runtime error 3 at open " + InFolder("NOFOLDER/GONE.DAT") + ".\n"},
+       "zirkatool: NOFOLDER/GONE.DAT: Runtime error 3 at open " + InFolderAsTyped("NOFOLDER/GONE.DAT") + ".\n"},
       {{"aggregate", "NORTH.AGG"},
        1,
        "zirkatool: NORTH.AGG:1: This file exists, but is not a valid ZIRKSUM control file\n"},
@@ -259,21 +259,23 @@ TEST_F(ZirkatoolTest, ExitCodesAndMessagesOfFilesThatCannotBeUsed) {
        "zirkatool: OUT: Aggregation input file : \"GONE.AGG\" does not exist\n"},
       {{"export", "BASIN.CTL"},
        1,
-       "zirkatool: BASIN.CTL: Illegal aggregation file \"" + InFolder("BASIN.CTL") + "\"\n"},
-      {{"export", "GONE.AGG"}, 2, "zirkatool: GONE.AGG: Runtime error 2 at open " + InFolder("GONE.AGG") + ".\n"},
+       "zirkatool: BASIN.CTL: Illegal aggregation file \"" + InFolderAsTyped("BASIN.CTL") + "\"\n"},
+      {{"export", "GONE.AGG"},
+       2,
+       "zirkatool: GONE.AGG: Runtime error 2 at open " + InFolderAsTyped("GONE.AGG") + ".\n"},
       // Every input that fails is named; nothing is written then.
       {{"plot", "GONE.AGG", "NORTH.AGG", "BASIN.CTL", "-o", "OUT.svg"},
        2,
-       "zirkatool: GONE.AGG: Runtime error 2 at open " + InFolder("GONE.AGG") +
+       "zirkatool: GONE.AGG: Runtime error 2 at open " + InFolderAsTyped("GONE.AGG") +
            ".\n"
            "zirkatool: BASIN.CTL: Illegal aggregation file \"" +
-           InFolder("BASIN.CTL") + "\"\n"},
+           InFolderAsTyped("BASIN.CTL") + "\"\n"},
       {{"plot", "NOTES.TXT", "-o", "OUT.svg"},
        1,
-       "zirkatool: NOTES.TXT: Illegal aggregation file \"" + InFolder("NOTES.TXT") + "\"\n"},
+       "zirkatool: NOTES.TXT: Illegal aggregation file \"" + InFolderAsTyped("NOTES.TXT") + "\"\n"},
       {{"report", "NORTH.AGG", "GONE.DAT", "-o", "OUT.html"},
        2,
-       "zirkatool: GONE.DAT: Runtime error 2 at open " + InFolder("GONE.DAT") + ".\n"},
+       "zirkatool: GONE.DAT: Runtime error 2 at open " + InFolderAsTyped("GONE.DAT") + ".\n"},
       {{"report", "NORTH.AGG", "-o", "NOFOLDER/OUT.html"},
        3,
        "zirkatool: NOFOLDER/OUT.html: Runtime error 3 at create NOFOLDER/OUT.html.\n"},
@@ -373,7 +375,7 @@ int FlaggedCountIn(const std::string& text) {
 // statistic of rank ceil(40 (200 - j) / 200).
 std::vector<double> WorkedOilSorted() {
   TextReader file;
-  file.Open(InFolder("WORKED.DAT"));
+  file.Open(InFolderAsTyped("WORKED.DAT"));
   PlayInput play;
   ReadPlayInput(file, play);
   file.Close();

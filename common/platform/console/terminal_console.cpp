@@ -17,8 +17,8 @@
 
 #include "common/platform/clock/host_clock.h"
 #include "common/platform/console/key_decoder.h"
+#include "common/platform/end/program_end.h"
 #include "common/platform/files/temporary_files.h"
-#include "common/platform/program_end.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <set>
 #include <utility>
 
+#include "common/platform/end/program_end.h"
 #include "common/platform/files/dos_names.h"
 #include "common/platform/files/temporary_files.h"
-#include "common/platform/program_end.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "common/platform/files/text_files.h"
 #include "support/fault_console.h"
 #include "support/fault_support.h"
+#include "support/test_keys.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -31,21 +32,9 @@ using namespace fault_test;
 
 namespace {
 
-const std::string Esc = "\x1B";
-const std::string PgDn = TestConsole::Ext(ScanPgDn);
-
 const std::string BasinControl =
     CrLfLines({"ZIRKSUMSCR.911", "BASIN STUDY 1991", "NORTH AND SOUTH PLAYS", "0.5", "NORTH.AGG", "SOUTH.AGG"});
 const std::set<std::string> BasinFiles = {"BASIN.CTL", "NORTH.AGG", "SOUTH.AGG"};
-
-// The report "Runtime error N at <place>." as the end, on row 24 and as the exit code.
-void ExpectReportOn(const TestConsole& screen, const ProgramEnd& end, int code, const std::string& place) {
-  const std::string report = "Runtime error " + std::to_string(code) + " at " + place + ".";
-  EXPECT_EQ(end.kind, EndKind::RuntimeError);
-  EXPECT_EQ(end.code, code);
-  EXPECT_EQ(end.message, report);
-  EXPECT_EQ(screen.RowText(24), ScreenRow(report));
-}
 
 // The two plays of the fixtures and a control file that aggregates them, in a
 // folder (relative to the working folder; "" for the working folder itself).
@@ -67,11 +56,6 @@ void ExpectBasinUnchanged(const TempFolder& folder, const std::string& sub = "")
 
 class AggregationFaultTest : public testing::Test {
  protected:
-  std::string InFolder(const std::string& relative) const {
-    std::string name = CurrentDosDirectory();
-    for (char c : "\\" + relative) name += c == '/' ? '\\' : c;
-    return name;
-  }
   void ExpectReport(const ProgramEnd& end, int code, const std::string& place) const {
     ExpectReportOn(console, end, code, place);
   }
@@ -435,11 +419,9 @@ TEST_F(AggregationFaultTest, ANewControlFilesFolderWentAwayBeforeTheEditorOpened
 
 const std::string ControlTag = "ZIRKSUMSCR.911\r\n";
 
-std::vector<std::string> Lines(const std::string& bytes) { return SplitCrLf(bytes); }
-
 // The text with line n (from 1) replaced.
 std::string WithLine(const std::string& bytes, int line, const std::string& text) {
-  std::vector<std::string> lines = Lines(bytes);
+  std::vector<std::string> lines = SplitCrLf(bytes);
   lines.at(static_cast<std::size_t>(line - 1)) = text;
   return CrLfLines(lines);
 }
@@ -718,7 +700,7 @@ TEST_F(AggregationFaultTest, HostileControlFilesAndComponentsAggregated) {
     const ProgramEnd end = Aggregate(c.control, c.north, nullptr, &data);
     if (c.message.empty()) {
       EXPECT_EQ(end.kind, EndKind::Normal) << end.message;
-      EXPECT_EQ(Lines(data).size(), 66u);
+      EXPECT_EQ(SplitCrLf(data).size(), 66u);
     } else {
       EXPECT_EQ(end.kind, EndKind::Fatal);
       EXPECT_EQ(end.code, 0);
@@ -801,7 +783,7 @@ TEST_F(AggregationFaultTest, HostileFilesAggregatedEndWithTheRunsMessages) {
     std::string data;
     const ProgramEnd end = Aggregate(input.control, input.north, nullptr, &data);
     if (end.kind == EndKind::Normal) {
-      EXPECT_EQ(Lines(data).size(), 66u);
+      EXPECT_EQ(SplitCrLf(data).size(), 66u);
       continue;
     }
     ASSERT_EQ(end.kind, EndKind::Fatal) << end.message;

@@ -7,7 +7,7 @@
 
 #include "aggregation/agg_test_files.h"
 #include "aggregation/entry/aggregation_run.h"
-#include "common/platform/console/test_console.h"
+#include "support/test_console.h"
 #include "support/test_support.h"
 
 namespace {

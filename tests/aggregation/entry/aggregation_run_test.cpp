@@ -12,9 +12,9 @@
 #include "aggregation/engine/aggregate_plays.h"
 #include "aggregation/entry/aggregation_shell.h"
 #include "common/platform/console/keys.h"
-#include "common/platform/console/test_console.h"
 #include "common/platform/files/dos_names.h"
 #include "support/fault_support.h"
+#include "support/test_console.h"
 #include "support/test_support.h"
 
 namespace {
@@ -157,8 +157,7 @@ TEST(RunAggregation, RunScreenAsksForTheRunNumberAfterCreatingTheOutputs) {
   WriteBasin(folder);
   folder.WriteFile("BASIN.AGL", "an old report");
   TestConsole console;
-  const ProgramEnd end = RunOn("BASIN.CTL");  // no keys: the run stops at the run number
-  EXPECT_EQ(end.kind, EndKind::OutOfKeys);
+  EXPECT_TRUE(RunsOutOfKeys([] { RunOn("BASIN.CTL"); })) << "no keys: the run stops at the run number";
   EXPECT_EQ(folder.ReadFile("BASIN.AGL"), "");
   EXPECT_TRUE(folder.Exists("BASIN.AGG"));
   EXPECT_EQ(folder.ReadFile("BASIN.AGG"), "");
@@ -182,8 +181,7 @@ TEST(RunAggregation, EndScreenShowsTheCounterAndTheOutputNames) {
   WriteBasin(folder);
   TestConsole console;
   console.Type("R1\rx");
-  const ProgramEnd end = RunOn("BASIN.CTL");
-  EXPECT_EQ(end.kind, EndKind::OutOfKeys);  // waiting for a digit after the letter beeped
+  EXPECT_TRUE(RunsOutOfKeys([] { RunOn("BASIN.CTL"); })) << "waiting for a digit after the letter beeped";
   EXPECT_EQ(console.beeps, 1);
   EXPECT_EQ(console.TextAt(20, 16, 23), "This is run number : R1");
   EXPECT_EQ(console.RowText(18), std::string(24, ' ') + "Components aggregated = 2" + std::string(31, ' '));

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "aggregation/agg_test_files.h"
@@ -12,8 +13,8 @@
 #include "common/fields/program_handler.h"
 #include "common/platform/console/console.h"
 #include "common/platform/console/keys.h"
-#include "common/platform/console/test_console.h"
 #include "common/platform/files/dos_names.h"
+#include "support/test_console.h"
 #include "support/test_support.h"
 
 namespace {
@@ -31,8 +32,6 @@ std::string NameDisplay(const std::string& name) {
       name + " ");
 }
 
-std::string InFolder(const std::string& name) { return CurrentDosDirectory() + "\\" + name; }
-
 int FilesIn(const TempFolder& folder) {
   int count = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
@@ -48,7 +47,7 @@ class AggregationShellTest : public ::testing::Test {
     console.startAttr = 0x1E;
     UseConsoleBackend(&console);
   }
-  ProgramEnd RunShell() { return RunUntilEnd(RunAggregationShell); }
+  std::optional<ProgramEnd> RunShell() { return RunUntilEndOrKeyWait(RunAggregationShell); }
   TempFolder folder;
   BellWatch console;
 };
@@ -88,9 +87,10 @@ TEST_F(AggregationShellTest, TitleScreenCellsAndColours) {
 
 TEST_F(AggregationShellTest, AnEmptyNameEndsTheProgram) {
   console.Type("\r");
-  const ProgramEnd end = RunShell();
-  EXPECT_EQ(end.kind, EndKind::Normal);
-  EXPECT_EQ(end.code, 0);
+  const std::optional<ProgramEnd> end = RunShell();
+  ASSERT_TRUE(end.has_value()) << "waits for a key";
+  EXPECT_EQ(end->kind, EndKind::Normal);
+  EXPECT_EQ(end->code, 0);
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(console.RowText(row), Blanks80) << row;
   EXPECT_EQ(TextAttr(), 0x1E);
   EXPECT_EQ(FilesIn(folder), 0);
@@ -328,9 +328,10 @@ TEST_F(AggregationFileMenuTest, QuitEndsTheProgramInUpperOrLowerCase) {
     fresh.startAttr = 0x1E;
     UseConsoleBackend(&fresh);
     fresh.Type(std::string("basin.ctl\r") + key);
-    const ProgramEnd end = RunShell();
-    EXPECT_EQ(end.kind, EndKind::Normal) << key;
-    EXPECT_EQ(end.code, 0);
+    const std::optional<ProgramEnd> end = RunShell();
+    ASSERT_TRUE(end.has_value()) << "waits for a key";
+    EXPECT_EQ(end->kind, EndKind::Normal) << key;
+    EXPECT_EQ(end->code, 0);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(fresh.RowText(row), Blanks80) << row;
     EXPECT_EQ(TextAttr(), 0x1E);
   }
@@ -339,9 +340,10 @@ TEST_F(AggregationFileMenuTest, QuitEndsTheProgramInUpperOrLowerCase) {
 
 TEST_F(AggregationFileMenuTest, DigitsAndOtherKeysOnlyBeep) {
   console.Type("1x\r" + TestConsole::Ext(ScanPgDn) + "q");
-  const ProgramEnd end = RunShell();
+  const std::optional<ProgramEnd> end = RunShell();
+  ASSERT_TRUE(end.has_value()) << "waits for a key";
   EXPECT_EQ(console.beeps, 4);
-  EXPECT_EQ(end.kind, EndKind::Normal);
+  EXPECT_EQ(end->kind, EndKind::Normal);
   EXPECT_EQ(console.KeysLeft(), 0u);
 }
 

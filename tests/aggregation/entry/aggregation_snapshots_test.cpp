@@ -11,13 +11,12 @@
 #include "aggregation/entry/control_editor.h"
 #include "common/fields/program_handler.h"
 #include "common/platform/console/keys.h"
-#include "common/platform/console/test_console.h"
 #include "support/screen_snapshot.h"
+#include "support/test_console.h"
+#include "support/test_keys.h"
 #include "support/test_support.h"
 
 namespace {
-
-const std::string PgDn = TestConsole::Ext(ScanPgDn);
 
 class AggregationSnapshotTest : public testing::Test {
  protected:

@@ -15,6 +15,7 @@
 #include "common/platform/files/text_files.h"
 #include "support/fault_console.h"
 #include "support/fault_support.h"
+#include "support/test_keys.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -22,7 +23,6 @@ using namespace fault_test;
 
 namespace {
 
-const std::string Esc = "\x1B";
 const std::string Question = "File changed on disk since it was loaded - overwrite it? (Y/N)";
 const std::string Basin = CrLfLines({"ZIRKSUMSCR.911", "BASIN STUDY", "NORTH", "0.5", "NORTH.AGG"});
 const std::string OtherEditors = CrLfLines({"ZIRKSUMSCR.911", "THE OTHER EDITOR'S STUDY", "NORTH", "0.5"});
@@ -54,8 +54,8 @@ TEST_F(ControlChangedOnDiskTest, NoReturnsToTheExitMenuForBothSaves) {
       SaveTextFile("BASIN.CTL", {"ZIRKSUMSCR.911", "THE OTHER EDITOR'S STUDY", "NORTH", "0.5"});
     });
     screen.Type("n");
-    const ProgramEnd end = RunAsProgram(AggregationLimits, [] { EditControlFile("BASIN.CTL"); });
-    EXPECT_EQ(end.kind, EndKind::OutOfKeys);  // back in the exit menu
+    EXPECT_TRUE(RunsOutOfKeys([] { RunAsProgram(AggregationLimits, [] { EditControlFile("BASIN.CTL"); }); }))
+        << "back in the exit menu";
     ASSERT_EQ(screen.Bells(), 1u);
     EXPECT_EQ(screen.RowAtBell(0, 23), MessageLineRow(Question));
     EXPECT_EQ(screen.RowText(23), ScreenRow(""));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,20 +11,13 @@
 #include "common/fields/program_handler.h"
 #include "common/platform/console/console.h"
 #include "common/platform/console/keys.h"
-#include "common/platform/console/test_console.h"
+#include "support/test_console.h"
+#include "support/test_keys.h"
 #include "support/test_support.h"
 
 namespace {
 
 using namespace control_test;
-
-const std::string Up = TestConsole::Ext(ScanUp);
-const std::string Down = TestConsole::Ext(ScanDown);
-const std::string Right = TestConsole::Ext(ScanRight);
-const std::string Left = TestConsole::Ext(ScanLeft);
-const std::string PgUp = TestConsole::Ext(ScanPgUp);
-const std::string PgDn = TestConsole::Ext(ScanPgDn);
-const std::string Esc = "\x1B";
 
 const std::string Tag = "ZIRKSUMSCR.911\r\n";
 
@@ -44,9 +38,9 @@ class ControlEditorTest : public ::testing::Test {
   }
   // A control file of two components of the same units.
   void WriteBasin() { folder.WriteFile("BASIN.CTL", Tag + "BASIN STUDY\r\nNORTH\r\n0.5\r\nA.AGG\r\nB.AGG\r\n"); }
-  ProgramEnd Edit(const std::string& keys) {
+  std::optional<ProgramEnd> Edit(const std::string& keys) {
     console.Type(keys);
-    return RunUntilEnd([] { EditControlFile("BASIN.CTL"); });
+    return RunUntilEndOrKeyWait([] { EditControlFile("BASIN.CTL"); });
   }
   std::string MessageAtBell(std::size_t bell, std::string_view message) const {
     return MessageLineAtBell(console, bell, message);
@@ -108,7 +102,7 @@ TEST_F(ControlEditorTest, MovesBetweenTheProjectFields) {
   for (const Case& c : cases) {
     BellWatch fresh;
     fresh.Type(c.keys);
-    RunUntilEnd([] { EditControlFile("BASIN.CTL"); });
+    RunUntilEndOrKeyWait([] { EditControlFile("BASIN.CTL"); });
     EXPECT_EQ(fresh.CursorCol(), c.col) << c.keys.size();
     EXPECT_EQ(fresh.CursorRow(), c.row) << c.keys.size();
     EXPECT_EQ(fresh.beeps, 0);
@@ -151,7 +145,7 @@ TEST_F(ControlEditorTest, PgDnOpensTheComponentPagesAtSlot1) {
   for (const std::string& keys : {PgDn, Down + PgDn, Down + Down + PgDn}) {
     BellWatch fresh;
     fresh.Type(keys);
-    RunUntilEnd([] { EditControlFile("BASIN.CTL"); });
+    RunUntilEndOrKeyWait([] { EditControlFile("BASIN.CTL"); });
     EXPECT_EQ(fresh.TextAt(18, 3, 29), "COMPONENTS OF THE AGGREGATION");
     EXPECT_EQ(fresh.CursorCol(), 16);
     EXPECT_EQ(fresh.CursorRow(), 7);
@@ -183,7 +177,7 @@ TEST_F(ControlEditorTest, TheDependencyIsTrimmedAndCompleted) {
     TempFolder fresh;
     BellWatch screen;
     screen.Type(Down + Down + c.typed + "\r" + Esc + "x");
-    RunUntilEnd([] { EditControlFile("BASIN.CTL"); });
+    RunUntilEndOrKeyWait([] { EditControlFile("BASIN.CTL"); });
     EXPECT_EQ(fresh.ReadFile("BASIN.CTL"), Tag + "\r\n\r\n" + c.stored + "\r\n") << c.typed;
     EXPECT_EQ(screen.beeps, 0) << c.typed;
   }
@@ -194,7 +188,7 @@ TEST_F(ControlEditorTest, TheScreenKeepsWhatWasTypedUntilThePageIsDrawnAgain) {
   EXPECT_EQ(console.TextAt(31, 18, 3), ".5 ");
   BellWatch again;
   again.Type(Down + Down + ".5\r" + PgDn + PgUp);
-  RunUntilEnd([] { EditControlFile("BASIN.CTL"); });
+  RunUntilEndOrKeyWait([] { EditControlFile("BASIN.CTL"); });
   EXPECT_EQ(again.TextAt(31, 18, 3), "0.5");
 }
 
@@ -212,7 +206,7 @@ TEST_F(ControlEditorTest, BadDependenciesAreRefusedAndEditedAgain) {
   for (const Case& c : cases) {
     BellWatch screen;
     screen.Type(Down + Down + c.typed + "\r");
-    RunUntilEnd([] { EditControlFile("BASIN.CTL"); });
+    RunUntilEndOrKeyWait([] { EditControlFile("BASIN.CTL"); });
     const std::string message = c.message;
     ASSERT_EQ(screen.Bells(), 1u) << c.typed;
     EXPECT_EQ(MessageLineAtBell(screen, 0, message), "  " + message + "  ") << c.typed;
@@ -233,7 +227,7 @@ TEST_F(ControlEditorTest, TheKeyOfARefusedDependencyDoesNotMove) {
   EXPECT_EQ(Cursor(), std::make_pair(31, 18));
   BellWatch accepted;
   accepted.Type(Down + Down + "1.2" + Up + "0.4" + Up);
-  RunUntilEnd([] { EditControlFile("BASIN.CTL"); });
+  RunUntilEndOrKeyWait([] { EditControlFile("BASIN.CTL"); });
   EXPECT_EQ(accepted.CursorCol(), 20);
   EXPECT_EQ(accepted.CursorRow(), 10);
 }
@@ -296,7 +290,7 @@ TEST_F(ControlEditorTest, MovesBetweenTheSlotsOfAPage) {
   for (const Case& c : cases) {
     BellWatch fresh;
     fresh.Type(PgDn + c.keys);
-    RunUntilEnd([] { EditControlFile("BASIN.CTL"); });
+    RunUntilEndOrKeyWait([] { EditControlFile("BASIN.CTL"); });
     EXPECT_EQ(fresh.CursorCol(), 16);
     EXPECT_EQ(fresh.CursorRow(), c.row) << c.keys.size();
     EXPECT_EQ(fresh.TextAt(11, 7, 4), "  1 ");
@@ -314,7 +308,7 @@ TEST_F(ControlEditorTest, DownFromSlot8ShowsTheNextPageAndUpFromSlot9ThePrevious
 
   BellWatch back;
   back.Type(PgDn + Repeated(Down, 8) + Up);
-  RunUntilEnd([] { EditControlFile("BASIN.CTL"); });
+  RunUntilEndOrKeyWait([] { EditControlFile("BASIN.CTL"); });
   EXPECT_EQ(back.TextAt(11, 7, 4), "  1 ");
   EXPECT_EQ(back.RowText(7), Padded("            1  A.AGG"));
   EXPECT_EQ(back.CursorRow(), 7);  // slot 1, not slot 8
@@ -327,7 +321,7 @@ TEST_F(ControlEditorTest, PgDnAndPgUpTurnThePages) {
   EXPECT_EQ(Cursor(), std::make_pair(16, 7));
   BellWatch back;
   back.Type(PgDn + PgDn + Down + Down + PgUp);  // from slot 11
-  RunUntilEnd([] { EditControlFile("BASIN.CTL"); });
+  RunUntilEndOrKeyWait([] { EditControlFile("BASIN.CTL"); });
   EXPECT_EQ(back.TextAt(11, 7, 4), "  1 ");
   EXPECT_EQ(back.CursorRow(), 7);
 }
@@ -341,7 +335,7 @@ TEST_F(ControlEditorTest, TheLastPageHasNoFollowingPage) {
 
   BellWatch beyond;
   beyond.Type(PgDn + Repeated(PgDn, 124));
-  RunUntilEnd([] { EditControlFile("BASIN.CTL"); });
+  RunUntilEndOrKeyWait([] { EditControlFile("BASIN.CTL"); });
   // "No following page" has 17 characters: from column 38 - 8 = 30.
   ASSERT_EQ(beyond.Bells(), 1u);
   EXPECT_EQ(beyond.RowAtBell(0, 23), Padded(std::string(29, ' ') + "  No following page  "));
@@ -350,11 +344,11 @@ TEST_F(ControlEditorTest, TheLastPageHasNoFollowingPage) {
 
   BellWatch down;
   down.Type(PgDn + Repeated(PgDn, 123) + Repeated(Down, 7));
-  RunUntilEnd([] { EditControlFile("BASIN.CTL"); });
+  RunUntilEndOrKeyWait([] { EditControlFile("BASIN.CTL"); });
   EXPECT_EQ(down.CursorRow(), 21);  // slot 992
   BellWatch pastLast;
   pastLast.Type(PgDn + Repeated(PgDn, 123) + Repeated(Down, 8));
-  RunUntilEnd([] { EditControlFile("BASIN.CTL"); });
+  RunUntilEndOrKeyWait([] { EditControlFile("BASIN.CTL"); });
   ASSERT_EQ(pastLast.Bells(), 1u);
   EXPECT_EQ(pastLast.RowAtBell(0, 23), Padded(std::string(29, ' ') + "  No following page  "));
   EXPECT_EQ(pastLast.TextAt(11, 7, 4), "985 ");
@@ -393,14 +387,14 @@ TEST_F(ControlEditorTest, BackSpaceToNothingKeepsTheNameAndShowsIt) {
     WriteBasin();
     BellWatch shown;
     shown.Type(PgDn + c.keys);
-    RunUntilEnd([] { EditControlFile("BASIN.CTL"); });
+    RunUntilEndOrKeyWait([] { EditControlFile("BASIN.CTL"); });
     EXPECT_EQ(shown.TextAt(11, 7, 40), "  1  " + c.kept + std::string(35 - c.kept.size(), ' ')) << c.kept;
     for (int col = 15; col <= 50; ++col) EXPECT_EQ(shown.AttrAt(col, 7), GreenBar) << c.kept << " " << col;
     EXPECT_EQ(shown.CursorCol(), 16) << c.kept;
     EXPECT_EQ(shown.CursorRow(), 9) << c.kept;
     BellWatch saved;
     saved.Type(PgDn + c.keys + Esc + "x");
-    RunUntilEnd([] { EditControlFile("BASIN.CTL"); });
+    RunUntilEndOrKeyWait([] { EditControlFile("BASIN.CTL"); });
     EXPECT_EQ(folder.ReadFile("BASIN.CTL"), Tag + "BASIN STUDY\r\nNORTH\r\n0.5\r\n" + c.kept + "\r\nB.AGG\r\n");
   }
 }
@@ -413,7 +407,7 @@ TEST_F(ControlEditorTest, ABlankOverAFilledSlotEmptiesIt) {
   EXPECT_EQ(Cursor(), std::make_pair(16, 9));
   BellWatch saved;
   saved.Type(PgDn + " \r" + Esc + "x");
-  RunUntilEnd([] { EditControlFile("BASIN.CTL"); });
+  RunUntilEndOrKeyWait([] { EditControlFile("BASIN.CTL"); });
   EXPECT_EQ(folder.ReadFile("BASIN.CTL"), Tag + "BASIN STUDY\r\nNORTH\r\n0.5\r\nB.AGG\r\n");
 }
 
@@ -423,7 +417,7 @@ TEST_F(ControlEditorTest, ABlankIntoAnEmptySlotNamesAFileOfOneBlank) {
   EXPECT_EQ(Cursor(), std::make_pair(16, 7));
   BellWatch escaped;
   escaped.Type(PgDn + " " + Esc + "x");
-  RunUntilEnd([] { EditControlFile("BASIN.CTL"); });
+  RunUntilEndOrKeyWait([] { EditControlFile("BASIN.CTL"); });
   EXPECT_EQ(folder.ReadFile("BASIN.CTL"), Tag + "\r\n\r\n0.0\r\n \r\n");
   EXPECT_EQ(escaped.beeps, 0);
 }
@@ -443,7 +437,7 @@ TEST_F(ControlEditorTest, ComponentNamesAreRefusedInOrder) {
     WriteBasin();
     BellWatch screen;
     screen.Type(PgDn + Down + Down + c.typed + "\r");  // slot 3
-    RunUntilEnd([] { EditControlFile("BASIN.CTL"); });
+    RunUntilEndOrKeyWait([] { EditControlFile("BASIN.CTL"); });
     const std::string message = c.message;
     ASSERT_EQ(screen.Bells(), 1u) << c.typed;
     EXPECT_EQ(MessageLineAtBell(screen, 0, message), "  " + message + "  ") << c.typed;
@@ -452,7 +446,7 @@ TEST_F(ControlEditorTest, ComponentNamesAreRefusedInOrder) {
     // Left with ESC, the refused name stays in the slot.
     BellWatch escaped;
     escaped.Type(PgDn + Down + Down + c.typed + "\r" + Esc + "x");
-    RunUntilEnd([] { EditControlFile("BASIN.CTL"); });
+    RunUntilEndOrKeyWait([] { EditControlFile("BASIN.CTL"); });
     EXPECT_EQ(folder.ReadFile("BASIN.CTL"),
               Tag + "BASIN STUDY\r\nNORTH\r\n0.5\r\nA.AGG\r\nB.AGG\r\n" + c.typed + "\r\n");
   }
@@ -509,7 +503,7 @@ TEST_F(ControlEditorTest, EscOpensTheExitMenu) {
   for (const std::string& keys : {Esc, Down + Down + Esc, PgDn + Down + Esc}) {
     BellWatch fresh;
     fresh.Type(keys);
-    RunUntilEnd([] { EditControlFile("BASIN.CTL"); });
+    RunUntilEndOrKeyWait([] { EditControlFile("BASIN.CTL"); });
     EXPECT_EQ(fresh.TextAt(1, 1, 32), "  Editing file :  \xDB\xDB   BASIN.CTL");
     EXPECT_EQ(fresh.RowText(7), Padded(std::string(19, ' ') + "Do what with this file ?"));
     EXPECT_EQ(fresh.RowText(10), Padded(std::string(23, ' ') + "E = Return to editing"));
@@ -546,7 +540,7 @@ TEST_F(ControlEditorTest, ReturnToEditingOpensTheProjectPage) {
   for (const std::string& keys : {Esc + "e", Esc + "E", PgDn + Down + Esc + "e"}) {
     BellWatch fresh;
     fresh.Type(keys);
-    RunUntilEnd([] { EditControlFile("BASIN.CTL"); });
+    RunUntilEndOrKeyWait([] { EditControlFile("BASIN.CTL"); });
     EXPECT_EQ(fresh.RowText(6), Padded("    Project name   BASIN STUDY"));
     EXPECT_EQ(fresh.CursorCol(), 20);
     EXPECT_EQ(fresh.CursorRow(), 6);

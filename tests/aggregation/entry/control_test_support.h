@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/platform/console/test_console.h"
+#include "support/test_console.h"
 
 namespace control_test {
 

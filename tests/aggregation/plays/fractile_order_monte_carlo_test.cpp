@@ -17,9 +17,9 @@
 #include <iostream>
 #include <random>
 
-#include "aggregation/component_sampler.h"
 #include "aggregation/plays/random_plays.h"
 #include "common/numeric/formatting.h"
+#include "montecarlo/component_sampler.h"
 
 namespace {
 

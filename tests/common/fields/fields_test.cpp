@@ -9,8 +9,8 @@
 #include "common/platform/console/console.h"
 #include "common/platform/console/key_decoder.h"
 #include "common/platform/console/keys.h"
-#include "common/platform/console/test_console.h"
 #include "play/entry/play_limits.h"
+#include "support/test_console.h"
 #include "support/test_support.h"
 
 namespace {
@@ -84,8 +84,7 @@ TEST(ReadKeyCodeTest, TwoOrdinaryKeysStayTwo) {
 TEST(ReadKeyCodeTest, WaitsForAKeyOfTheTable) {
   TestConsole console;
   console.Type(Ext(ScanF1));
-  const ProgramEnd end = RunUntilEnd([] { ReadKeyCode(); });
-  EXPECT_EQ(end.kind, EndKind::OutOfKeys);
+  EXPECT_TRUE(RunsOutOfKeys([] { ReadKeyCode(); }));
   EXPECT_EQ(console.beeps, 1);
 }
 
@@ -165,8 +164,7 @@ TEST_F(EditFieldTest, MovingThroughKeepsTheValueAndTheScreen) {
 TEST_F(EditFieldTest, BackSpaceFirstKeepsTheFieldAndWaits) {
   std::string text = "12";
   console.Type("\b\b");
-  const ProgramEnd end = RunUntilEnd([&] { EditField(30, 5, 8, text, key, PlayLimits.fieldText); });
-  EXPECT_EQ(end.kind, EndKind::OutOfKeys);
+  EXPECT_TRUE(RunsOutOfKeys([&] { EditField(30, 5, 8, text, key, PlayLimits.fieldText); }));
   EXPECT_EQ(text, "12");
   EXPECT_EQ(console.CursorCol(), 30);
   EXPECT_EQ(console.CursorRow(), 7);

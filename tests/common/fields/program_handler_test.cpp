@@ -6,8 +6,8 @@
 
 #include "aggregation/entry/aggregation_limits.h"
 #include "common/platform/console/console.h"
-#include "common/platform/console/test_console.h"
 #include "play/entry/play_limits.h"
+#include "support/test_console.h"
 
 namespace {
 
@@ -137,6 +137,20 @@ TEST(RunProgramTest, OtherEndsDrawNothing) {
     EXPECT_EQ(console.RowText(24), std::string(79, '#') + " ");
     EXPECT_EQ(console.beeps, 0);
   }
+}
+
+void ReadOneKey() { ReadKey(); }
+
+// A test's key script that runs out passes the program's handler and a run's
+// failure catch: the test sees it, and no handler takes it for an end of the
+// program or draws anything.
+TEST(RunProgramTest, TheEndOfATestsKeyScriptPassesTheHandlers) {
+  BellWatch console;
+  PrepareRunScreen(console);
+  EXPECT_THROW(RunProgram(PlayLimits, ReadOneKey), OutOfKeys);
+  EXPECT_THROW(CatchRunFailure(ReadOneKey), OutOfKeys);
+  EXPECT_EQ(console.RowText(24), std::string(79, '#') + " ");
+  EXPECT_EQ(console.beeps, 0);
 }
 
 }  // namespace

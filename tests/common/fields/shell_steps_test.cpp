@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/platform/console/test_console.h"
 #include "common/platform/files/dos_names.h"
+#include "support/test_console.h"
 #include "support/test_support.h"
 
 namespace {

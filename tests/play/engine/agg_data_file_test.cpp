@@ -10,23 +10,9 @@
 
 #include "common/platform/files/text_files.h"
 #include "support/test_support.h"
+#include "support/text_lines.h"
 
 namespace {
-
-std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find("\r\n", start);
-    if (end == std::string::npos) {
-      ADD_FAILURE() << "last line without CR LF";
-      break;
-    }
-    lines.push_back(bytes.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
 
 std::vector<std::string> WrittenAggFile(const PlayInput& play, const CommodityResults& results) {
   TempFolder folder;
@@ -36,7 +22,7 @@ std::vector<std::string> WrittenAggFile(const PlayInput& play, const CommodityRe
     WriteAggFile(file, play, results);
     file.Close();
   }
-  return Lines(folder.ReadFile("PLAY7.AGG"));
+  return StrictCrLfLines(folder.ReadFile("PLAY7.AGG"));
 }
 
 // Every number of commodity k gets its own value 100 (k + 1) + line in block,

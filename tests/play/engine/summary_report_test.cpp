@@ -12,6 +12,7 @@
 
 #include "common/platform/files/text_files.h"
 #include "support/test_support.h"
+#include "support/text_lines.h"
 
 namespace {
 
@@ -94,24 +95,6 @@ CommodityResults SampleResults() {
   return results;
 }
 
-// The report's lines; every line must end in CR LF.
-std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find("\r\n", start);
-    if (end == std::string::npos) {
-      ADD_FAILURE() << "last line without CR LF";
-      break;
-    }
-    std::string line = bytes.substr(start, end - start);
-    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "stray line end in: " << line;
-    lines.push_back(line);
-    start = end + 2;
-  }
-  return lines;
-}
-
 struct WrittenReport {
   std::vector<std::string> lines;
   std::string bytes;
@@ -130,7 +113,7 @@ WrittenReport WriteReport(const PlayInput& play, const CommodityResults& results
     file.Close();
   }
   std::string bytes = folder.ReadFile("PLAY7.LIS");
-  return {Lines(bytes), bytes};
+  return {StrictCrLfLines(bytes), bytes};
 }
 
 std::string B(int n) { return std::string(n, ' '); }

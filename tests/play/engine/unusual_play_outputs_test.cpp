@@ -12,6 +12,7 @@
 #include "play/engine/agg_data_file.h"
 #include "play/engine/summary_report.h"
 #include "play_fixture.h"
+#include "support/text_lines.h"
 
 namespace {
 
@@ -19,13 +20,6 @@ struct Outputs {
   ProgramEnd end;
   std::vector<std::string> lis, agg;
 };
-
-std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0, end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
-    lines.push_back(bytes.substr(start, end - start));
-  return lines;
-}
 
 // The run's steps from the changed worked example to both closed outputs.
 Outputs Assess(const std::vector<std::pair<int, std::string>>& changes, char choice) {
@@ -50,8 +44,8 @@ Outputs Assess(const std::vector<std::pair<int, std::string>>& changes, char cho
     summary.Close();
     agg.Close();
   });
-  out.lis = Lines(folder.ReadFile("PLAY7.LIS"));
-  out.agg = Lines(folder.ReadFile("PLAY7.AGG"));
+  out.lis = StrictCrLfLines(folder.ReadFile("PLAY7.LIS"));
+  out.agg = StrictCrLfLines(folder.ReadFile("PLAY7.AGG"));
   return out;
 }
 

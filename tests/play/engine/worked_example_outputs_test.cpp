@@ -39,6 +39,7 @@
 #include "common/platform/files/dos_names.h"
 #include "play/engine/assess_play.h"
 #include "support/test_support.h"
+#include "support/text_lines.h"
 
 namespace {
 
@@ -77,16 +78,6 @@ void ExpectGolden(const std::string& actual, const std::string& golden) {
   }
 }
 
-std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0, end; start < bytes.size(); start = end + 2) {
-    end = bytes.find("\r\n", start);
-    if (end == std::string::npos) break;
-    lines.push_back(bytes.substr(start, end - start));
-  }
-  return lines;
-}
-
 TEST(WorkedExampleOutputs, SummaryReportMatchesTheGoldenFile) {
   ExpectGolden(AssessWorkedExample('1', 'Y').lis, "WORKED.LIS");
 }
@@ -105,7 +96,7 @@ TEST(WorkedExampleOutputs, AggregationDataFileCarriesTheWorkedExampleNumbers) {
   const double nglNa[9] = {0.3159, 0.526717, 0.40338, 0.05, 0, 0, 0, 0.520543, 1.3316};
   const double nglAd[9] = {0.468504, 0.711173, 0.42299, 0.06, 0, 0, 0, 0.818272, 1.8486};
   const double* blocks[7] = {oil, naGas, oil, totalGas, totalNgl, nglNa, nglAd};
-  std::vector<std::string> lines = Lines(FixtureBytes("WORKED.AGG"));
+  std::vector<std::string> lines = StrictCrLfLines(FixtureBytes("WORKED.AGG"));
   ASSERT_EQ(lines.size(), 66u);
   EXPECT_EQ(lines[0], "ZIRKSUM.918");
   EXPECT_EQ(lines[1], "1");
@@ -127,8 +118,8 @@ TEST(WorkedExampleOutputs, MetricByWeightReportMatchesTheGoldenFile) {
 
 // The two reports differ only in their unit labels.
 TEST(WorkedExampleOutputs, MetricByWeightReportDiffersOnlyInItsLabels) {
-  std::vector<std::string> english = Lines(FixtureBytes("WORKED.LIS"));
-  std::vector<std::string> metric = Lines(FixtureBytes("WORKED2.LIS"));
+  std::vector<std::string> english = StrictCrLfLines(FixtureBytes("WORKED.LIS"));
+  std::vector<std::string> metric = StrictCrLfLines(FixtureBytes("WORKED2.LIS"));
   ASSERT_EQ(english.size(), 111u);
   ASSERT_EQ(metric.size(), english.size());
   struct Change {

@@ -7,18 +7,20 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/fields/program_handler.h"
 #include "common/platform/console/keys.h"
-#include "common/platform/console/test_console.h"
 #include "common/platform/files/dos_names.h"
 #include "play/engine/assess_play.h"
 #include "play/entry/play_limits.h"
 #include "play/entry/play_shell.h"
 #include "support/fault_support.h"
+#include "support/test_console.h"
 #include "support/test_support.h"
+#include "support/text_lines.h"
 
 namespace {
 
@@ -37,16 +39,6 @@ std::string WorkedPlayWith(const std::map<int, std::string>& changes = {}) {
     result += (change != changes.end() ? change->second : bytes.substr(start, end - start)) + "\r\n";
   }
   return result;
-}
-
-std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0, end; start < bytes.size(); start = end + 2) {
-    end = bytes.find("\r\n", start);
-    if (end == std::string::npos) break;
-    lines.push_back(bytes.substr(start, end - start));
-  }
-  return lines;
 }
 
 std::string B(int n) { return std::string(n, ' '); }
@@ -299,20 +291,21 @@ struct FinishedRun {
   TempFolder folder;
   TestConsole console;
   RunFiles files;
-  ProgramEnd end;
+  std::optional<ProgramEnd> end;  // empty while the end screen waits for a key
   explicit FinishedRun(const std::string& keys) {
     folder.WriteFile("PLAY7.DAT", WorkedPlayWith());
     OpenRunFiles(AssessmentRequestFor("PLAY7.DAT"), files);
     files.SummaryFile.WriteLine("report");
     CloseRunFiles(files);
     console.Type(keys);
-    end = RunUntilEnd([&] { FinishRun(files.SummaryName, files.AggName); });
+    end = RunUntilEndOrKeyWait([&] { FinishRun(files.SummaryName, files.AggName); });
   }
 };
 
 TEST(FinishRun, ShowsBothNamesAndAsksForCopies) {
   FinishedRun run("0");
-  EXPECT_EQ(run.end.kind, EndKind::Normal);
+  ASSERT_TRUE(run.end.has_value()) << "waits for a key";
+  EXPECT_EQ(run.end->kind, EndKind::Normal);
   EXPECT_EQ(run.console.RowText(19), "  Output summary file :   PLAY7.LIS  " + B(43));
   EXPECT_EQ(run.console.RowText(21), "Aggregation data file :   PLAY7.AGG  " + B(43));
   EXPECT_EQ(run.console.RowText(23), "Print how many copies of output summary file (0..9) ? " + B(26));
@@ -332,7 +325,8 @@ TEST(FinishRun, ShowsBothNamesAndAsksForCopies) {
 
 TEST(FinishRun, ADigitQueuesThatManyCopiesAndOtherKeysBeep) {
   FinishedRun run("x\r" + TestConsole::Ext(ScanF1) + "3");
-  EXPECT_EQ(run.end.kind, EndKind::Normal);
+  ASSERT_TRUE(run.end.has_value()) << "waits for a key";
+  EXPECT_EQ(run.end->kind, EndKind::Normal);
   EXPECT_EQ(run.console.beeps, 3);
   const std::string report = run.folder.HostPath("PLAY7.LIS");
   EXPECT_EQ(run.console.printJobs, (std::vector<std::string>{report, report, report}));
@@ -343,7 +337,7 @@ TEST(FinishRun, ADigitQueuesThatManyCopiesAndOtherKeysBeep) {
 
 TEST(FinishRun, NoDigitMeansNoEnd) {
   FinishedRun run("ab");
-  EXPECT_EQ(run.end.kind, EndKind::OutOfKeys);
+  EXPECT_FALSE(run.end.has_value()) << "ended without a digit";
   EXPECT_EQ(run.console.beeps, 2);
 }
 
@@ -479,7 +473,7 @@ TEST(RunAssessment, ProgressLinesAndEndScreen) {
   // The start attribute is in force again.
   EXPECT_EQ(TextAttr(), console.startAttr);
   // With the N answer the count fractiles are not printed.
-  std::vector<std::string> report = Lines(folder.ReadFile("PLAY7.LIS"));
+  std::vector<std::string> report = StrictCrLfLines(folder.ReadFile("PLAY7.LIS"));
   ASSERT_EQ(report.size(), 111u);
   EXPECT_EQ(report[58],
             "Cond. No. of Accumulations   3.82500      1.91205     .....    .....    .....    .....    .....");
@@ -511,7 +505,7 @@ TEST(RunAssessment, StopInTheModelLeavesTheInputSummaryOnly) {
   EXPECT_EQ(end.message, "Zero divisor Mean2 in LognormParam");
   EXPECT_EQ(folder.ReadFile("PLAY7.AGG"), "");
   // The golden report's first 36 lines, with this play's header and gas-oil line.
-  std::vector<std::string> golden = Lines(FixtureBytes("WORKED.LIS"));
+  std::vector<std::string> golden = StrictCrLfLines(FixtureBytes("WORKED.LIS"));
   std::string expected;
   for (std::size_t i = 0; i < 36; ++i) expected += golden[i] + "\r\n";
   expected = WithHeader(expected, "PLAY7.LIS", "");

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "common/fields/program_handler.h"
@@ -18,6 +19,7 @@
 #include "play/entry/play_limits.h"
 #include "support/fault_console.h"
 #include "support/fault_support.h"
+#include "support/test_keys.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -25,7 +27,6 @@ using namespace fault_test;
 
 namespace {
 
-const std::string Esc = "\x1B";
 const std::string Question = "File changed on disk since it was loaded - overwrite it? (Y/N)";
 const std::string OtherEditors = "THE OTHER EDITOR'S PLAY\r\n";
 
@@ -35,7 +36,7 @@ const std::string OtherEditors = "THE OTHER EDITOR'S PLAY\r\n";
 struct EditedWhileChanged {
   TempFolder folder;
   FaultConsole screen;
-  ProgramEnd end;
+  std::optional<ProgramEnd> end;  // empty while the editor waits for a key
 
   EditedWhileChanged(const std::string& play, const std::string& menuKeys,
                      const std::function<void(const TempFolder&)>& change) {
@@ -44,7 +45,7 @@ struct EditedWhileChanged {
     if (play.empty()) screen.Type("\r");  // the units of a new play
     screen.Type("NEW PLAY NAME" + Esc);
     screen.BeforeKey(screen.TypeCounted(menuKeys), [&] { change(folder); });
-    end = RunAsProgram(PlayLimits, [&] { EditPlayFile(name); });
+    RunsOutOfKeys([&] { end = RunAsProgram(PlayLimits, [&] { EditPlayFile(name); }); });
   }
   // Whether the file now holds this editor's play (the new play name on line 4).
   bool HoldsThisEditorsPlay() const { return SplitCrLf(folder.ReadFile("PLAY1")).at(3) == "NEW PLAY NAME"; }
@@ -69,7 +70,7 @@ TEST(ChangedOnDisk, NoReturnsToTheExitMenuAndKeepsTheOtherEditorsSave) {
   for (const char* save : {"xn", "an"}) {
     SCOPED_TRACE(save);
     const EditedWhileChanged edit(Worked, save, AnotherEditorSaves);
-    EXPECT_EQ(edit.end.kind, EndKind::OutOfKeys);  // back in the exit menu, waiting for a choice
+    EXPECT_FALSE(edit.end.has_value()) << "back in the exit menu, waiting for a choice";
     ASSERT_EQ(edit.screen.Bells(), 1u);
     EXPECT_EQ(edit.screen.RowAtBell(0, 23), MessageLineRow(Question));
     EXPECT_EQ(edit.screen.RowText(23), ScreenRow(""));  // the question is cleared again
@@ -84,7 +85,8 @@ TEST(ChangedOnDisk, NoReturnsToTheExitMenuAndKeepsTheOtherEditorsSave) {
 
 TEST(ChangedOnDisk, YesSavesOverTheChangedFile) {
   const EditedWhileChanged edit(Worked, "xzy", AnotherEditorSaves);
-  EXPECT_EQ(edit.end.kind, EndKind::Normal);
+  ASSERT_TRUE(edit.end.has_value()) << "waits for a key";
+  EXPECT_EQ(edit.end->kind, EndKind::Normal);
   EXPECT_EQ(edit.screen.Bells(), 2u);  // the question, then the "z" that is no answer
   EXPECT_EQ(edit.screen.RowAtBell(0, 23), MessageLineRow(Question));
   EXPECT_EQ(edit.screen.RowAtBell(1, 23), MessageLineRow(Question));
@@ -140,7 +142,8 @@ TEST(ChangedOnDisk, AFileAsLoadedOrGoneIsSavedWithoutAQuestion) {
     const EditedWhileChanged edit(Worked, "x", [&](const TempFolder& f) {
       if (gone) fs::remove(f.HostPath("PLAY1"));
     });
-    EXPECT_EQ(edit.end.kind, EndKind::Normal);
+    ASSERT_TRUE(edit.end.has_value()) << "waits for a key";
+    EXPECT_EQ(edit.end->kind, EndKind::Normal);
     EXPECT_EQ(edit.screen.Bells(), 0u);
     EXPECT_TRUE(edit.HoldsThisEditorsPlay());
   }
@@ -150,7 +153,8 @@ TEST(ChangedOnDisk, AFileAsLoadedOrGoneIsSavedWithoutAQuestion) {
 // over unasked.
 TEST(ChangedOnDisk, AFileThatAppearedUnderANewPlaysName) {
   const EditedWhileChanged edit("", "xnq", AnotherEditorSaves);
-  EXPECT_EQ(edit.end.kind, EndKind::Normal);
+  ASSERT_TRUE(edit.end.has_value()) << "waits for a key";
+  EXPECT_EQ(edit.end->kind, EndKind::Normal);
   EXPECT_EQ(edit.screen.RowAtBell(0, 23), MessageLineRow(Question));
   EXPECT_EQ(edit.folder.ReadFile("PLAY1"), OtherEditors);
 }

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "common/platform/console/console.h"
-#include "common/platform/console/test_console.h"
 #include "play/engine/play_fixture.h"
+#include "support/test_console.h"
 
 namespace {
 

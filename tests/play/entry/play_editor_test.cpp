@@ -5,28 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/fields/program_handler.h"
 #include "common/platform/console/console.h"
 #include "common/platform/console/keys.h"
-#include "common/platform/console/test_console.h"
 #include "common/platform/files/dos_names.h"
 #include "play/entry/play_file.h"
 #include "play/entry/play_screens.h"
 #include "play/entry/play_shell.h"
+#include "support/test_console.h"
+#include "support/test_keys.h"
 #include "support/test_support.h"
+#include "support/text_lines.h"
 
 namespace {
-
-const std::string Ret = "\r";
-const std::string Esc = "\x1b";
-const std::string Up = TestConsole::Ext(ScanUp);
-const std::string Down = TestConsole::Ext(ScanDown);
-const std::string PgUp = TestConsole::Ext(ScanPgUp);
-const std::string PgDn = TestConsole::Ext(ScanPgDn);
-const std::string F1 = TestConsole::Ext(ScanF1);
 
 constexpr int Row(int windowRow) { return windowRow + 2; }
 
@@ -34,12 +29,6 @@ std::string Trimmed(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return "";
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string CrLfLines(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
 }
 
 // The file of a new play left at its values for a new play, with units code 1.
@@ -59,9 +48,9 @@ class EditorTest : public testing::Test {
     UseConsoleBackend(&console);  // a fresh console with that start attribute
     name = CurrentDosDirectory() + "\\PLAY1";
   }
-  ProgramEnd Edit(const std::string& keys) {
+  std::optional<ProgramEnd> Edit(const std::string& keys) {
     console.Type(keys);
-    return RunUntilEnd([&] { EditPlayFile(name); });
+    return RunUntilEndOrKeyWait([&] { EditPlayFile(name); });
   }
   std::string MessageLine() const { return Trimmed(console.RowText(Row(21))); }
 
@@ -76,7 +65,7 @@ using UnitsSelection = EditorTest;
 
 TEST_F(UnitsSelection, DrawsTheChoicesWithTheMarkerOnTheFirst) {
   PlayRecord record;
-  RunUntilEnd([&] { SelectUnits(record); });
+  RunUntilEndOrKeyWait([&] { SelectUnits(record); });
   EXPECT_EQ(console.TextAt(10, 15, 31), "Select units for new data file:");
   EXPECT_EQ(console.AttrAt(10, 15), 0x0A);
   EXPECT_EQ(console.TextAt(13, 17, 31), "English : oil in BBL, gas in CF");
@@ -105,7 +94,7 @@ TEST_F(UnitsSelection, UpAndDownMoveTheMarkerWithinTheThreeChoices) {
     TestConsole fresh;
     fresh.Type(c.keys);
     PlayRecord record;
-    RunUntilEnd([&] { SelectUnits(record); });
+    RunUntilEndOrKeyWait([&] { SelectUnits(record); });
     EXPECT_EQ(record.UnitsCode, c.code) << c.keys.size();
     EXPECT_EQ(fresh.beeps, 0);
     EXPECT_EQ(fresh.KeysLeft(), 0u);
@@ -116,7 +105,7 @@ TEST_F(UnitsSelection, UpAndDownMoveTheMarkerWithinTheThreeChoices) {
 TEST_F(UnitsSelection, OtherKeysBeep) {
   console.Type(F1 + "x" + " " + Esc + Down + Ret);
   PlayRecord record;
-  RunUntilEnd([&] { SelectUnits(record); });
+  RunUntilEndOrKeyWait([&] { SelectUnits(record); });
   EXPECT_EQ(console.beeps, 4);
   EXPECT_EQ(record.UnitsCode, '2');
 }
@@ -125,7 +114,7 @@ TEST_F(UnitsSelection, TwoOrdinaryKeysTypedTogetherStayTwoKeys) {
   // "x" with Return already waiting behind it: the x beeps, the Return chooses.
   console.Type("x" + Ret);
   PlayRecord record;
-  RunUntilEnd([&] { SelectUnits(record); });
+  RunUntilEndOrKeyWait([&] { SelectUnits(record); });
   EXPECT_EQ(console.beeps, 1);
   EXPECT_EQ(record.UnitsCode, '1');
   EXPECT_EQ(console.KeysLeft(), 0u);
@@ -199,7 +188,7 @@ TEST_F(EditorTest, AControlKeyInTheMenuIsNamedByItsPicture) {
     SCOPED_TRACE(static_cast<int>(key[0]));
     TestConsole fresh;
     fresh.Type(Ret + Esc + key);
-    RunUntilEnd([&] { EditPlayFile(name); });
+    RunUntilEndOrKeyWait([&] { EditPlayFile(name); });
     EXPECT_EQ(fresh.TextAt(33, Row(21), 15), "  Bad key \"" + key + "\"  ");
     EXPECT_EQ(fresh.TextAt(1, Row(21), 32), std::string(32, ' '));
     EXPECT_EQ(fresh.AttrAt(1, Row(21)), 0x0A);  // the line as the exit menu cleared it
@@ -224,9 +213,10 @@ TEST_F(EditorTest, LowerCaseEReturnsToScreenOne) {
 }
 
 TEST_F(EditorTest, QuitLeavesNoFileForANewPlay) {
-  const ProgramEnd end = Edit(Ret + "Reef" + Ret + PgDn + PgDn + Esc + "q");
-  EXPECT_EQ(end.kind, EndKind::Normal);
-  EXPECT_EQ(end.code, 0);
+  const std::optional<ProgramEnd> end = Edit(Ret + "Reef" + Ret + PgDn + PgDn + Esc + "q");
+  ASSERT_TRUE(end.has_value()) << "waits for a key";
+  EXPECT_EQ(end->kind, EndKind::Normal);
+  EXPECT_EQ(end->code, 0);
   EXPECT_FALSE(folder.Exists("PLAY1"));
   for (int row = 1; row <= 24; ++row) EXPECT_EQ(console.RowText(row), std::string(80, ' ')) << row;
   EXPECT_EQ(console.AttrAt(1, 24), 0x0A);
@@ -235,15 +225,17 @@ TEST_F(EditorTest, QuitLeavesNoFileForANewPlay) {
 TEST_F(EditorTest, QuitLeavesAnExistingFileUntouched) {
   const std::string old = FixtureBytes("NEWPLAY.DAT");
   folder.WriteFile("PLAY1", old);
-  const ProgramEnd end = Edit("Changed" + Ret + Esc + "Q");
-  EXPECT_EQ(end.kind, EndKind::Normal);
+  const std::optional<ProgramEnd> end = Edit("Changed" + Ret + Esc + "Q");
+  ASSERT_TRUE(end.has_value()) << "waits for a key";
+  EXPECT_EQ(end->kind, EndKind::Normal);
   EXPECT_EQ(folder.ReadFile("PLAY1"), old);
 }
 
 TEST_F(EditorTest, ExitSavesTheDefaultsOfANewPlay) {
-  const ProgramEnd end = Edit(Ret + Esc + "x");
-  EXPECT_EQ(end.kind, EndKind::Normal);
-  EXPECT_EQ(end.code, 0);
+  const std::optional<ProgramEnd> end = Edit(Ret + Esc + "x");
+  ASSERT_TRUE(end.has_value()) << "waits for a key";
+  EXPECT_EQ(end->kind, EndKind::Normal);
+  EXPECT_EQ(end->code, 0);
   EXPECT_EQ(folder.ReadFile("PLAY1"), NewPlayDefaults);
   for (int row = 1; row <= 24; ++row) EXPECT_EQ(console.RowText(row), std::string(80, ' ')) << row;
 }
@@ -285,9 +277,10 @@ TEST_F(EditorTest, ANewPlayTypedOnAllThreeScreensIsSavedByteForByte) {
                             "1",   "2",   "3.5", "1.5", "2.5", "4",          // oil and gas depths
                             "1",   "2",   "4",   "6",   "9",   "15", "30"})  // accumulations
     screen3 += value + Ret;
-  const ProgramEnd end = Edit(Down + Ret + screen1 + screen2 + screen3 + Esc + "x");
-  EXPECT_EQ(end.kind, EndKind::Normal);
-  EXPECT_EQ(end.code, 0);
+  const std::optional<ProgramEnd> end = Edit(Down + Ret + screen1 + screen2 + screen3 + Esc + "x");
+  ASSERT_TRUE(end.has_value()) << "waits for a key";
+  EXPECT_EQ(end->kind, EndKind::Normal);
+  EXPECT_EQ(end->code, 0);
   EXPECT_EQ(console.beeps, 0);
   EXPECT_EQ(folder.ReadFile("PLAY1"), FixtureBytes("NEWPLAY.DAT"));
 }

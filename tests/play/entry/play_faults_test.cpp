@@ -25,6 +25,7 @@
 #include "play/entry/play_shell.h"
 #include "support/fault_console.h"
 #include "support/fault_support.h"
+#include "support/test_keys.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -32,26 +33,9 @@ using namespace fault_test;
 
 namespace {
 
-const std::string Esc = "\x1B";
-const std::string PgDn = TestConsole::Ext(ScanPgDn);
-
-// The report "Runtime error N at <place>." as the end, on row 24 and as the exit code.
-void ExpectReportOn(const TestConsole& screen, const ProgramEnd& end, int code, const std::string& place) {
-  const std::string report = "Runtime error " + std::to_string(code) + " at " + place + ".";
-  EXPECT_EQ(end.kind, EndKind::RuntimeError);
-  EXPECT_EQ(end.code, code);
-  EXPECT_EQ(end.message, report);
-  EXPECT_EQ(screen.RowText(24), ScreenRow(report));
-}
-
 class PlayFaultTest : public testing::Test {
  protected:
   void SetUp() override { worked = FixtureBytes("WORKED.DAT"); }
-  std::string InFolder(const std::string& relative) const {
-    std::string name = CurrentDosDirectory();
-    for (char c : "\\" + relative) name += c == '/' ? '\\' : c;
-    return name;
-  }
   void ExpectReport(const ProgramEnd& end, int code, const std::string& place) const {
     ExpectReportOn(console, end, code, place);
   }

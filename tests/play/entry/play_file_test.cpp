@@ -9,21 +9,17 @@
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/fields/program_handler.h"
-#include "common/platform/console/test_console.h"
 #include "common/platform/files/text_files.h"
+#include "support/test_console.h"
 #include "support/test_support.h"
+#include "support/text_lines.h"
 
 namespace {
-
-std::string CrLfLines(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
 
 // A play whose values all pass the checks, as the 46 lines of its file.
 std::vector<std::string> ValidPlayLines() {
@@ -100,10 +96,10 @@ LoadOutcome LoadWithFindings(const TempFolder& folder, const std::string& bytes)
     TextReader file;
     EXPECT_TRUE(file.TryOpen("PLAY.DAT"));
     PlayRecord record;
-    const ProgramEnd end = RunUntilEnd([&] { LoadPlayFile(file, record); });
-    if (end.kind != EndKind::OutOfKeys) {
+    const std::optional<ProgramEnd> end = RunUntilEndOrKeyWait([&] { LoadPlayFile(file, record); });
+    if (end) {
       outcome.record = record;
-      outcome.end = end;
+      outcome.end = *end;
       return outcome;
     }
     outcome.messages.push_back(FileMessageOn(console));

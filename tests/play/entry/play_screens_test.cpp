@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,20 +12,11 @@
 #include "common/fields/program_handler.h"
 #include "common/platform/console/console.h"
 #include "common/platform/console/keys.h"
-#include "common/platform/console/test_console.h"
+#include "support/test_console.h"
+#include "support/test_keys.h"
 #include "support/test_support.h"
 
 namespace {
-
-const std::string Ret = "\r";
-const std::string Esc = "\x1b";
-const std::string Bs = "\b";
-const std::string Up = TestConsole::Ext(ScanUp);
-const std::string Down = TestConsole::Ext(ScanDown);
-const std::string Left = TestConsole::Ext(ScanLeft);
-const std::string Right = TestConsole::Ext(ScanRight);
-const std::string PgUp = TestConsole::Ext(ScanPgUp);
-const std::string PgDn = TestConsole::Ext(ScanPgDn);
 
 std::string Times(int n, const std::string& keys) {
   std::string all;
@@ -54,10 +46,10 @@ class ScreenTest : public testing::Test {
     DrawEditFrame("C:\\WORK\\PLAY1");
   }
   // Runs one screen until it returns or the keys run out.
-  ProgramEnd Run(void (*edit)(PlayRecord&, int&), int startScreen, const std::string& keys) {
+  std::optional<ProgramEnd> Run(void (*edit)(PlayRecord&, int&), int startScreen, const std::string& keys) {
     screen = startScreen;
     console.Type(keys);
-    return RunUntilEnd([&] { edit(record, screen); });
+    return RunUntilEndOrKeyWait([&] { edit(record, screen); });
   }
   std::string MessageLine() const { return Trimmed(console.RowText(Row(21))); }
   // The message starts at column 38 - length div 2, behind two blanks.
@@ -203,8 +195,9 @@ TEST_F(IdentificationScreen, ProbabilityKeepsItsTrimmedText) {
 TEST_F(IdentificationScreen, PgDnOnThePlayNameGoesToScreenTwoDespiteBadProbabilities) {
   record.ProbSource = "abc";
   record.ProbFacies = "7";
-  const ProgramEnd end = Run(EditIdentificationScreen, 1, PgDn);
-  EXPECT_EQ(end.kind, EndKind::Normal);  // the screen returned
+  const std::optional<ProgramEnd> end = Run(EditIdentificationScreen, 1, PgDn);
+  ASSERT_TRUE(end.has_value()) << "waits for a key";
+  EXPECT_EQ(end->kind, EndKind::Normal);  // the screen returned
   EXPECT_EQ(screen, 2);
   EXPECT_EQ(console.beeps, 0);
 }
@@ -217,8 +210,9 @@ TEST_F(IdentificationScreen, PgUpHasNoPreviousScreen) {
 }
 
 TEST_F(IdentificationScreen, EscAfterTypingSevenKeepsItUnchecked) {
-  const ProgramEnd end = Run(EditIdentificationScreen, 1, Times(5, Ret) + "7" + Esc);
-  EXPECT_EQ(end.kind, EndKind::Normal);
+  const std::optional<ProgramEnd> end = Run(EditIdentificationScreen, 1, Times(5, Ret) + "7" + Esc);
+  ASSERT_TRUE(end.has_value()) << "waits for a key";
+  EXPECT_EQ(end->kind, EndKind::Normal);
   EXPECT_EQ(screen, 0);
   EXPECT_EQ(record.ProbSource.str(), "7");
   EXPECT_EQ(console.beeps, 0);

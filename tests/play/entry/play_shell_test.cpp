@@ -5,13 +5,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "common/fields/program_handler.h"
 #include "common/platform/console/console.h"
 #include "common/platform/console/keys.h"
-#include "common/platform/console/test_console.h"
 #include "common/platform/files/dos_names.h"
+#include "support/test_console.h"
 #include "support/test_support.h"
 
 namespace {
@@ -29,8 +30,6 @@ std::string NameDisplay(const std::string& name) {
       name + "   ");
 }
 
-std::string InFolder(const std::string& name) { return CurrentDosDirectory() + "\\" + name; }
-
 int FilesIn(const TempFolder& folder) {
   int count = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
@@ -46,7 +45,7 @@ class PlayShellTest : public ::testing::Test {
     console.startAttr = 0x1E;
     UseConsoleBackend(&console);
   }
-  ProgramEnd RunShell() { return RunUntilEnd(RunPlayShell); }
+  std::optional<ProgramEnd> RunShell() { return RunUntilEndOrKeyWait(RunPlayShell); }
   TempFolder folder;
   TestConsole console;
 };
@@ -102,9 +101,10 @@ TEST_F(PlayShellTest, TheNameIsEchoedInTheBar) {
 
 TEST_F(PlayShellTest, AnEmptyNameEndsTheProgram) {
   console.Type("\r");
-  const ProgramEnd end = RunShell();
-  EXPECT_EQ(end.kind, EndKind::Normal);
-  EXPECT_EQ(end.code, 0);
+  const std::optional<ProgramEnd> end = RunShell();
+  ASSERT_TRUE(end.has_value()) << "waits for a key";
+  EXPECT_EQ(end->kind, EndKind::Normal);
+  EXPECT_EQ(end->code, 0);
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(console.RowText(row), Blanks80) << row;
   EXPECT_EQ(TextAttr(), 0x1E);
   EXPECT_EQ(FilesIn(folder), 0);
@@ -381,9 +381,10 @@ TEST_F(PlayFileMenuTest, QuitEndsTheProgramInUpperOrLowerCase) {
     fresh.startAttr = 0x1E;
     UseConsoleBackend(&fresh);
     fresh.Type(std::string("play1.dat\r") + key);
-    const ProgramEnd end = RunShell();
-    EXPECT_EQ(end.kind, EndKind::Normal) << key;
-    EXPECT_EQ(end.code, 0);
+    const std::optional<ProgramEnd> end = RunShell();
+    ASSERT_TRUE(end.has_value()) << "waits for a key";
+    EXPECT_EQ(end->kind, EndKind::Normal) << key;
+    EXPECT_EQ(end->code, 0);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(fresh.RowText(row), Blanks80) << row;
     EXPECT_EQ(TextAttr(), 0x1E);
   }
@@ -393,9 +394,10 @@ TEST_F(PlayFileMenuTest, QuitEndsTheProgramInUpperOrLowerCase) {
 TEST_F(PlayFileMenuTest, OtherKeysBeepAndTheNextKeyIsRead) {
   // PgDn arrives as 0 and scan code 81, the code of "Q": it is one key and does not quit.
   console.Type("x5\r" + TestConsole::Ext(ScanPgDn) + "q");
-  const ProgramEnd end = RunShell();
+  const std::optional<ProgramEnd> end = RunShell();
+  ASSERT_TRUE(end.has_value()) << "waits for a key";
   EXPECT_EQ(console.beeps, 4);
-  EXPECT_EQ(end.kind, EndKind::Normal);
+  EXPECT_EQ(end->kind, EndKind::Normal);
   EXPECT_EQ(console.KeysLeft(), 0u);
 }
 

@@ -7,16 +7,15 @@
 
 #include "common/fields/program_handler.h"
 #include "common/platform/console/keys.h"
-#include "common/platform/console/test_console.h"
 #include "play/entry/assessment_run.h"
 #include "play/entry/play_editor.h"
 #include "play/entry/play_shell.h"
 #include "support/screen_snapshot.h"
+#include "support/test_console.h"
+#include "support/test_keys.h"
 #include "support/test_support.h"
 
 namespace {
-
-const std::string PgDn = TestConsole::Ext(ScanPgDn);
 
 class PlaySnapshotTest : public testing::Test {
  protected:

@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "common/platform/console/console.h"
-#include "common/platform/console/test_console.h"
+#include "support/test_console.h"
 
 namespace {
 

@@ -5,21 +5,14 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/platform/console/console.h"
-#include "common/platform/console/test_console.h"
+#include "support/test_console.h"
+#include "support/text_lines.h"
 
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 TEST(ScreenSnapshot, ShowsGlyphsCursorAndALetterPerColour) {
   TestConsole console;
@@ -29,7 +22,7 @@ TEST(ScreenSnapshot, ShowsGlyphsCursorAndALetterPerColour) {
   GotoXY(80, 24);
   WriteChar(205);  // the double horizontal line
   GotoXY(5, 3);
-  const std::vector<std::string> lines = Lines(console.Snapshot());
+  const std::vector<std::string> lines = LfLines(console.Snapshot());
   ASSERT_EQ(lines.size(), 25u + 1 + 25 + 3);
   EXPECT_EQ(lines[0], " 1 |A" + std::string(79, ' ') + "|");
   EXPECT_EQ(lines[9], "10 |" + std::string(80, ' ') + "|");

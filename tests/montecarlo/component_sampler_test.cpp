@@ -1,4 +1,4 @@
-#include "aggregation/component_sampler.h"
+#include "montecarlo/component_sampler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "common/console/screen_helpers.h"
+#include "common/screen/screen_helpers.h"
 
 #include <gtest/gtest.h>
 
 #include "common/platform/console/console.h"
-#include "common/platform/console/test_console.h"
+#include "support/test_console.h"
 #include "support/test_support.h"
 
 namespace {

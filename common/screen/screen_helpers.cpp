@@ -1,4 +1,4 @@
-#include "common/console/screen_helpers.h"
+#include "common/screen/screen_helpers.h"
 
 #include "common/platform/console/console.h"
 #include "common/platform/files/dos_names.h"

@@ -11,7 +11,6 @@ enum class EndKind {
   Fatal,         // FatalError: a failed check or an impossible computation
   RuntimeError,  // an input or output failure: "Runtime error N at <place>."
   Interrupted,   // the terminal was lost (a signal ends the program in its handler)
-  OutOfKeys,     // test back end only: the key script ran out
 };
 
 struct ProgramEnd {
@@ -43,8 +42,7 @@ struct ProgramEnd {
 using RunFailure = std::optional<ProgramEnd>;
 
 // Runs body to its end and gives back the failure that stopped it; every other
-// end (an interruption, the end of a test's key script) goes on to the
-// program's handler.
+// end (an orderly end, an interruption) goes on to the program's handler.
 template <class Body>
 RunFailure CatchRunFailure(Body&& body) {
   try {

@@ -1,9 +1,8 @@
-#include "common/platform/console/test_console.h"
+#include "support/test_console.h"
 
 #include <map>
 
 #include "common/platform/console/terminal_render.h"
-#include "common/platform/program_end.h"
 
 namespace {
 
@@ -83,7 +82,7 @@ std::string TestConsole::Snapshot() const {
 }
 
 int TestConsole::NextKey() {
-  if (keys_.empty()) throw ProgramEnd{-1, EndKind::OutOfKeys, "the key script ran out"};
+  if (keys_.empty()) throw OutOfKeys{};
   const int key = keys_.front();
   keys_.pop_front();
   return key;
@@ -95,3 +94,16 @@ void TestConsole::Bell() { ++beeps; }
 void TestConsole::Print(const std::string& hostPath) { printJobs.push_back(hostPath); }
 ClockReading TestConsole::Now() { return clock; }
 unsigned char TestConsole::StartAttr() { return startAttr; }
+
+std::optional<ProgramEnd> RunUntilEndOrKeyWait(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const ProgramEnd& end) {
+    return end;
+  } catch (const OutOfKeys&) {
+    return std::nullopt;
+  }
+  return ProgramEnd{0, EndKind::Normal, {}};
+}
+
+bool RunsOutOfKeys(const std::function<void()>& body) { return !RunUntilEndOrKeyWait(body).has_value(); }

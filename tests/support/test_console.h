@@ -1,13 +1,33 @@
 #pragma once
-// The test back end: keys from a script (running out of keys ends the program
-// with EndKind::OutOfKeys, so a test never blocks), the cells for inspection,
-// beeps and print jobs recorded, a fixed clock.
+// The test back end: keys from a script (running out of keys throws OutOfKeys,
+// so a test never blocks), the cells for inspection, beeps and print jobs
+// recorded, a fixed clock.
 #include <deque>
+#include <exception>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/platform/console/console.h"
+#include "common/platform/end/program_end.h"
+
+// What the test console throws when the program asks for a key that its
+// script does not have. No handler of the programs catches it: it reaches the
+// test, which fails with this message unless it waited for it (RunsOutOfKeys).
+struct OutOfKeys : std::exception {
+  const char* what() const noexcept override { return "the key script ran out"; }
+};
+
+// Runs the body until it ends the program (a body that returns counts as an
+// orderly end with code 0) and gives back that end, or nothing when the body
+// asked for a key that the script does not have.
+std::optional<ProgramEnd> RunUntilEndOrKeyWait(const std::function<void()>& body);
+
+// Runs the body until it asks for a key that the script does not have: true
+// when it did, false when the program ended first or the body returned.
+bool RunsOutOfKeys(const std::function<void()>& body);
 
 class TestConsole : public ConsoleBackend {
  public:
