@@ -96,8 +96,8 @@ TEST_F(ControlChangedOnDiskTest, ASameSizeChangeWithItsTimePutBackIsNoticed) {
     screen.Type("NEW PROJECT" + Esc);
     screen.BeforeKey(screen.TypeCounted(save), [&] { folder.RewriteKeepingTime("BASIN.CTL", theirs); });
     screen.Type("n");
-    const ProgramEnd end = RunAsProgram(AggregationLimits, [] { EditControlFile("BASIN.CTL"); });
-    EXPECT_EQ(end.kind, EndKind::OutOfKeys);  // back in the exit menu
+    EXPECT_TRUE(RunsOutOfKeys([] { RunAsProgram(AggregationLimits, [] { EditControlFile("BASIN.CTL"); }); }))
+        << "back in the exit menu";
     ASSERT_EQ(screen.Bells(), 1u);
     EXPECT_EQ(screen.RowAtBell(0, 23), MessageLineRow(Question));
     EXPECT_EQ(folder.ReadFile("BASIN.CTL"), theirs);

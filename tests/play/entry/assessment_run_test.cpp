@@ -392,7 +392,7 @@ TEST(RunAssessment, TwoDottedNamesKeepBothSetsOfOutputs) {
   EXPECT_EQ(
       v2Report.substr(0, v2Report.find("\r\n")),
       "ZIRKA 91.09    Assessment    " + folderName + "NORTH.V2.LIS     5-Mar-2026     9:05:07      Run No. RUN-1");
-  EXPECT_EQ(Lines(v2Data).at(0), "ZIRKSUM.918");
+  EXPECT_EQ(StrictCrLfLines(v2Data).at(0), "ZIRKSUM.918");
   EXPECT_NE(v2Data, FixtureBytes("WORKED.AGG"));  // the other play's results
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder.HostPath("")))

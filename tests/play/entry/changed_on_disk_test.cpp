@@ -127,7 +127,7 @@ TEST(ChangedOnDisk, NoKeepsASameSizeChangeWithItsTimePutBack) {
     SCOPED_TRACE(save);
     const EditedWhileChanged edit(Worked, save,
                                   [](const TempFolder& f) { f.RewriteKeepingTime("PLAY1", TheirPlayOfTheSameSize()); });
-    EXPECT_EQ(edit.end.kind, EndKind::OutOfKeys);  // back in the exit menu
+    EXPECT_FALSE(edit.end.has_value()) << "back in the exit menu";
     ASSERT_EQ(edit.screen.Bells(), 1u);
     EXPECT_EQ(edit.screen.RowAtBell(0, 23), MessageLineRow(Question));
     EXPECT_EQ(edit.folder.ReadFile("PLAY1"), TheirPlayOfTheSameSize());
