@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "aggregation/engine/aggregation_input.h"
-#include "aggregation/engine/aggregation_report.h"
+#include "common/commodity.h"
 #include "common/numeric/conversion.h"
 #include "common/platform/files/text_files.h"
 
@@ -75,7 +75,7 @@ std::string CsvField(std::string_view text) {
   return quoted + "\"";
 }
 
-std::string CommodityName(int c) { return std::string(Trimmed(ShortLabel(c))); }
+std::string CommodityName(int c) { return std::string(Trimmed(CommodityTable[c].ShortLabel)); }
 
 }  // namespace
 
@@ -94,7 +94,7 @@ void WriteCsvHeader(std::ostream& out) {
 void WriteCsvRows(std::ostream& out, const AggFileTable& table) {
   for (int c = 0; c < CommodityCount; ++c) {
     out << CsvField(table.FileName) << ',' << table.Kind << ',' << CsvField(table.Name) << ',' << CommodityName(c)
-        << ',' << TableUnitsLabel(c, table.UnitsCode);
+        << ',' << QuantityUnits(c, table.UnitsCode);
     for (const std::string& text : table.Texts[c]) out << ',' << text;
     for (double step : FractilesInSteps(table.Data.Blocks[c])) out << ',' << StepText(step, table);
     out << "\r\n";
@@ -114,7 +114,7 @@ void WriteJsonTables(std::ostream& out, const std::vector<AggFileTable>& tables)
       const ComponentBlock& block = table.Data.Blocks[c];
       nlohmann::ordered_json row;
       row["commodity"] = CommodityName(c);
-      row["units"] = TableUnitsLabel(c, table.UnitsCode);
+      row["units"] = QuantityUnits(c, table.UnitsCode);
       const double values[9] = {block.Mean,         block.SD,           block.Prob,
                                 block.Cutoff,       block.Fractiles[0], block.Fractiles[1],
                                 block.Fractiles[2], block.Fractiles[3], block.Fractiles[4]};
