@@ -14,7 +14,6 @@ constexpr std::size_t ProjectNameLength = 60;
 constexpr std::size_t AggregationNameLength = 35;
 constexpr std::size_t DependencyLength = 20;
 constexpr std::size_t ComponentNameLength = 40;
-constexpr std::size_t ValueLineLength = 255;
 
 // Opening text, the quoted text, closing text.
 std::string Quoted(std::string_view opening, std::string_view text, std::string_view closing = {}) {
@@ -85,29 +84,47 @@ void ReadComponent(const std::string& fileName, int index, AggregateRecord& depA
   if (IsReservedDosName(fileName)) FatalError(Quoted("Bad aggregation file ", fileName, " - DOS reserved name"));
   // A component is only read, so one that can be opened for reading will do.
   if (!FileReadable(fileName)) FatalError(Quoted("Aggregation input file : ", fileName, " does not exist"));
+  ComponentTexts texts;
+  ReadComponentAndTexts(fileName, index, depAggregate, component, texts);
+}
+
+void ReadComponentAndTexts(const std::string& fileName, int index, AggregateRecord& depAggregate,
+                           ComponentData& component, ComponentTexts& texts) {
   TextReader file;
   file.Open(fileName);
   bool ok = true;
-  ReadComponentFile(fileName, file, index, depAggregate, component, ok);
+  ReadComponentFile(fileName, file, index, depAggregate, component, texts, ok);
   if (!ok) FatalError(Quoted("Input file ", fileName, " is corrupt"));
   file.Close();
 }
 
 void ReadComponentFile(std::string_view fileName, TextReader& file, int index, AggregateRecord& depAggregate,
                        ComponentData& component, bool& ok) {
+  ComponentTexts texts;
+  ReadComponentFile(fileName, file, index, depAggregate, component, texts, ok);
+}
+
+void ReadComponentFile(std::string_view fileName, TextReader& file, int index, AggregateRecord& depAggregate,
+                       ComponentData& component, ComponentTexts& texts, bool& ok) {
   if (file.ReadLine(TagLength) != AggFileTag) FatalError(Quoted("Illegal aggregation file ", fileName));
   ReadUnitsCode(fileName, file, index, depAggregate);
   component.Name = file.ReadLine(ComponentNameLength);
   ok = true;
-  for (Commodity c : AggFileBlockOrder) ReadComponentBlock(file, component.Blocks[c], ok);
+  for (Commodity c : AggFileBlockOrder) ReadComponentBlock(file, component.Blocks[c], texts[c], ok);
 }
 
 void ReadComponentBlock(TextReader& file, ComponentBlock& block, bool& ok) {
-  for (double* value : BlockLines(block)) {
-    std::string line = file.ReadLine(ValueLineLength);
+  BlockTexts texts;
+  ReadComponentBlock(file, block, texts, ok);
+}
+
+void ReadComponentBlock(TextReader& file, ComponentBlock& block, BlockTexts& texts, bool& ok) {
+  const auto values = BlockLines(block);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    std::string& line = texts[i] = file.ReadLine(AggValueLineLength);
     TrimBlanks(line);
-    if (!ConvertReal(line, *value)) {
-      *value = 0;
+    if (!ConvertReal(line, *values[i])) {
+      *values[i] = 0;
       ok = false;
     }
   }

@@ -167,7 +167,6 @@ void WriteEstimatedResources(TextWriter& report, const AggregateRecord& depAggre
 
 void WriteAggDataFile(TextWriter& dataFile, const AggregateRecord& depAggregate,
                       const AggregateRecord& indepAggregate) {
-  constexpr int Digits = 12;
   dataFile.WriteLine(AggFileTag);
   dataFile.WriteLine(std::string(1, depAggregate.UnitsCode));
   dataFile.WriteLine(depAggregate.AggregationName);
@@ -175,6 +174,7 @@ void WriteAggDataFile(TextWriter& dataFile, const AggregateRecord& depAggregate,
     const AggCommodity& dep = depAggregate.Commodities[c];
     const AggFileBlock block{dep.UncondMean, dep.UncondSD, dep.Prob, dep.Cutoff,
                              indepAggregate.Commodities[c].Fractiles};
-    for (const double* value : BlockLines(block)) dataFile.WriteLine(ExponentText(*value, Digits));
+    for (const double* value : BlockLines(block))
+      dataFile.WriteLine(ExponentText(*value, AggFileDigits(AggFileKind::Aggregate)));
   }
 }

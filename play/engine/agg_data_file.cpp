@@ -6,13 +6,6 @@
 #include "common/constants.h"
 #include "common/numeric/formatting.h"
 
-namespace {
-
-// 15 significant digits: the 23-character field of an assessment's file.
-constexpr int AggDigits = 15;
-
-}  // namespace
-
 void WriteAggBlock(TextWriter& file, const CommodityResult& result) {
   const FractileSet& f = result.UncondFractiles;  // results fill slots 1 to 5
   const AggFileBlock block{result.UncondPlayMean,
@@ -20,7 +13,7 @@ void WriteAggBlock(TextWriter& file, const CommodityResult& result) {
                            result.UncondPlayProb,
                            result.PlayPotentialCutoff,
                            {f[1], f[2], f[3], f[4], f[5]}};
-  for (const double* value : BlockLines(block)) file.WriteLine(ExponentText(*value, AggDigits));
+  for (const double* value : BlockLines(block)) file.WriteLine(ExponentText(*value, AggFileDigits(AggFileKind::Play)));
 }
 
 void WriteAggFile(TextWriter& file, const PlayInput& play, const CommodityResults& results) {
