@@ -12,6 +12,7 @@
 #include "montecarlo/aggregation_check.h"
 #include "montecarlo/play_check.h"
 #include "play/engine/assessment.h"
+#include "play/engine/play_input.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "common/platform/files/text_files.h"
 #include "play/engine/assessment.h"
+#include "play/engine/play_input.h"
 
 namespace {
 

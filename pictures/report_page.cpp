@@ -16,6 +16,7 @@
 #include "pictures/exceedance_curve.h"
 #include "pictures/exceedance_svg.h"
 #include "play/engine/assessment.h"
+#include "play/engine/play_input.h"
 
 namespace {
 

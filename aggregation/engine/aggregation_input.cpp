@@ -1,6 +1,5 @@
 #include "aggregation/engine/aggregation_input.h"
 
-#include "aggregation/engine/aggregate_computation.h"
 #include "aggregation/engine/aggregation_report.h"
 #include "common/constants.h"
 #include "common/numeric/conversion.h"
@@ -35,14 +34,6 @@ void ReadUnitsCode(std::string_view fileName, TextReader& file, int index, Aggre
     FatalError(Quoted("Units in ", fileName, " inconsistent with other files"));
 }
 
-void LoadComponent(const std::string& fileName, int index, TextWriter& report, AggregateRecord& depAggregate,
-                   AllCommoditySums& sums, std::int16_t& blocksOnPage) {
-  ComponentData component;
-  ReadComponent(fileName, index, depAggregate, component);
-  WriteComponentRows(report, fileName, component, depAggregate.UnitsCode, blocksOnPage);
-  for (int c = 0; c < CommodityCount; ++c) AddComponent(sums[c], component.Blocks[c]);
-}
-
 }  // namespace
 
 void ReadRunHeader(std::string_view controlFileName, TextReader& controlFile, AggregateRecord& depAggregate) {
@@ -64,20 +55,20 @@ void ReadComponentList(TextReader& controlFile, std::vector<std::string>& compon
 }
 
 void LoadComponents(const std::vector<std::string>& componentNames, TextWriter& report, AggregateRecord& depAggregate,
-                    AllCommoditySums& sums, AggregationProgress& progress) {
+                    std::vector<ComponentData>& components, AggregationProgress& progress) {
   WriteAggInputSummary(report, depAggregate);
-  ResetSums(sums);
-  int counter = 0;
+  components.clear();
+  components.reserve(componentNames.size());
   std::int16_t blocksOnPage = 0;
   progress.ShowCounterLabel();
   const FolderListingsKept listings;  // a folder of hundreds of components is read once
   for (const std::string& fileName : componentNames) {
-    progress.ShowComponentNumber(counter + 1);
-    LoadComponent(fileName, counter, report, depAggregate, sums, blocksOnPage);
-    ++counter;
+    const int index = static_cast<int>(components.size());
+    progress.ShowComponentNumber(index + 1);
+    ComponentData& component = components.emplace_back();
+    ReadComponent(fileName, index, depAggregate, component);
+    WriteComponentRows(report, fileName, component, depAggregate.UnitsCode, blocksOnPage);
   }
-  if (counter == 0) FatalError("No aggregation");
-  depAggregate.ComponentCount = static_cast<std::int16_t>(counter);
 }
 
 void ReadComponent(const std::string& fileName, int index, AggregateRecord& depAggregate, ComponentData& component) {

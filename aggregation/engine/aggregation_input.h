@@ -19,10 +19,11 @@ void ReadRunHeader(std::string_view controlFileName, TextReader& controlFile, Ag
 // run.
 void ReadComponentList(TextReader& controlFile, std::vector<std::string>& componentNames);
 
-// Reads every component, writes its rows into the report and adds it into the
-// sums; sets ComponentCount.
+// Writes the input summary, then reads every component in turn and writes its
+// rows into the report; the components come back in their order, for
+// AggregateComponents.
 void LoadComponents(const std::vector<std::string>& componentNames, TextWriter& report, AggregateRecord& depAggregate,
-                    AllCommoditySums& sums, AggregationProgress& progress);
+                    std::vector<ComponentData>& components, AggregationProgress& progress);
 
 // The number texts of a block as read, blanks trimmed, in the order of its lines.
 using BlockTexts = std::array<std::string, BlockLineCount>;

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "aggregation/engine/aggregate_components.h"
 #include "common/constants.h"
 #include "common/numeric/formatting.h"
 
@@ -141,9 +142,8 @@ void WriteAggregateRows(TextWriter& report, const AggregateRecord& depAggregate,
                         const AggregateRecord& indepAggregate) {
   report.WriteLine(std::string(AggregateRuleLength, '-'));
   for (int c = 0; c < CommodityCount; ++c) {
-    const AggCommodity& dep = depAggregate.Commodities[c];
-    const ComponentBlock values{dep.UncondMean, dep.UncondSD, dep.Prob, dep.Cutoff,
-                                indepAggregate.Commodities[c].Fractiles};
+    ComponentBlock values;
+    AggregateResultBlock(depAggregate, indepAggregate, c, values);
     report.Write(NameRowPrefix(c, depAggregate.AggregationName));
     WriteCommodityRow(report, c, values, depAggregate.UnitsCode);
   }
@@ -171,9 +171,8 @@ void WriteAggDataFile(TextWriter& dataFile, const AggregateRecord& depAggregate,
   dataFile.WriteLine(std::string(1, depAggregate.UnitsCode));
   dataFile.WriteLine(depAggregate.AggregationName);
   for (Commodity c : AggFileBlockOrder) {
-    const AggCommodity& dep = depAggregate.Commodities[c];
-    const AggFileBlock block{dep.UncondMean, dep.UncondSD, dep.Prob, dep.Cutoff,
-                             indepAggregate.Commodities[c].Fractiles};
+    AggFileBlock block;
+    AggregateResultBlock(depAggregate, indepAggregate, c, block);
     for (const double* value : BlockLines(block))
       dataFile.WriteLine(ExponentText(*value, AggFileDigits(AggFileKind::Aggregate)));
   }

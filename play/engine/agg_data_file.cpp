@@ -5,14 +5,11 @@
 #include "common/agg_file_layout.h"
 #include "common/constants.h"
 #include "common/numeric/formatting.h"
+#include "play/engine/play_assessment.h"
 
 void WriteAggBlock(TextWriter& file, const CommodityResult& result) {
-  const FractileSet& f = result.UncondFractiles;  // results fill slots 1 to 5
-  const AggFileBlock block{result.UncondPlayMean,
-                           result.UncondPlaySD,
-                           result.UncondPlayProb,
-                           result.PlayPotentialCutoff,
-                           {f[1], f[2], f[3], f[4], f[5]}};
+  AggFileBlock block;
+  PlayResultBlock(result, block);
   for (const double* value : BlockLines(block)) file.WriteLine(ExponentText(*value, AggFileDigits(AggFileKind::Play)));
 }
 

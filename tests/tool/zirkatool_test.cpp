@@ -22,6 +22,7 @@
 #include "montecarlo/play_simulation.h"
 #include "pictures/svg_reading.h"
 #include "play/engine/assessment.h"
+#include "play/engine/play_input.h"
 #include "play/entry/assessment_run.h"
 #include "play/entry/play_limits.h"
 #include "support/test_support.h"
