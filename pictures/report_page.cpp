@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "aggregation/engine/aggregate_computation.h"
+#include "aggregation/engine/aggregate_components.h"
 #include "aggregation/engine/aggregation_input.h"
 #include "common/numeric/formatting.h"
 #include "common/platform/files/text_files.h"
@@ -15,7 +15,7 @@
 #include "montecarlo/play_check.h"
 #include "pictures/exceedance_curve.h"
 #include "pictures/exceedance_svg.h"
-#include "play/engine/assessment.h"
+#include "play/engine/play_assessment.h"
 #include "play/engine/play_input.h"
 
 namespace {
@@ -107,11 +107,6 @@ struct PageCheck {
   std::vector<std::vector<std::string>> flagged;  // a row per flagged fractile
 };
 
-// Ends the page with the check's own end when the check did not complete.
-void EndUnlessChecked(const ProgramEnd& end) {
-  if (end.kind != EndKind::Normal) EndWith(end);
-}
-
 PageCheck StartPageCheck(const CheckOptions& options, int flaggedCount) {
   PageCheck check;
   check.options = options;
@@ -139,9 +134,10 @@ void AddFlagged(const std::string& label, const CheckedPotential& potential, Pag
 }
 
 // The play simulated as zirkatool check simulates it; a failure ends the page as the assessment's would.
-PageCheck CheckedPlay(const std::string& path, const CheckOptions& options) {
+PageCheck CheckedPlay(const std::string& path, const PlayInput& play, const CommodityResults& results,
+                      const CheckOptions& options) {
   CheckReport report;
-  EndUnlessChecked(CheckPlay(path, options, report));
+  CheckAssessedPlay(path, play, results, options, report);
   PageCheck check = StartPageCheck(options, report.flaggedCount);
   for (int k = 0; k < CommodityCount; ++k) {
     const CommodityCheck& c = report.commodities[k];
@@ -158,9 +154,10 @@ std::string DependencyText(double d) { return Trimmed(DecimalText(d, 6, 4)); }
 
 // The control file's components simulated as zirkatool check simulates them;
 // the curve drawn is that of the case that stands for the file's dependency.
-PageCheck CheckedAggregation(const std::string& path, const CheckOptions& options) {
+PageCheck CheckedAggregation(const std::string& path, const std::vector<ComponentData>& components,
+                             const AggregateRecord& dep, const AggregateRecord& indep, const CheckOptions& options) {
   AggregationCheckReport report;
-  EndUnlessChecked(CheckAggregation(path, options, report));
+  CheckAggregatedComponents(path, components, dep, indep, options, report);
   PageCheck check = StartPageCheck(options, report.flaggedCount);
   for (Commodity k : AggFileBlockOrder) {
     const AggregationCommodityCheck& c = report.commodities[k];
@@ -206,16 +203,12 @@ void WriteCurvesAndCheck(std::ostream& out, const AggFileCurves& curves, const s
 
 // A play data file: its inputs as entered and its assessment.
 void PlaySection(const std::string& path, const PageOptions& options, std::ostream& out) {
-  TextReader file;
-  file.Open(path);
   PlayInput play;
-  ReadPlayInput(file, play);
-  file.Close();
+  ReadPlayFile(path, play);
   const PlayInput entered = play;
   CommodityResults results;
-  CommoditySetup(play, results);
   SilentProgress progress;
-  AssessCommodities(play, path, options.NumAccumChoice, results, progress);
+  AssessPlayInput(play, path, options.NumAccumChoice, results, progress);
 
   out << "<section class=\"unit play\">\n<h2>" << EscapedText(entered.PlayName.str()) << "</h2>\n";
   Identification(out, {{"Play", entered.PlayName.str()},
@@ -266,7 +259,7 @@ void PlaySection(const std::string& path, const PageOptions& options, std::ostre
   }
   Table(out, "results", Header({"Play potential", "Mean", "Std. Dev.", "Prob."}), rows);
   std::optional<PageCheck> check;
-  if (options.Check) check = CheckedPlay(path, *options.Check);
+  if (options.Check) check = CheckedPlay(path, play, results, *options.Check);
   AggFileCurves curves{path, entered.PlayName.str(), entered.UnitsCode, {}};
   for (int k = 0; k < CommodityCount; ++k) {
     const CommodityResult& r = results[k];
@@ -313,20 +306,16 @@ void ControlSection(const std::string& path, const PageOptions& options, std::os
   std::vector<std::string> names;
   ReadComponentList(control, names);
   control.Close();
-  AllCommoditySums sums;
-  ResetSums(sums);
-  std::vector<std::vector<std::string>> components;
-  for (const std::string& name : names) {
-    ComponentData component;
-    ReadComponent(name, static_cast<int>(components.size()), dep, component);
-    for (int k = 0; k < CommodityCount; ++k) AddComponent(sums[k], component.Blocks[k]);
-    const ComponentBlock& total = component.Blocks[TotalGas];
-    components.push_back({component.Name.str(), name, Figure(component.Blocks[Oil].Mean), Figure(total.Mean)});
-  }
-  if (components.empty()) FatalError("No aggregation");
-  dep.ComponentCount = static_cast<std::int16_t>(components.size());
+  std::vector<ComponentData> read;
+  ReadComponents(names, dep, read);
   indep.UnitsCode = dep.UnitsCode;
-  ComputeAggregate(sums, dep, indep);
+  AggregateComponents(read, dep.Dependency, dep, indep);
+  std::vector<std::vector<std::string>> components;
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    const ComponentData& component = read[i];
+    components.push_back(
+        {component.Name.str(), names[i], Figure(component.Blocks[Oil].Mean), Figure(component.Blocks[TotalGas].Mean)});
+  }
 
   const std::string name = dep.AggregationName.str();
   out << "<section class=\"unit aggregation\">\n<h2>" << EscapedText(name) << "</h2>\n";
@@ -355,7 +344,7 @@ void ControlSection(const std::string& path, const PageOptions& options, std::os
   }
   Table(out, "results", Header({"Potential", "Mean", "Std. Dev.", "Prob."}), rows);
   std::optional<PageCheck> check;
-  if (options.Check) check = CheckedAggregation(path, *options.Check);
+  if (options.Check) check = CheckedAggregation(path, read, dep, indep, *options.Check);
   WriteCurvesAndCheck(out, curves, check);
   out << "</section>\n";
 }

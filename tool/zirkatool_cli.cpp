@@ -15,11 +15,11 @@
 #include "common/platform/clock/host_clock.h"
 #include "common/platform/files/dos_names.h"
 #include "common/platform/files/text_files.h"
-#include "montecarlo/check_file.h"
 #include "pictures/exceedance_svg.h"
 #include "pictures/report_page.h"
 #include "tool/agg_export.h"
 #include "tool/assess_batch.h"
+#include "tool/check_command.h"
 #include "tool/run_json.h"
 
 namespace {

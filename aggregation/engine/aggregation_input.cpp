@@ -54,6 +54,22 @@ void ReadComponentList(TextReader& controlFile, std::vector<std::string>& compon
   }
 }
 
+void ReadControlFile(const std::string& controlFileName, AggregateRecord& depAggregate,
+                     std::vector<std::string>& componentNames) {
+  TextReader controlFile;
+  ReadRunHeader(controlFileName, controlFile, depAggregate);
+  ReadComponentList(controlFile, componentNames);
+  controlFile.Close();
+}
+
+void ReadComponents(const std::vector<std::string>& componentNames, AggregateRecord& depAggregate,
+                    std::vector<ComponentData>& components) {
+  components.assign(componentNames.size(), ComponentData{});
+  const FolderListingsKept listings;
+  for (std::size_t i = 0; i < componentNames.size(); ++i)
+    ReadComponent(componentNames[i], static_cast<int>(i), depAggregate, components[i]);
+}
+
 void LoadComponents(const std::vector<std::string>& componentNames, TextWriter& report, AggregateRecord& depAggregate,
                     std::vector<ComponentData>& components, AggregationProgress& progress) {
   WriteAggInputSummary(report, depAggregate);

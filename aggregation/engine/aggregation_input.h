@@ -19,6 +19,14 @@ void ReadRunHeader(std::string_view controlFileName, TextReader& controlFile, Ag
 // run.
 void ReadComponentList(TextReader& controlFile, std::vector<std::string>& componentNames);
 
+// The control file read whole: its header into the aggregate's fields and
+// its component names.
+void ReadControlFile(const std::string& controlFileName, AggregateRecord& depAggregate,
+                     std::vector<std::string>& componentNames);
+// Every component read with its checks, as the run reads them, in their order.
+void ReadComponents(const std::vector<std::string>& componentNames, AggregateRecord& depAggregate,
+                    std::vector<ComponentData>& components);
+
 // Writes the input summary, then reads every component in turn and writes its
 // rows into the report; the components come back in their order, for
 // AggregateComponents.
