@@ -270,12 +270,6 @@ void WriteExceedanceSvg(const std::vector<AggFileCurves>& files, const PlotOptio
   WriteExceedancePanels(files, options, out);
 }
 
-void WriteExceedanceSvg(const std::vector<std::string>& aggHostPaths, const PlotOptions& options, std::ostream& out) {
-  std::vector<AggFileCurves> files;
-  for (const std::string& path : aggHostPaths) files.push_back(ReadAggFileCurves(path));
-  WriteExceedanceSvg(files, options, out);
-}
-
 std::string QuantityUnit(char unitsCode, Commodity commodity) {
   return std::string(QuantityUnits(commodity, unitsCode));
 }

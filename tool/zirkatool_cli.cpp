@@ -20,6 +20,8 @@
 #include "tool/agg_export.h"
 #include "tool/assess_batch.h"
 #include "tool/check_command.h"
+#include "tool/plot_command.h"
+#include "tool/report_command.h"
 #include "tool/run_json.h"
 
 namespace {
@@ -355,10 +357,10 @@ int Plot(Streams& s, const PictureOptions& options) {
 
 int Report(Streams& s, const PictureOptions& options) {
   PageOptions page;
-  page.MadeAt = PageTimeFromEnvironment();
+  page.MadeAt = HostClockNow();
   if (options.check) page.Check = options.simulation;
   return WritePicture(
-      s, options, [&](std::ostream& out) { WritePageHead(page, out); },
+      s, options, [&](std::ostream& out) { WritePageHead(page.MadeAt, out); },
       [&](const std::string& dosName, std::ostream& out) { WriteReportSection(dosName, page, out); },
       [](std::ostream& out) { WritePageEnd(out); });
 }
