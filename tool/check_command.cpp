@@ -1,8 +1,12 @@
 #include "tool/check_command.h"
 
+#include <CLI/CLI.hpp>
+#include <memory>
+
 #include "common/constants.h"
 #include "common/platform/files/text_files.h"
 #include "tool/input_files.h"
+#include "tool/tool_commands.h"
 
 namespace {
 
@@ -52,4 +56,40 @@ ProgramEnd RunCheck(const std::string& hostPath, const CheckOptions& options, bo
   const ProgramEnd end = CheckPlayFile(hostPath, options, report);
   if (end.kind == EndKind::Normal) json ? WriteCheckJson(out, report) : WriteCheckText(out, report);
   return end;
+}
+
+namespace {
+
+struct CheckCommandOptions {
+  std::string file;
+  CheckOptions check{.jobs = 0};
+  double tolerancePercent = 5;
+  bool json = false;
+};
+
+// A play or an aggregation simulated beside its analytic results.
+int Check(Streams& s, CheckCommandOptions options) {
+  options.check.tolerance = options.tolerancePercent / 100;
+  const ProgramEnd end = RunCheck(options.file, options.check, options.json, s.out);
+  if (end.kind == EndKind::Normal) return 0;
+  ReportFailure(s, options.file, 0, end, AggregationMessageLength);
+  return end.kind == EndKind::RuntimeError ? end.code : Refused;
+}
+
+}  // namespace
+
+CommandWork AddCheckCommand(CLI::App& command) {
+  auto options = std::make_shared<CheckCommandOptions>();
+  command.add_option("FILE", options->file, "A play data file or an aggregation control file")->required();
+  command.add_option("--trials", options->check.trials, "Simulated trials (default 100000)")
+      ->check(CLI::PositiveNumber);
+  command.add_option("--seed", options->check.seed, "Seed of the random streams (default 1)");
+  command.add_option("--jobs,-j", options->check.jobs, "Threads (default: every core); the numbers do not change")
+      ->check(CLI::PositiveNumber);
+  command
+      .add_option("--tolerance", options->tolerancePercent,
+                  "Percent of a fractile by which it may lie outside the simulated interval (default 5)")
+      ->check(CLI::NonNegativeNumber);
+  command.add_flag("--json", options->json, "Print the comparison as JSON");
+  return [options](Streams& s) { return Check(s, *options); };
 }

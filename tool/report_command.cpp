@@ -1,12 +1,17 @@
 #include "tool/report_command.h"
 
+#include <CLI/CLI.hpp>
 #include <cctype>
+#include <memory>
 
+#include "common/platform/clock/host_clock.h"
 #include "montecarlo/aggregation_check.h"
 #include "montecarlo/play_check.h"
 #include "pictures/report_page.h"
 #include "tool/input_files.h"
+#include "tool/picture_output.h"
 #include "tool/plot_command.h"
+#include "tool/tool_commands.h"
 
 namespace {
 
@@ -137,4 +142,44 @@ void WriteReportPage(const std::vector<std::string>& inputHostPaths, const PageO
   WritePageHead(options.MadeAt, out);
   for (const std::string& path : inputHostPaths) WriteReportSection(path, options, out);
   WritePageEnd(out);
+}
+
+namespace {
+
+struct ReportOptions {
+  std::vector<std::string> files;
+  std::string output;
+  bool check = false;  // the Monte Carlo check
+  CheckOptions simulation{.jobs = 0};
+};
+
+int Report(Streams& s, const ReportOptions& options) {
+  PageOptions page;
+  page.MadeAt = HostClockNow();
+  if (options.check) page.Check = options.simulation;
+  return WritePicture(
+      s, options.files, options.output, [&](std::ostream& out) { WritePageHead(page.MadeAt, out); },
+      [&](const std::string& dosName, std::ostream& out) { WriteReportSection(dosName, page, out); },
+      [](std::ostream& out) { WritePageEnd(out); });
+}
+
+}  // namespace
+
+CommandWork AddReportCommand(CLI::App& command) {
+  auto options = std::make_shared<ReportOptions>();
+  command.add_option("INPUT", options->files, "Play data, control or aggregation data files")->required();
+  command.add_option("-o,--output", options->output, "The page to write")->required();
+  CLI::Option* check = command.add_flag(
+      "--check", options->check, "Simulate plays and control files too: the simulated curves beside the analytic ones");
+  command.add_option("--trials", options->simulation.trials, "Simulated trials with --check (default 100000)")
+      ->check(CLI::PositiveNumber)
+      ->needs(check);
+  command.add_option("--seed", options->simulation.seed, "Seed of the random streams with --check (default 1)")
+      ->needs(check);
+  command
+      .add_option("--jobs,-j", options->simulation.jobs,
+                  "Threads with --check (default: every core); the page is the same")
+      ->check(CLI::PositiveNumber)
+      ->needs(check);
+  return [options](Streams& s) { return Report(s, *options); };
 }
