@@ -259,9 +259,11 @@ void WriteExceedancePanels(const std::vector<AggFileCurves>& files, const PlotOp
       << "\" font-family=\"Helvetica, Arial, sans-serif\" font-size=\"11\">\n";
   out << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
   WriteLegend(files, options, out);
-  for (std::size_t i = 0; i < panels.size(); ++i)
-    WritePanel(files, panels[i], options, PanelWidth * static_cast<double>(i % Columns),
-               legend + PanelHeight * static_cast<double>(i / Columns), out);
+  for (std::size_t i = 0; i < panels.size(); ++i) {
+    const std::size_t row = i / Columns, column = i % Columns;
+    WritePanel(files, panels[i], options, PanelWidth * static_cast<double>(column),
+               legend + PanelHeight * static_cast<double>(row), out);
+  }
   out << "</svg>\n";
 }
 

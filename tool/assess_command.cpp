@@ -60,24 +60,6 @@ std::optional<std::string> SharedOutputs(const std::vector<PlayRun>& runs) {
   return std::nullopt;
 }
 
-nlohmann::ordered_json RunJson(const PlayRun& run) {
-  nlohmann::ordered_json j;
-  j["file"] = run.FileName;
-  j["play_data_file"] = run.Request.PlayFileName;
-  j["summary_file"] = run.Request.SummaryName;
-  j["aggregation_data_file"] = run.Request.AggName;
-  const RunFailure& failure = run.Outcome.Failure;
-  j["status"] = !failure ? "assessed" : failure->kind == EndKind::Fatal ? "refused" : "failed";
-  if (failure) {
-    j["message"] = failure->message;
-    if (run.Outcome.FailedLine > 0) j["line"] = run.Outcome.FailedLine;
-    return j;
-  }
-  j["input"] = PlayInputJson(run.Outcome.Play);
-  j["commodities"] = CommodityResultsJson(run.Outcome.Results);
-  return j;
-}
-
 int Assess(Streams& s, const AssessOptions& options) {
   std::vector<PlayRun> runs;
   const ClockReading clock = HostClockNow();
@@ -110,7 +92,7 @@ int Assess(Streams& s, const AssessOptions& options) {
     code.Add(run.Outcome.Failure);
     if (run.Outcome.Failure)
       ReportFailure(s, run.FileName, run.Outcome.FailedLine, *run.Outcome.Failure, PlayMessageLength);
-    if (options.json) all.push_back(RunJson(run));
+    if (options.json) all.push_back(PlayRunJson(run));
   }
   if (options.json) s.out << all.dump(2) << '\n';
   return code.Value();

@@ -47,13 +47,13 @@ ProgramEnd CheckControlFile(const std::string& hostPath, const CheckOptions& opt
 ProgramEnd RunCheck(const std::string& hostPath, const CheckOptions& options, bool json, std::ostream& out) {
   if (IsControlFile(hostPath)) {
     AggregationCheckReport report;
-    const ProgramEnd end = CheckControlFile(hostPath, options, report);
+    ProgramEnd end = CheckControlFile(hostPath, options, report);
     if (end.kind == EndKind::Normal)
       json ? WriteAggregationCheckJson(out, report) : WriteAggregationCheckText(out, report);
     return end;
   }
   CheckReport report;
-  const ProgramEnd end = CheckPlayFile(hostPath, options, report);
+  ProgramEnd end = CheckPlayFile(hostPath, options, report);
   if (end.kind == EndKind::Normal) json ? WriteCheckJson(out, report) : WriteCheckText(out, report);
   return end;
 }
