@@ -124,7 +124,7 @@ TEST(WriteCheckText, ShowsEachValueBesideItsIntervalAndHowFarAFlaggedOneLiesOuts
   const std::string text = Text(r);
   // Rows: the label in 28 columns, then analytic, simulated, the interval's
   // ends, each in 13 columns; 3.5 / 63.5 = 5.5 %, 3.4 / 62.6 = 5.4 %.
-  auto row = [](std::string label, const char* a, const char* s, const char* low, const char* high) {
+  auto row = [](const std::string& label, const char* a, const char* s, const char* low, const char* high) {
     auto right = [](const char* x) { return std::string(13 - std::string(x).size(), ' ') + x; };
     return "  " + label + std::string(26 - label.size(), ' ') + right(a) + right(s) + "  " + right(low) + " -" +
            right(high);

@@ -74,7 +74,7 @@ std::string SaveWorkedPage(const TempFolder& folder, const PageOptions& options,
   folder.WriteFile("WORKED.DAT", FixtureBytes("WORKED.DAT"));
   std::ostringstream page;
   WriteReportPage({folder.HostPath("WORKED.DAT"), Fixture("aggregation/BASIN.AGG")}, options, page);
-  const std::string html = folder.HostPath(name);
+  std::string html = folder.HostPath(name);
   Save(html, page.str());
   return html;
 }

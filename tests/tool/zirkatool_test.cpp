@@ -338,12 +338,13 @@ TEST_F(ZirkatoolTest, ReportWritesOnePageOfThePlayAndTheAggregation) {
   EXPECT_NE(page.find("<p class=\"made\">Made on 1991-09-30.</p>"), std::string::npos);
   // The worked example's oil as its report prints it: conditional (B) mean,
   // SD and fractiles, then the unconditional row.
-  for (const char* figure : {"<td class=\"n\">27.6900</td><td class=\"n\">17.4612</td>",
-                             "<td class=\"n\">9.53577</td><td class=\"n\">15.9754</td><td class=\"n\">23.2909</td>"
-                             "<td class=\"n\">34.3036</td><td class=\"n\">60.5914</td>",
-                             "<td class=\"n\">11.7126</td><td class=\"n\">17.7793</td>",
-                             "<td class=\"n\">20.4568</td><td class=\"n\">46.2150</td>", "<h2>Sample Play</h2>",
-                             "<h2>NORTH AND SOUTH PLAYS</h2>", ">NORTH SLOPE SANDSTONE</th>"})
+  for (const std::string& figure : std::vector<std::string>{
+           "<td class=\"n\">27.6900</td><td class=\"n\">17.4612</td>",
+           std::string("<td class=\"n\">9.53577</td><td class=\"n\">15.9754</td><td class=\"n\">23.2909</td>") +
+               "<td class=\"n\">34.3036</td><td class=\"n\">60.5914</td>",
+           "<td class=\"n\">11.7126</td><td class=\"n\">17.7793</td>",
+           "<td class=\"n\">20.4568</td><td class=\"n\">46.2150</td>", "<h2>Sample Play</h2>",
+           "<h2>NORTH AND SOUTH PLAYS</h2>", ">NORTH SLOPE SANDSTONE</th>"})
     EXPECT_NE(page.find(figure), std::string::npos) << figure;
   EXPECT_EQ(ElementsOfClass(page, "panel").size(), 14u);  // seven panels of each
   ASSERT_EQ(Zirkatool(args).code, 0);
@@ -542,7 +543,7 @@ TEST_F(ZirkatoolTest, CheckSimulatesAPlayOrAnAggregationBesideItsAnalyticResults
 
   const ToolRun json = Zirkatool({"check", "WORKED.DAT", "--trials", "1000", "--json"});
   EXPECT_EQ(json.code, 0);
-  EXPECT_EQ(json.out.rfind("{", 0), 0u);
+  EXPECT_EQ(json.out.rfind('{', 0), 0u);
 
   WriteBasin(folder);
   const ToolRun aggregation = Zirkatool({"check", "BASIN.CTL", "--trials", "2000"});
