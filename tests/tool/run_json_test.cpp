@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "play/engine/play_assessment.h"
@@ -28,6 +29,16 @@ void ExpectArray(const Json& value, const std::vector<double>& reported, const s
   ASSERT_EQ(value.size(), reported.size()) << what;
   for (std::size_t i = 0; i < reported.size(); ++i)
     ExpectReported(value[i], reported[i], what + "[" + std::to_string(i) + "]");
+}
+
+// Each text of the table under its key.
+void ExpectTexts(const Json& object, const std::vector<std::pair<const char*, const char*>>& texts) {
+  for (const auto& [key, text] : texts) EXPECT_EQ(object[key], text) << key;
+}
+
+// Each figure of the table under its key, to the report's digits.
+void ExpectFigures(const Json& object, const std::vector<std::pair<const char*, double>>& figures) {
+  for (const auto& [key, figure] : figures) ExpectReported(object[key], figure, key);
 }
 
 std::vector<std::string> Keys(const Json& object) {
@@ -62,43 +73,29 @@ TEST(PlayInputJson, TheWorkedExampleAsTheAssessmentUsedIt) {
                 "OilDepthVar",      "OilDepthSD",    "GasDepthMean",  "GasDepthVar",  "GasDepthSD",   "ProbOil",
                 "MarginalPlayProb", "AccumMean",     "AccumVar",      "AccumSD",      "UnitFactor",   "MinAccum",
                 "OilExceedProb",    "GasExceedProb", "CondAccumMean", "CondAccumVar", "CondAccumSD"}));
-  // The identification and the probabilities as the report's input summary prints them.
-  EXPECT_EQ(j["UnitsCode"], "1");
-  EXPECT_EQ(j["Evaluator"], "A. Geologist");
-  EXPECT_EQ(j["PlayName"], "Sample Play");
-  EXPECT_EQ(j["AssessDate"], "1 Sep 1991");
-  EXPECT_EQ(j["ProvinceName"], "Sample Basin");
-  EXPECT_EQ(j["ProvinceNumber"], "42");
-  ExpectReported(j["ProbSource"], 0.9, "ProbSource");
-  ExpectReported(j["ProbTiming"], 0.8, "ProbTiming");
-  ExpectReported(j["ProbCondHC"], 0.6, "ProbCondHC");
-  ExpectReported(j["ProbGas"], 0.4, "ProbGas");
-  ExpectReported(j["ProbOil"], 0.6, "ProbOil");                     // 1 - 0.4
-  ExpectReported(j["MarginalPlayProb"], 0.72, "MarginalPlayProb");  // 0.9 x 0.8 x 1 x 1
+  // The identification and the probabilities as the report's input summary
+  // prints them (ProbOil 1 - 0.4, MarginalPlayProb 0.9 x 0.8 x 1 x 1).
+  ExpectTexts(j, {{"UnitsCode", "1"},
+                  {"Evaluator", "A. Geologist"},
+                  {"PlayName", "Sample Play"},
+                  {"AssessDate", "1 Sep 1991"},
+                  {"ProvinceName", "Sample Basin"},
+                  {"ProvinceNumber", "42"}});
   EXPECT_EQ(j["NumAccum"], (Json{2, 4, 6, 8, 10, 12, 14}));
   // The sizes, cutoffs and gas/oil ratio as the commodity setup scaled them
   // for the subplay of 50 % (the report prints 1, 2, ... 64 and 3, 5 as
-  // entered) and converted (1000 CF/BBL / 1000).
+  // entered) and converted (1000 CF/BBL / 1000); the geologic table's depths,
+  // numbers of accumulations (AccumMean 0.6 x 7.5) and exceedance of the cutoffs.
   ExpectArray(j["OilSize"], {0.5, 1, 2, 4, 8, 16, 32}, "OilSize");
   ExpectArray(j["GasSize"], {1, 2, 4, 8, 16, 32, 64}, "GasSize");
-  ExpectReported(j["OilCutoff"], 1.5, "OilCutoff");
-  ExpectReported(j["GasCutoff"], 2.5, "GasCutoff");
-  ExpectReported(j["GasOilRatio"], 1, "GasOilRatio");
-  ExpectReported(j["NglNaRatio"], 20, "NglNaRatio");
-  ExpectReported(j["NglAdRatio"], 40, "NglAdRatio");
-  ExpectReported(j["MinAccum"], 2, "MinAccum");
-  ExpectReported(j["UnitFactor"], 1, "UnitFactor");
-  // The geologic table: depths, numbers of accumulations, exceedance of the cutoffs.
   ExpectArray(j["OilDepth"], {0, 2.0 / 3, 4.0 / 3, 2, 4, 22.0 / 3, 10}, "OilDepth");
-  ExpectReported(j["OilDepthMean"], 2.95, "OilDepthMean");
-  ExpectReported(j["OilDepthSD"], 2.22304, "OilDepthSD");
-  ExpectReported(j["GasDepthMean"], 7.05, "GasDepthMean");
-  ExpectReported(j["CondAccumMean"], 7.5, "CondAccumMean");
-  ExpectReported(j["CondAccumSD"], 2.61725, "CondAccumSD");
-  ExpectReported(j["AccumMean"], 4.5, "AccumMean");  // 0.6 x 7.5
-  ExpectReported(j["AccumSD"], 4.19642, "AccumSD");
-  ExpectReported(j["OilExceedProb"], 0.85, "OilExceedProb");
-  ExpectReported(j["GasExceedProb"], 0.9, "GasExceedProb");
+  ExpectFigures(j,
+                {{"ProbSource", 0.9},     {"ProbTiming", 0.8},        {"ProbCondHC", 0.6},     {"ProbGas", 0.4},
+                 {"ProbOil", 0.6},        {"MarginalPlayProb", 0.72}, {"OilCutoff", 1.5},      {"GasCutoff", 2.5},
+                 {"GasOilRatio", 1},      {"NglNaRatio", 20},         {"NglAdRatio", 40},      {"MinAccum", 2},
+                 {"UnitFactor", 1},       {"OilDepthMean", 2.95},     {"OilDepthSD", 2.22304}, {"GasDepthMean", 7.05},
+                 {"CondAccumMean", 7.5},  {"CondAccumSD", 2.61725},   {"AccumMean", 4.5},      {"AccumSD", 4.19642},
+                 {"OilExceedProb", 0.85}, {"GasExceedProb", 0.9}});
 }
 
 // One object per commodity under its name, every field of its result;
@@ -116,27 +113,26 @@ TEST(CommodityResultsJson, TheWorkedExamplesResultsByCommodity) {
           "LnMu",           "LnSigma",         "UncondPlayMean", "UncondPlayVar", "UncondPlaySD", "PlayPotentialCutoff",
           "CondBFractiles", "UncondFractiles", "NumFractiles"}));
   const Json& oil = j["Oil"];
-  ExpectReported(oil["AccumProb"], 0.51, "AccumProb");  // 0.6 x 0.85
-  ExpectReported(oil["CondPlayProb"], 0.979144, "CondPlayProb");
-  ExpectReported(oil["UncondPlayProb"], 0.42299, "UncondPlayProb");
-  ExpectReported(oil["SizeMean"], 7.08824, "SizeMean");
-  ExpectReported(oil["SizeSD"], 5.84120, "SizeSD");
-  ExpectReported(oil["NumMean"], 3.825, "NumMean");
-  ExpectReported(oil["NumSD"], 1.91205, "NumSD");
-  ExpectReported(oil["CondBPlayMean"], 27.69, "CondBPlayMean");
-  ExpectReported(oil["CondBPlaySD"], 17.4612, "CondBPlaySD");
-  ExpectReported(oil["LnMu"], 3.08149, "LnMu");
-  ExpectReported(oil["LnSigma"], 0.606439, "LnSigma");
-  ExpectReported(oil["UncondPlayMean"], 11.7126, "UncondPlayMean");
-  ExpectReported(oil["UncondPlaySD"], 17.7793, "UncondPlaySD");
-  ExpectReported(oil["PlayPotentialCutoff"], 1.5, "PlayPotentialCutoff");
+  ExpectFigures(oil, {{"AccumProb", 0.51},  // 0.6 x 0.85
+                      {"CondPlayProb", 0.979144},
+                      {"UncondPlayProb", 0.42299},
+                      {"SizeMean", 7.08824},
+                      {"SizeSD", 5.84120},
+                      {"NumMean", 3.825},
+                      {"NumSD", 1.91205},
+                      {"CondBPlayMean", 27.69},
+                      {"CondBPlaySD", 17.4612},
+                      {"LnMu", 3.08149},
+                      {"LnSigma", 0.606439},
+                      {"UncondPlayMean", 11.7126},
+                      {"UncondPlaySD", 17.7793},
+                      {"PlayPotentialCutoff", 1.5}});
   // The seven slots of each set: the results fill F95 .. F05, slots 0 and 6 stay 0.
   ExpectArray(oil["CondBFractiles"], {0, 9.53577, 15.9754, 23.2909, 34.3036, 60.5914, 0}, "CondBFractiles");
   ExpectArray(oil["UncondFractiles"], {0, 0, 0, 0, 20.4568, 46.215, 0}, "UncondFractiles");
   EXPECT_EQ(oil["NumFractiles"], (Json{0, 1, 2, 4, 5, 7, 0}));
   const Json& totalNgl = j["TotalNgl"];
-  ExpectReported(totalNgl["UncondPlayMean"], 0.784404, "TotalNgl UncondPlayMean");
-  ExpectReported(totalNgl["PlayPotentialCutoff"], 0.1, "TotalNgl PlayPotentialCutoff");
+  ExpectFigures(totalNgl, {{"UncondPlayMean", 0.784404}, {"PlayPotentialCutoff", 0.1}});
   EXPECT_EQ(totalNgl["NumFractiles"], (Json{0, 3, 5, 6, 8, 11, 0}));
 }
 
@@ -149,12 +145,12 @@ TEST(PlayRunJson, StatusMessageAndLineOrThePlay) {
   const Json refused = PlayRunJson(run);
   EXPECT_EQ(Keys(refused), (std::vector<std::string>{"file", "play_data_file", "summary_file", "aggregation_data_file",
                                                      "status", "message", "line"}));
-  EXPECT_EQ(refused["file"], "plays/b.dat");
-  EXPECT_EQ(refused["play_data_file"], "C:\\PLAYS\\B.DAT");
-  EXPECT_EQ(refused["summary_file"], "C:\\PLAYS\\B.LIS");
-  EXPECT_EQ(refused["aggregation_data_file"], "C:\\PLAYS\\B.AGG");
-  EXPECT_EQ(refused["status"], "refused");
-  EXPECT_EQ(refused["message"], "Illegal source probability \"1.5\"");
+  ExpectTexts(refused, {{"file", "plays/b.dat"},
+                        {"play_data_file", "C:\\PLAYS\\B.DAT"},
+                        {"summary_file", "C:\\PLAYS\\B.LIS"},
+                        {"aggregation_data_file", "C:\\PLAYS\\B.AGG"},
+                        {"status", "refused"},
+                        {"message", "Illegal source probability \"1.5\""}});
   EXPECT_EQ(refused["line"], 8);
 
   run.Outcome.Failure = ProgramEnd{2, EndKind::RuntimeError, "Runtime error 2 at open C:\\PLAYS\\B.DAT."};
