@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "aggregation/engine/aggregate_computation.h"
+#include "aggregation/engine/aggregate_components.h"
 #include "aggregation/engine/aggregation_input.h"
 #include "aggregation/engine/aggregation_report.h"
 #include "common/platform/files/dos_names.h"
@@ -207,9 +207,9 @@ void AggregationOfComponents(benchmark::State& state) {
     data.CreateWhole(basin.Outputs()[1]);
     AggregateRecord dep, indep;
     dep.Dependency = 0.5;
-    AllCommoditySums sums{};
-    LoadComponents(basin.Names(), report, dep, sums, counter);
-    ComputeAggregate(sums, dep, indep);
+    std::vector<ComponentData> components;
+    LoadComponents(basin.Names(), report, dep, components, counter);
+    AggregateComponents(components, dep.Dependency, dep, indep);
     WriteAggDataFile(data, dep, indep);
     report.Close();
     data.Close();

@@ -12,6 +12,8 @@
 #include "montecarlo/aggregation_check.h"
 #include "montecarlo/play_check.h"
 #include "play/engine/assessment.h"
+#include "play/engine/play_input.h"
+#include "tool/check_command.h"
 
 namespace {
 
@@ -55,7 +57,7 @@ void CheckWorkedPlay(benchmark::State& state) {
   options.trials = Trials;
   CheckReport report;
   for (auto _ : state) {
-    if (CheckPlay(WorkedPlay, options, report).kind != EndKind::Normal) state.SkipWithError("refused");
+    if (CheckPlayFile(WorkedPlay, options, report).kind != EndKind::Normal) state.SkipWithError("refused");
     benchmark::DoNotOptimize(report);
   }
   CountTrials(state, 1);

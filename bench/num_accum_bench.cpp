@@ -9,6 +9,7 @@
 #include "common/platform/files/text_files.h"
 #include "play/engine/assessment.h"
 #include "play/engine/num_fractile_sweep.h"
+#include "play/engine/play_input.h"
 #include "play/engine/play_potential.h"
 
 namespace {

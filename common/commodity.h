@@ -1,20 +1,80 @@
 #pragma once
-// The seven commodities that an assessment estimates and an aggregation adds up.
+// The seven commodities that an assessment estimates and an aggregation adds
+// up, and the one table of what every program, report, file and picture
+// calls them and of the units their quantities are in.
 #include <array>
 #include <string_view>
 
 // In the order of computation and reporting.
 enum Commodity { Oil = 0, NaGas = 1, AdGas = 2, TotalGas = 3, NglNa = 4, NglAd = 5, TotalNgl = 6 };
 constexpr int CommodityCount = 7;
+
+// Each spelling of a commodity, by where it stands.
+struct CommodityNaming {
+  std::string_view Name;             // the model's messages and the JSON keys: "NaGas"
+  std::string_view Announced;        // the assessment's progress line and the check's headings: "NONASSOCIATED GAS"
+  std::string_view PlayReportTitle;  // the play report's estimated resources: "     NONASSOCIATED GAS"
+  std::string_view AggReportTitle;   // the aggregation report's estimated resources: "    Non-Associated Gas"
+  std::string_view ShortLabel;       // the aggregation report's rows (10 characters) and, trimmed, the export's
+  std::string_view Option;           // the pictures' --commodity option and panel names: "nagas"
+  std::string_view Title;            // the pictures' titles: "Nonassociated gas"
+  bool Gas;                          // in the gas unit; oil and the NGL are in the oil unit
+};
+
+constexpr std::array<CommodityNaming, CommodityCount> CommodityTable = {{
+    {"Oil", "OIL", "             OIL", "           Oil", "Oil       ", "oil", "Oil", false},
+    {"NaGas", "NONASSOCIATED GAS", "     NONASSOCIATED GAS", "    Non-Associated Gas", "NA-Gas    ", "nagas",
+     "Nonassociated gas", true},
+    {"AdGas", "ASSOCIATED-DISSOLVED GAS", " ASSOCIATED-DISSOLVED GAS", " Associated-Dissolved Gas", "AD-Gas    ",
+     "adgas", "Associated-dissolved gas", true},
+    {"TotalGas", "TOTAL GAS", "          TOTAL GAS", "       Total Gas", "Gas       ", "totalgas", "Total gas", true},
+    {"NglNa", "NGL for NONASSOCIATED GAS", " NGL for NONASSOCIATED GAS", " Non-Associated Gas NGL", "NA-Gas-NGL",
+     "nglna", "NGL from nonassociated gas", false},
+    {"NglAd", "NGL for ASSOCIATED-DISSOLVED GAS", "  NGL for ASSOC-DISS GAS", " Assoc-Dissolved Gas NGL", "AD-Gas-NGL",
+     "nglad", "NGL from associated-dissolved gas", false},
+    {"TotalNgl", "TOTAL NGL", "         TOTAL NGL", "       Total NGL", "NGL       ", "totalngl", "Total NGL", false},
+}};
+
 // Their names in the messages of the model.
-constexpr std::array<std::string_view, CommodityCount> CommodityNames = {"Oil",   "NaGas", "AdGas",   "TotalGas",
-                                                                         "NglNa", "NglAd", "TotalNgl"};
+constexpr std::array<std::string_view, CommodityCount> CommodityNames = [] {
+  std::array<std::string_view, CommodityCount> names{};
+  for (int k = 0; k < CommodityCount; ++k) names[k] = CommodityTable[k].Name;
+  return names;
+}();
 
 // Nonassociated, associated-dissolved and total gas are in the gas unit; oil
 // and the NGL in the oil unit.
-constexpr bool IsGas(int commodity) { return commodity == NaGas || commodity == AdGas || commodity == TotalGas; }
+constexpr bool IsGas(int commodity) { return CommodityTable[commodity].Gas; }
 
 // The order of the commodity blocks in an aggregation data file: total NGL
 // comes before its two parts.
 constexpr std::array<Commodity, CommodityCount> AggFileBlockOrder = {Oil,      NaGas, AdGas, TotalGas,
                                                                      TotalNgl, NglNa, NglAd};
+
+// The units of one units code: '1' English, '2' metric with oil by weight,
+// '3' metric with oil by volume.
+struct UnitsNaming {
+  std::string_view OilUnit, GasUnit;          // "BBL", "CF"
+  std::string_view OilQuantity, GasQuantity;  // the quantities of the files, tables and screens: "10^6 BBL", "10^9 CF"
+  std::string_view OilResource,
+      GasResource;  // the aggregation report's resources, 0.001 of those: "10^9 BBL", "10^12 CF"
+};
+
+constexpr std::array<UnitsNaming, 3> UnitsTable = {{
+    {"BBL", "CF", "10^6 BBL", "10^9 CF", "10^9 BBL", "10^12 CF"},
+    {"ton", "Sm^3", "10^6 ton", "10^9 Sm^3", "10^9 ton", "10^12 Sm^3"},
+    {"Sm^3", "Sm^3", "10^6 Sm^3", "10^9 Sm^3", "10^9 Sm^3", "10^12 Sm^3"},
+}};
+
+// The units of a units code; a code other than '2' and '3' reads as '1'.
+constexpr const UnitsNaming& UnitsOf(char unitsCode) {
+  return UnitsTable[unitsCode == '2' ? 1 : unitsCode == '3' ? 2 : 0];
+}
+// The unit of a commodity's quantities: "10^6 BBL", "10^9 CF" and so on.
+constexpr std::string_view QuantityUnits(int commodity, char unitsCode) {
+  return IsGas(commodity) ? UnitsOf(unitsCode).GasQuantity : UnitsOf(unitsCode).OilQuantity;
+}
+// The unit of a commodity's resources in the aggregation report: "10^9 BBL", "10^12 CF" and so on.
+constexpr std::string_view ResourceUnits(int commodity, char unitsCode) {
+  return IsGas(commodity) ? UnitsOf(unitsCode).GasResource : UnitsOf(unitsCode).OilResource;
+}

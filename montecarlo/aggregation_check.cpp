@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "aggregation/engine/aggregate_components.h"
 #include "aggregation/engine/aggregate_computation.h"
-#include "aggregation/engine/aggregation_input.h"
 #include "common/numeric/lognormal.h"
-#include "common/platform/files/text_files.h"
 #include "montecarlo/trial_blocks.h"
 
 namespace {
@@ -123,26 +122,15 @@ const DependencyCheck& AnalysedCase(const AggregationCheckReport& report, Commod
   return report.dependency >= 1 ? c.lockstep : c.independent;
 }
 
-void AnalyticAggregate(const AllCommoditySums& sums, double dependency, AggregateRecord& depAggregate,
-                       AggregateRecord& indepAggregate) {
-  AllCommoditySums working = sums;
-  depAggregate.Dependency = dependency;
-  ComputeAggregate(working, depAggregate, indepAggregate);
-}
-
-void CompareWithAggregation(const std::vector<ComponentData>& components, double dependency,
-                            const std::vector<AggregationTrial>& trials, double tolerance,
-                            AggregationCheckReport& report) {
-  AllCommoditySums sums;
-  ResetSums(sums);
-  for (const ComponentData& component : components)
-    for (int k = 0; k < CommodityCount; ++k) AddComponent(sums[k], component.Blocks[k]);
-  AggregateRecord dep0, ind0, dep1, ind1, depD, indD;
-  AnalyticAggregate(sums, 0, dep0, ind0);
-  AnalyticAggregate(sums, 1, dep1, ind1);
+void CompareWithAggregation(const std::vector<ComponentData>& components, const AggregateRecord& depAggregate,
+                            const AggregateRecord& indepAggregate, const std::vector<AggregationTrial>& trials,
+                            double tolerance, AggregationCheckReport& report) {
+  const double dependency = depAggregate.Dependency;
+  AggregateRecord dep0, ind0, dep1, ind1;
+  AggregateComponents(components, 0, dep0, ind0);
+  AggregateComponents(components, 1, dep1, ind1);
   report.dependency = dependency;
   report.blended = dependency > 0 && dependency < 1;
-  if (report.blended) AnalyticAggregate(sums, dependency, depD, indD);
   report.componentCount = static_cast<int>(components.size());
   report.flaggedCount = 0;
   for (int k = 0; k < CommodityCount; ++k) {
@@ -152,39 +140,26 @@ void CompareWithAggregation(const std::vector<ComponentData>& components, double
     report.flaggedCount += FlagsOf(c.independent) + FlagsOf(c.lockstep);
     if (!report.blended) continue;
     AnalyticPotential cond, uncond;
-    AnalyticPotentials(depD, indD, k, cond, uncond);
+    AnalyticPotentials(depAggregate, indepAggregate, k, cond, uncond);
     c.blend = {BlendPotential(c.independent.conditional, c.lockstep.conditional, dependency, cond, tolerance),
                BlendPotential(c.independent.unconditional, c.lockstep.unconditional, dependency, uncond, tolerance)};
     report.flaggedCount += FlagsOf(c.blend);
   }
 }
 
-ProgramEnd CheckAggregation(const std::string& hostPath, const CheckOptions& options, AggregationCheckReport& report) {
+void CheckAggregatedComponents(const std::string& fileName, const std::vector<ComponentData>& components,
+                               const AggregateRecord& depAggregate, const AggregateRecord& indepAggregate,
+                               const CheckOptions& options, AggregationCheckReport& report) {
   report = AggregationCheckReport{};
-  report.fileName = hostPath;
+  report.fileName = fileName;
   report.options = options;
-  try {
-    TextReader control;
-    AggregateRecord header;
-    ReadRunHeader(hostPath, control, header);
-    std::vector<std::string> names;
-    ReadComponentList(control, names);
-    control.Close();
-    if (names.empty()) FatalError("No aggregation");
-    std::vector<ComponentData> components(names.size());
-    FittedComponents fitted(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      ReadComponent(names[i], static_cast<int>(i), header, components[i]);
-      for (int k = 0; k < CommodityCount; ++k) fitted[i][k] = FitComponent(components[i].Blocks[k]);
-    }
-    report.projectName = header.ProjectName.str();
-    report.aggregationName = header.AggregationName.str();
-    report.unitsCode = header.UnitsCode;
-    const std::vector<AggregationTrial> trials =
-        SimulateAggregation(fitted, options.trials, options.seed, JobsFor(options.jobs));
-    CompareWithAggregation(components, header.Dependency, trials, options.tolerance, report);
-  } catch (const ProgramEnd& end) {
-    return end;
-  }
-  return {};
+  report.projectName = depAggregate.ProjectName.str();
+  report.aggregationName = depAggregate.AggregationName.str();
+  report.unitsCode = depAggregate.UnitsCode;
+  FittedComponents fitted(components.size());
+  for (std::size_t i = 0; i < components.size(); ++i)
+    for (int k = 0; k < CommodityCount; ++k) fitted[i][k] = FitComponent(components[i].Blocks[k]);
+  const std::vector<AggregationTrial> trials =
+      SimulateAggregation(fitted, options.trials, options.seed, JobsFor(options.jobs));
+  CompareWithAggregation(components, depAggregate, indepAggregate, trials, options.tolerance, report);
 }

@@ -15,7 +15,6 @@
 
 #include "aggregation/engine/aggregate_records.h"
 #include "common/commodity.h"
-#include "common/platform/end/program_end.h"
 #include "montecarlo/check_values.h"
 
 // One commodity of one component as the aggregation sees it: present with
@@ -77,19 +76,20 @@ struct AggregationCheckReport {
 // independent one at 0, the lockstep one at 1, the blend between.
 const DependencyCheck& AnalysedCase(const AggregationCheckReport& report, Commodity k);
 
-// The analytic aggregate of the components' sums at the dependency.
-void AnalyticAggregate(const AllCommoditySums& sums, double dependency, AggregateRecord& depAggregate,
-                       AggregateRecord& indepAggregate);
+// Compares the components' analytic aggregates with the simulated trials:
+// those at D = 0 and D = 1, and between them the aggregate given (that of
+// AggregateComponents at its dependency).
+void CompareWithAggregation(const std::vector<ComponentData>& components, const AggregateRecord& depAggregate,
+                            const AggregateRecord& indepAggregate, const std::vector<AggregationTrial>& trials,
+                            double tolerance, AggregationCheckReport& report);
 
-// Compares the components' analytic aggregates with the simulated trials.
-void CompareWithAggregation(const std::vector<ComponentData>& components, double dependency,
-                            const std::vector<AggregationTrial>& trials, double tolerance,
-                            AggregationCheckReport& report);
-
-// Reads the aggregation control file at hostPath and its components (names as
-// written, as the aggregation run reads them), simulates and compares.
-// Returns the end that stopped it, as CheckPlay does.
-ProgramEnd CheckAggregation(const std::string& hostPath, const CheckOptions& options, AggregationCheckReport& report);
+// The whole check of an aggregation: the components read and their aggregate
+// at its dependency are simulated and compared; fileName names the
+// aggregation in the report. A model guard ends through FatalError, as it
+// ends an aggregation run.
+void CheckAggregatedComponents(const std::string& fileName, const std::vector<ComponentData>& components,
+                               const AggregateRecord& depAggregate, const AggregateRecord& indepAggregate,
+                               const CheckOptions& options, AggregationCheckReport& report);
 
 void WriteAggregationCheckText(std::ostream& out, const AggregationCheckReport& report);
 void WriteAggregationCheckJson(std::ostream& out, const AggregationCheckReport& report);

@@ -4,19 +4,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "aggregation/engine/aggregation_report.h"
+#include "common/commodity.h"
 #include "montecarlo/aggregation_check.h"
 #include "montecarlo/play_check.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// The commodities' names as the assessment announces them, and as scripts know them.
-const std::array<const char*, CommodityCount> CommodityTitles = {
-    "OIL",       "NONASSOCIATED GAS",         "ASSOCIATED-DISSOLVED GAS",
-    "TOTAL GAS", "NGL for NONASSOCIATED GAS", "NGL for ASSOCIATED-DISSOLVED GAS",
-    "TOTAL NGL"};
 
 std::string Fractile(std::size_t j) {
   const int p = ReportedPercents[j];
@@ -110,8 +104,8 @@ Json Case(const DependencyCheck& c) {
 
 Json CommodityHead(int k, char unitsCode) {
   return {{"commodity", std::string(CommodityNames[k])},
-          {"title", CommodityTitles[k]},
-          {"units", std::string(TableUnitsLabel(k, unitsCode))}};
+          {"title", std::string(CommodityTable[k].Announced)},
+          {"units", std::string(QuantityUnits(k, unitsCode))}};
 }
 
 Json OptionsJson(const CheckOptions& options, int flags) {
@@ -125,7 +119,7 @@ void WriteCheckText(std::ostream& out, const CheckReport& report) {
   Options(out, report.options);
   for (int k = 0; k < CommodityCount; ++k) {
     const CommodityCheck& c = report.commodities[k];
-    out << '\n' << CommodityTitles[k] << " (" << TableUnitsLabel(k, report.unitsCode) << ")\n";
+    out << '\n' << CommodityTable[k].Announced << " (" << QuantityUnits(k, report.unitsCode) << ")\n";
     Heading(out, "");
     Row(out, "Cond. No. of Accum. mean", c.numMean);
     Row(out, "Cond. No. of Accum. SD", c.numSD);
@@ -162,7 +156,7 @@ void WriteAggregationCheckText(std::ostream& out, const AggregationCheckReport& 
         << "the interval that their two intervals span.\n";
   for (int k = 0; k < CommodityCount; ++k) {
     const AggregationCommodityCheck& c = report.commodities[k];
-    out << '\n' << CommodityTitles[k] << " (" << TableUnitsLabel(k, report.unitsCode) << ")\n";
+    out << '\n' << CommodityTable[k].Announced << " (" << QuantityUnits(k, report.unitsCode) << ")\n";
     CaseRows(out, "Independent (D = 0)", c.independent);
     CaseRows(out, "Lockstep (D = 1)", c.lockstep);
     if (report.blended) CaseRows(out, "Blend (D = " + DependencyText(report.dependency) + ")", c.blend);

@@ -2,9 +2,6 @@
 
 #include <vector>
 
-#include "common/platform/files/text_files.h"
-#include "play/engine/assessment.h"
-
 namespace {
 
 CheckedValue Checked(double analytic, const Estimate& simulated) { return {analytic, simulated, false}; }
@@ -55,24 +52,11 @@ void CompareWithAssessment(const PlayInput& play, const CommodityResults& result
   report.flaggedCount = CountFlags(report);
 }
 
-ProgramEnd CheckPlay(const std::string& hostPath, const CheckOptions& options, CheckReport& report) {
+void CheckAssessedPlay(const std::string& fileName, const PlayInput& play, const CommodityResults& results,
+                       const CheckOptions& options, CheckReport& report) {
   report = CheckReport{};
-  report.fileName = hostPath;
+  report.fileName = fileName;
   report.options = options;
-  try {
-    PlayInput play;
-    TextReader file;
-    file.Open(hostPath);
-    ReadPlayInput(file, play);
-    file.Close();
-    CommodityResults results;
-    CommoditySetup(play, results);
-    SilentProgress progress;
-    AssessCommodities(play, hostPath, 'N', results, progress);
-    const std::vector<PlayTrial> trials = SimulatePlay(play, options.trials, options.seed, JobsFor(options.jobs));
-    CompareWithAssessment(play, results, trials, options.tolerance, report);
-  } catch (const ProgramEnd& end) {
-    return end;
-  }
-  return {};
+  const std::vector<PlayTrial> trials = SimulatePlay(play, options.trials, options.seed, JobsFor(options.jobs));
+  CompareWithAssessment(play, results, trials, options.tolerance, report);
 }

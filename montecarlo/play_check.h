@@ -10,7 +10,6 @@
 #include <string>
 
 #include "common/commodity.h"
-#include "common/platform/end/program_end.h"
 #include "montecarlo/check_values.h"
 #include "montecarlo/play_simulation.h"
 #include "play/engine/assessment_records.h"
@@ -36,12 +35,12 @@ struct CheckReport {
 void CompareWithAssessment(const PlayInput& play, const CommodityResults& results, const std::vector<PlayTrial>& trials,
                            double tolerance, CheckReport& report);
 
-// Reads and assesses the play data file at hostPath as an assessment run does
-// (without the count fractiles), simulates it and compares. Returns the end
-// that stopped it: EndKind::Normal when the report is complete, Fatal with
-// the assessment's own message when the play is refused by a check or a
-// model guard, RuntimeError when the file cannot be read.
-ProgramEnd CheckPlay(const std::string& hostPath, const CheckOptions& options, CheckReport& report);
+// The whole check of an assessed play: the play as AssessPlayInput left it
+// (scaled to its subplay) and its results are simulated and compared;
+// fileName names the play in the report. A model guard of the simulation
+// ends through FatalError.
+void CheckAssessedPlay(const std::string& fileName, const PlayInput& play, const CommodityResults& results,
+                       const CheckOptions& options, CheckReport& report);
 
 // The report as a text table, and as JSON.
 void WriteCheckText(std::ostream& out, const CheckReport& report);

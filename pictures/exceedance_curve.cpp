@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "aggregation/engine/aggregation_input.h"
-
 namespace {
 
 constexpr double TopZ = 3.0;      // the tail is drawn up to this normal score given presence
@@ -52,11 +50,4 @@ std::vector<CurvePoint> ExceedanceCurve(const Exceedance& quantity) {
   if (quantity.Presence() < 1) curve.push_back({0, quantity.Presence()});
   for (double p : DrawnProbabilities(quantity)) curve.push_back({quantity.Fractile(p), p});
   return curve;
-}
-
-AggFileCurves ReadAggFileCurves(const std::string& hostPath) {
-  AggregateRecord units;
-  ComponentData data;
-  ReadComponent(hostPath, 0, units, data);
-  return {hostPath, data.Name.str(), units.UnitsCode, data.Blocks};
 }

@@ -43,12 +43,11 @@ struct CurvePoint {
 // are among its points. Empty for a quantity that is not present.
 std::vector<CurvePoint> ExceedanceCurve(const Exceedance& quantity);
 
-// One aggregation data file, read and checked as the aggregation reads a
-// component (a failed check ends through FatalError, a missing file too).
+// What the curves of one aggregation data file are drawn from: a file read,
+// or a play or an aggregation computed for a page.
 struct AggFileCurves {
   std::string HostPath;
   std::string Name;  // line 3: the play or aggregation name
   char UnitsCode = '1';
   std::array<ComponentBlock, CommodityCount> Blocks{};  // indexed by Commodity
 };
-AggFileCurves ReadAggFileCurves(const std::string& hostPath);

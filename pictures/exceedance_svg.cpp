@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <string>
 
-#include "aggregation/engine/aggregation_report.h"
-
 namespace {
 
 constexpr double PanelWidth = 380, PanelHeight = 250;
@@ -20,21 +18,6 @@ constexpr double MeanTickLength = 10;
 // Colours that stay apart in print and for colour-blind readers.
 constexpr std::array<std::string_view, 8> Palette = {"#0072B2", "#D55E00", "#009E73", "#CC79A7",
                                                      "#E69F00", "#56B4E9", "#000000", "#8C6D1F"};
-
-struct CommodityNaming {
-  Commodity commodity;
-  std::string_view option;
-  std::string_view title;
-};
-constexpr std::array<CommodityNaming, CommodityCount> Namings = {{
-    {Oil, "oil", "Oil"},
-    {NaGas, "nagas", "Nonassociated gas"},
-    {AdGas, "adgas", "Associated-dissolved gas"},
-    {TotalGas, "totalgas", "Total gas"},
-    {NglNa, "nglna", "NGL from nonassociated gas"},
-    {NglAd, "nglad", "NGL from associated-dissolved gas"},
-    {TotalNgl, "totalngl", "Total NGL"},
-}};
 
 constexpr std::array<std::string_view, 5> FractileLabels = {"F95", "F75", "F50", "F25", "F05"};
 
@@ -166,10 +149,10 @@ void WritePanel(const std::vector<AggFileCurves>& files, Commodity k, const Plot
   PanelAxes axes{left + MarginLeft, top + MarginTop, PanelWidth - MarginLeft - MarginRight,
                  PanelHeight - MarginTop - MarginBottom};
   ChooseDecades(curves, axes);
-  out << "<g class=\"panel\" data-commodity=\"" << Namings[k].option << "\" data-decades=\"" << axes.LowDecade << ","
-      << axes.HighDecade << "\">\n";
+  out << "<g class=\"panel\" data-commodity=\"" << CommodityTable[k].Option << "\" data-decades=\"" << axes.LowDecade
+      << "," << axes.HighDecade << "\">\n";
   out << "<text class=\"title\" x=\"" << Num(left + MarginLeft) << "\" y=\"" << Num(top + 18)
-      << "\" font-size=\"13\" font-weight=\"bold\">" << Namings[k].title << "</text>\n";
+      << "\" font-size=\"13\" font-weight=\"bold\">" << CommodityTable[k].Title << "</text>\n";
   WriteAxes(axes, QuantityUnit(files.empty() ? '1' : files[0].UnitsCode, k), conditional, out);
   double noteY = axes.Top + 16;
   for (std::size_t i = 0; i < drawn.size(); ++i) {
@@ -229,9 +212,10 @@ bool ParseCommodityNames(std::string_view list, std::vector<Commodity>& commodit
     const std::size_t end = std::min(list.find(',', start), list.size());
     std::string name(list.substr(start, end - start));
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const auto found = std::find_if(Namings.begin(), Namings.end(), [&](const auto& n) { return n.option == name; });
-    if (found == Namings.end()) return false;
-    parsed.push_back(found->commodity);
+    const auto found = std::find_if(CommodityTable.begin(), CommodityTable.end(),
+                                    [&](const CommodityNaming& n) { return n.Option == name; });
+    if (found == CommodityTable.end()) return false;
+    parsed.push_back(static_cast<Commodity>(found - CommodityTable.begin()));
     if (end == list.size()) break;
     start = end + 1;
   }
@@ -275,9 +259,11 @@ void WriteExceedancePanels(const std::vector<AggFileCurves>& files, const PlotOp
       << "\" font-family=\"Helvetica, Arial, sans-serif\" font-size=\"11\">\n";
   out << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
   WriteLegend(files, options, out);
-  for (std::size_t i = 0; i < panels.size(); ++i)
-    WritePanel(files, panels[i], options, PanelWidth * static_cast<double>(i % Columns),
-               legend + PanelHeight * static_cast<double>(i / Columns), out);
+  for (std::size_t i = 0; i < panels.size(); ++i) {
+    const std::size_t row = i / Columns, column = i % Columns;
+    WritePanel(files, panels[i], options, PanelWidth * static_cast<double>(column),
+               legend + PanelHeight * static_cast<double>(row), out);
+  }
   out << "</svg>\n";
 }
 
@@ -286,17 +272,11 @@ void WriteExceedanceSvg(const std::vector<AggFileCurves>& files, const PlotOptio
   WriteExceedancePanels(files, options, out);
 }
 
-void WriteExceedanceSvg(const std::vector<std::string>& aggHostPaths, const PlotOptions& options, std::ostream& out) {
-  std::vector<AggFileCurves> files;
-  for (const std::string& path : aggHostPaths) files.push_back(ReadAggFileCurves(path));
-  WriteExceedanceSvg(files, options, out);
-}
-
 std::string QuantityUnit(char unitsCode, Commodity commodity) {
-  return std::string(TableUnitsLabel(commodity, unitsCode >= '1' && unitsCode <= '3' ? unitsCode : '1'));
+  return std::string(QuantityUnits(commodity, unitsCode));
 }
 
-std::string_view CommodityTitle(Commodity commodity) { return Namings[commodity].title; }
+std::string_view CommodityTitle(Commodity commodity) { return CommodityTable[commodity].Title; }
 
 std::string EscapedText(std::string_view text) {
   std::string escaped;

@@ -46,9 +46,6 @@ void ChooseDecades(const std::vector<std::vector<CurvePoint>>& curves, PanelAxes
 void WriteExceedancePanels(const std::vector<AggFileCurves>& files, const PlotOptions& options, std::ostream& out);
 // A stand-alone SVG file of the files' curves.
 void WriteExceedanceSvg(const std::vector<AggFileCurves>& files, const PlotOptions& options, std::ostream& out);
-// The same of the aggregation data files read. A file that
-// fails the aggregation's checks ends through FatalError.
-void WriteExceedanceSvg(const std::vector<std::string>& aggHostPaths, const PlotOptions& options, std::ostream& out);
 
 // The unit of a commodity's quantities, "10^6 BBL" or "10^9 CF" and so on.
 std::string QuantityUnit(char unitsCode, Commodity commodity);

@@ -1,21 +1,12 @@
 #include "pictures/report_page.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <cstdlib>
-#include <functional>
 
-#include "aggregation/engine/aggregate_computation.h"
-#include "aggregation/engine/aggregation_input.h"
+#include "aggregation/engine/aggregate_components.h"
+#include "common/numeric/conversion.h"
 #include "common/numeric/formatting.h"
-#include "common/platform/end/program_end.h"
-#include "common/platform/files/text_files.h"
-#include "montecarlo/aggregation_check.h"
-#include "montecarlo/play_check.h"
-#include "pictures/exceedance_curve.h"
 #include "pictures/exceedance_svg.h"
-#include "play/engine/assessment.h"
+#include "play/engine/play_assessment.h"
 
 namespace {
 
@@ -33,23 +24,13 @@ svg.exceedance{max-width:100%;height:auto}
 )";
 
 std::string Trimmed(std::string text) {
-  const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-  text.erase(text.begin(), std::find_if_not(text.begin(), text.end(), blank));
-  text.erase(std::find_if_not(text.rbegin(), text.rend(), blank).base(), text.end());
+  TrimBlanks(text);
   return text;
 }
 
 // The reports' figures: seven digits, rounded, without their column's blanks.
 std::string Figure(double x) { return Trimmed(FixedRound(x, 13, 7)); }
 std::string Probability(double x) { return Trimmed(DecimalText(x, 6, 4)); }
-
-std::string Extension(const std::string& path) {
-  const std::size_t dot = path.find_last_of('.'), slash = path.find_last_of('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  std::string ext = path.substr(dot);
-  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return ext;
-}
 
 std::string UnitsName(char unitsCode) {
   switch (unitsCode) {
@@ -97,89 +78,27 @@ std::string CommodityLabel(Commodity k, char unitsCode) {
   return std::string(CommodityTitle(k)) + " (" + QuantityUnit(unitsCode, k) + ")";
 }
 
-// A simulation beside an input's analytic results: the simulated
-// unconditional curves and the fractiles it flags.
-struct PageCheck {
-  CheckOptions options;
-  SimulatedOverlay overlay;
-  int flaggedCount = 0;
-  std::vector<std::vector<std::string>> flagged;  // a row per flagged fractile
-};
-
-// Ends the page with the check's own end when the check did not complete.
-void EndUnlessChecked(const ProgramEnd& end) {
-  if (end.kind != EndKind::Normal) EndWith(end);
-}
-
-PageCheck StartPageCheck(const CheckOptions& options, int flaggedCount) {
-  PageCheck check;
-  check.options = options;
-  check.flaggedCount = flaggedCount;
-  check.overlay.Label =
-      "simulated (" + std::to_string(options.trials) + " trials, seed " + std::to_string(options.seed) + ")";
-  return check;
-}
-
-// The simulated curve from the top of the grid (P = 99.5 %) down.
-std::vector<CurvePoint> SimulatedCurve(const CheckedPotential& potential) {
-  std::vector<CurvePoint> curve;
-  for (int j = static_cast<int>(potential.exceedance.size()); j >= 1; --j)
-    curve.push_back({potential.exceedance[static_cast<std::size_t>(j - 1)], ExceedanceProbability(j)});
-  return curve;
-}
-
-void AddFlagged(const std::string& label, const CheckedPotential& potential, PageCheck& check) {
-  for (std::size_t j = 0; j < potential.fractiles.size(); ++j) {
-    const CheckedValue& f = potential.fractiles[j];
-    if (f.flagged)
-      check.flagged.push_back({label, FractileHeader[j], Figure(f.analytic), Figure(f.simulated.value),
-                               Figure(f.simulated.interval.low), Figure(f.simulated.interval.high)});
-  }
-}
-
-// The play simulated as zirkatool check simulates it; a failure ends the page as the assessment's would.
-PageCheck CheckedPlay(const std::string& path, const CheckOptions& options) {
-  CheckReport report;
-  EndUnlessChecked(CheckPlay(path, options, report));
-  PageCheck check = StartPageCheck(options, report.flaggedCount);
-  for (int k = 0; k < CommodityCount; ++k) {
-    const CommodityCheck& c = report.commodities[k];
-    const std::string label = CommodityLabel(static_cast<Commodity>(k), report.unitsCode);
-    check.overlay.Curves[k] = SimulatedCurve(c.unconditional);
-    AddFlagged(label + ", cond. (B)", c.conditional, check);
-    AddFlagged(label + ", uncond.", c.unconditional, check);
-  }
-  return check;
+// The label of the simulated curves in the legends and the check's summary.
+std::string SimulatedLabel(const PageCheck& check) {
+  return "simulated (" + std::to_string(check.Trials) + " trials, seed " + std::to_string(check.Seed) + ")";
 }
 
 // The dependency of a case as the page prints it.
 std::string DependencyText(double d) { return Trimmed(DecimalText(d, 6, 4)); }
 
-// The control file's components simulated as zirkatool check simulates them;
-// the curve drawn is that of the case that stands for the file's dependency.
-PageCheck CheckedAggregation(const std::string& path, const CheckOptions& options) {
-  AggregationCheckReport report;
-  EndUnlessChecked(CheckAggregation(path, options, report));
-  PageCheck check = StartPageCheck(options, report.flaggedCount);
-  for (Commodity k : AggFileBlockOrder) {
-    const AggregationCommodityCheck& c = report.commodities[k];
-    check.overlay.Curves[k] = SimulatedCurve(AnalysedCase(report, k).unconditional);
-    const std::string label = CommodityLabel(k, report.unitsCode);
-    auto addCase = [&](const DependencyCheck& dependencyCase, const std::string& dependency) {
-      AddFlagged(label + ", cond., D = " + dependency, dependencyCase.conditional, check);
-      AddFlagged(label + ", uncond., D = " + dependency, dependencyCase.unconditional, check);
-    };
-    addCase(c.independent, "0");
-    addCase(c.lockstep, "1");
-    if (report.blended) addCase(c.blend, DependencyText(report.dependency));
-  }
-  return check;
+// The potential a flagged fractile belongs to: a play's (B) or unconditional
+// potential, or an aggregation's at the dependency of its case.
+std::string PotentialLabel(const FlaggedFractile& f, char unitsCode) {
+  std::string label = CommodityLabel(f.Which, unitsCode) + (f.Conditional ? ", cond." : ", uncond.");
+  if (!f.Dependency) return f.Conditional ? label + " (B)" : label;
+  const double d = *f.Dependency;
+  return label + ", D = " + (d == 0 ? "0" : d == 1 ? "1" : DependencyText(d));
 }
 
 void Panels(std::ostream& out, const AggFileCurves& curves, const PageCheck* check = nullptr) {
   out << "<h3>Exceedance curves</h3>\n";
   PlotOptions options;
-  if (check) options.Simulated.emplace_back(check->overlay);
+  if (check) options.Simulated.push_back(SimulatedOverlay{SimulatedLabel(*check), check->Curves});
   WriteExceedancePanels({curves}, options, out);
 }
 
@@ -189,33 +108,39 @@ std::string PercentText(double share) {
   return buffer;
 }
 
-void CheckSummary(std::ostream& out, const PageCheck& check) {
-  out << "<h3>Monte Carlo check</h3>\n<p class=\"check\">Dashed: the " << EscapedText(check.overlay.Label)
-      << " unconditional curves. " << check.flaggedCount << (check.flaggedCount == 1 ? " fractile" : " fractiles")
+void CheckSummary(std::ostream& out, const PageCheck& check, char unitsCode) {
+  out << "<h3>Monte Carlo check</h3>\n<p class=\"check\">Dashed: the " << EscapedText(SimulatedLabel(check))
+      << " unconditional curves. " << check.FlaggedCount << (check.FlaggedCount == 1 ? " fractile" : " fractiles")
       << " flagged: an analytic fractile outside the "
-      << "simulated 95 % interval by more than " << PercentText(check.options.tolerance) << " % of its value.</p>\n";
-  if (check.flagged.empty()) return;
-  Table(out, "flagged", {"Potential", "Fractile", "Analytic", "Simulated", "95 % interval from", "to"}, check.flagged);
+      << "simulated 95 % interval by more than " << PercentText(check.Tolerance) << " % of its value.</p>\n";
+  if (check.Flagged.empty()) return;
+  std::vector<std::vector<std::string>> rows;
+  for (const FlaggedFractile& f : check.Flagged)
+    rows.push_back({PotentialLabel(f, unitsCode), FractileHeader[static_cast<std::size_t>(f.Fractile)],
+                    Figure(f.Analytic), Figure(f.Simulated), Figure(f.Low), Figure(f.High)});
+  Table(out, "flagged", {"Potential", "Fractile", "Analytic", "Simulated", "95 % interval from", "to"}, rows);
 }
 
 void WriteCurvesAndCheck(std::ostream& out, const AggFileCurves& curves, const std::optional<PageCheck>& check) {
   Panels(out, curves, check ? &*check : nullptr);
-  if (check) CheckSummary(out, *check);
+  if (check) CheckSummary(out, *check, curves.UnitsCode);
 }
 
-// A play data file: its inputs as entered and its assessment.
-void PlaySection(const std::string& path, const PageOptions& options, std::ostream& out) {
-  TextReader file;
-  file.Open(path);
-  PlayInput play;
-  ReadPlayInput(file, play);
-  file.Close();
-  const PlayInput entered = play;
-  CommodityResults results;
-  CommoditySetup(play, results);
-  SilentProgress progress;
-  AssessCommodities(play, path, options.NumAccumChoice, results, progress);
+void UnconditionalTable(std::ostream& out, const AggFileCurves& file) {
+  std::vector<std::vector<std::string>> rows;
+  for (Commodity k : AggFileBlockOrder) {
+    const ComponentBlock& b = file.Blocks[k];
+    rows.push_back(
+        Row({CommodityLabel(k, file.UnitsCode), Figure(b.Mean), Figure(b.SD), Probability(b.Prob), Figure(b.Cutoff)},
+            b.Fractiles.data()));
+  }
+  Table(out, "results", Header({"Unconditional potential", "Mean", "Std. Dev.", "Prob.", "Cutoff"}), rows);
+}
 
+}  // namespace
+
+void WritePlaySection(const std::string& path, const PlayInput& entered, const CommodityResults& results,
+                      const std::optional<PageCheck>& check, std::ostream& out) {
   out << "<section class=\"unit play\">\n<h2>" << EscapedText(entered.PlayName.str()) << "</h2>\n";
   Identification(out, {{"Play", entered.PlayName.str()},
                        {"Province", Trimmed(entered.ProvinceName.str() + " " + entered.ProvinceNumber.str())},
@@ -264,68 +189,33 @@ void PlaySection(const std::string& path, const PageOptions& options, std::ostre
             &r.UncondFractiles[1]));
   }
   Table(out, "results", Header({"Play potential", "Mean", "Std. Dev.", "Prob."}), rows);
-  std::optional<PageCheck> check;
-  if (options.Check) check = CheckedPlay(path, *options.Check);
   AggFileCurves curves{path, entered.PlayName.str(), entered.UnitsCode, {}};
-  for (int k = 0; k < CommodityCount; ++k) {
-    const CommodityResult& r = results[k];
-    curves.Blocks[k] = {
-        r.UncondPlayMean,
-        r.UncondPlaySD,
-        r.UncondPlayProb,
-        r.PlayPotentialCutoff,
-        {r.UncondFractiles[1], r.UncondFractiles[2], r.UncondFractiles[3], r.UncondFractiles[4], r.UncondFractiles[5]}};
-  }
+  for (int k = 0; k < CommodityCount; ++k) PlayResultBlock(results[k], curves.Blocks[k]);
   WriteCurvesAndCheck(out, curves, check);
   out << "</section>\n";
 }
 
-void UnconditionalTable(std::ostream& out, const AggFileCurves& file) {
-  std::vector<std::vector<std::string>> rows;
-  for (Commodity k : AggFileBlockOrder) {
-    const ComponentBlock& b = file.Blocks[k];
-    rows.push_back(
-        Row({CommodityLabel(k, file.UnitsCode), Figure(b.Mean), Figure(b.SD), Probability(b.Prob), Figure(b.Cutoff)},
-            b.Fractiles.data()));
-  }
-  Table(out, "results", Header({"Unconditional potential", "Mean", "Std. Dev.", "Prob.", "Cutoff"}), rows);
-}
-
-// An aggregation data file: the four numbers and five fractiles of each commodity.
-void AggSection(const std::string& path, const PageOptions& options, std::ostream& out) {
-  const AggFileCurves file = ReadAggFileCurves(path);
+void WriteAggFileSection(const AggFileCurves& file, bool checked, std::ostream& out) {
   out << "<section class=\"unit agg\">\n<h2>" << EscapedText(file.Name) << "</h2>\n";
-  Identification(out, {{"Name", file.Name}, {"Units", UnitsName(file.UnitsCode)}, {"Aggregation data file", path}});
+  Identification(out,
+                 {{"Name", file.Name}, {"Units", UnitsName(file.UnitsCode)}, {"Aggregation data file", file.HostPath}});
   out << "<h3>Estimated resources</h3>\n";
   UnconditionalTable(out, file);
   Panels(out, file);
-  if (options.Check)
+  if (checked)
     out << "<p class=\"check\">An aggregation data file holds no model to simulate: no Monte Carlo check.</p>\n";
   out << "</section>\n";
 }
 
-// An aggregation control file: its components, aggregated here.
-void ControlSection(const std::string& path, const PageOptions& options, std::ostream& out) {
-  TextReader control;
-  AggregateRecord dep, indep;
-  ReadRunHeader(path, control, dep);
-  std::vector<std::string> names;
-  ReadComponentList(control, names);
-  control.Close();
-  AllCommoditySums sums;
-  ResetSums(sums);
+void WriteAggregationSection(const std::string& path, const std::vector<std::string>& componentNames,
+                             const std::vector<ComponentData>& read, const AggregateRecord& dep,
+                             const AggregateRecord& indep, const std::optional<PageCheck>& check, std::ostream& out) {
   std::vector<std::vector<std::string>> components;
-  for (const std::string& name : names) {
-    ComponentData component;
-    ReadComponent(name, static_cast<int>(components.size()), dep, component);
-    for (int k = 0; k < CommodityCount; ++k) AddComponent(sums[k], component.Blocks[k]);
-    const ComponentBlock& total = component.Blocks[TotalGas];
-    components.push_back({component.Name.str(), name, Figure(component.Blocks[Oil].Mean), Figure(total.Mean)});
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    const ComponentData& component = read[i];
+    components.push_back({component.Name.str(), componentNames[i], Figure(component.Blocks[Oil].Mean),
+                          Figure(component.Blocks[TotalGas].Mean)});
   }
-  if (components.empty()) FatalError("No aggregation");
-  dep.ComponentCount = static_cast<std::int16_t>(components.size());
-  indep.UnitsCode = dep.UnitsCode;
-  ComputeAggregate(sums, dep, indep);
 
   const std::string name = dep.AggregationName.str();
   out << "<section class=\"unit aggregation\">\n<h2>" << EscapedText(name) << "</h2>\n";
@@ -350,56 +240,23 @@ void ControlSection(const std::string& path, const PageOptions& options, std::os
     rows.push_back(Row({label + ", cond.", Figure(d.CondMean), Figure(d.CondSD), Probability(1)}, d.Fractiles.data()));
     rows.push_back(Row({label + ", uncond.", Figure(d.UncondMean), Figure(d.UncondSD), Probability(d.Prob)},
                        indep.Commodities[k].Fractiles.data()));
-    curves.Blocks[k] = {d.UncondMean, d.UncondSD, d.Prob, d.Cutoff, indep.Commodities[k].Fractiles};
+    AggregateResultBlock(dep, indep, k, curves.Blocks[k]);
   }
   Table(out, "results", Header({"Potential", "Mean", "Std. Dev.", "Prob."}), rows);
-  std::optional<PageCheck> check;
-  if (options.Check) check = CheckedAggregation(path, *options.Check);
   WriteCurvesAndCheck(out, curves, check);
   out << "</section>\n";
 }
 
-std::string IsoDate(std::time_t t) {
-  std::tm utc{};
-  gmtime_r(&t, &utc);
-  char buffer[16];
-  std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &utc);
-  return buffer;
-}
-
-}  // namespace
-
-std::time_t PageTimeFromEnvironment() {
-  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
-    char* end = nullptr;
-    const long long seconds = std::strtoll(epoch, &end, 10);
-    if (*epoch != '\0' && *end == '\0' && seconds >= 0) return static_cast<std::time_t>(seconds);
-  }
-  return std::time(nullptr);
-}
-
-void WritePageHead(const PageOptions& options, std::ostream& out) {
+void WritePageHead(const std::optional<ClockReading>& madeAt, std::ostream& out) {
   out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
          "<title>Resource assessment</title>\n<style>\n"
       << PageStyle << "</style>\n</head>\n<body>\n<h1>Resource assessment</h1>\n";
-  if (options.MadeAt) out << "<p class=\"made\">Made on " << IsoDate(*options.MadeAt) << ".</p>\n";
-}
-
-void WriteReportSection(const std::string& inputHostPath, const PageOptions& options, std::ostream& out) {
-  const std::string ext = Extension(inputHostPath);
-  if (ext == ".DAT")
-    PlaySection(inputHostPath, options, out);
-  else if (ext == ".CTL")
-    ControlSection(inputHostPath, options, out);
-  else
-    AggSection(inputHostPath, options, out);
+  if (madeAt) {
+    char date[32];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", madeAt->year, madeAt->month, madeAt->day);
+    out << "<p class=\"made\">Made on " << date << ".</p>\n";
+  }
 }
 
 void WritePageEnd(std::ostream& out) { out << "</body>\n</html>\n"; }
-
-void WriteReportPage(const std::vector<std::string>& inputHostPaths, const PageOptions& options, std::ostream& out) {
-  WritePageHead(options, out);
-  for (const std::string& path : inputHostPaths) WriteReportSection(path, options, out);
-  WritePageEnd(out);
-}

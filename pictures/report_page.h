@@ -1,38 +1,60 @@
 #pragma once
 // One self-contained HTML page (inline CSS and SVG, nothing fetched) for
-// plays and aggregations: the identification, a play's inputs, the results
-// of the seven commodities as the reports print them, the exceedance panels
-// and an aggregation's components. Prints one play or aggregation a page and
-// reads at phone width.
-#include <ctime>
+// plays and aggregations, drawn from the records it is given: the
+// identification, a play's inputs, the results of the seven commodities as
+// the reports print them, the exceedance panels and an aggregation's
+// components, and a simulation's curves and flags beside them. Prints one
+// play or aggregation a page and reads at phone width.
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "montecarlo/check_values.h"
+#include "aggregation/engine/aggregate_records.h"
+#include "common/clock_reading.h"
+#include "common/commodity.h"
+#include "pictures/exceedance_curve.h"
+#include "play/engine/assessment_records.h"
 
-struct PageOptions {
-  char NumAccumChoice = 'N';          // 'Y' computes the count fractiles of a play assessed here
-  std::optional<std::time_t> MadeAt;  // the date the page names as its making; none printed without it
-  // With it, plays and control files are also simulated: the simulated curves
-  // drawn beside the analytic ones, the flagged fractiles listed.
-  std::optional<CheckOptions> Check;
+// An analytic fractile that a simulation flags: the potential it belongs to
+// (a play's (B) or unconditional potential; an aggregation's at the
+// dependency of one of its cases), beside the simulated value and its 95 %
+// interval.
+struct FlaggedFractile {
+  Commodity Which = Oil;  // the commodity
+  bool Conditional = false;
+  std::optional<double> Dependency;  // an aggregation's case: 0, 1 or the blend's
+  int Fractile = 0;                  // 0 .. 4: F95 .. F05
+  double Analytic = 0, Simulated = 0, Low = 0, High = 0;
 };
 
-// The time the page names: SOURCE_DATE_EPOCH when it holds a number of
-// seconds, else the clock.
-std::time_t PageTimeFromEnvironment();
+// A simulation beside a section's analytic results: its trials, seed and
+// tolerance, the simulated unconditional curves and the flagged fractiles.
+struct PageCheck {
+  std::int64_t Trials = 0;
+  std::uint64_t Seed = 0;
+  double Tolerance = 0;  // share of an analytic fractile by which it may lie outside its interval
+  std::array<std::vector<CurvePoint>, CommodityCount> Curves;  // by Commodity, by decreasing P
+  int FlaggedCount = 0;
+  std::vector<FlaggedFractile> Flagged;
+};
 
-// Each input by its extension: .DAT a play data file, assessed here; .AGG an
-// aggregation data file (of a play or an aggregate); .CTL an aggregation
-// control file, aggregated here from its components (with PageOptions::Check,
-// the play and the control file simulated as well). A failed check ends
-// through FatalError, an input or output failure through RuntimeError.
-void WriteReportPage(const std::vector<std::string>& inputHostPaths, const PageOptions& options, std::ostream& out);
-
-// The page in its parts, for a caller that tells which input failed: the
-// head (up to the page's date), one section per input as above, the end.
-void WritePageHead(const PageOptions& options, std::ostream& out);
-void WriteReportSection(const std::string& inputHostPath, const PageOptions& options, std::ostream& out);
+// The head (up to the date of making, none printed without one) and the end.
+void WritePageHead(const std::optional<ClockReading>& madeAt, std::ostream& out);
 void WritePageEnd(std::ostream& out);
+
+// A play data file's section: its inputs as entered (before the commodity
+// setup scaled them) and its results.
+void WritePlaySection(const std::string& fileName, const PlayInput& entered, const CommodityResults& results,
+                      const std::optional<PageCheck>& check, std::ostream& out);
+// An aggregation data file's section, as written; checked, it says that it
+// holds no model to simulate.
+void WriteAggFileSection(const AggFileCurves& file, bool checked, std::ostream& out);
+// An aggregation control file's section: its components (by the names the
+// control file gives them) and their aggregate.
+void WriteAggregationSection(const std::string& fileName, const std::vector<std::string>& componentNames,
+                             const std::vector<ComponentData>& components, const AggregateRecord& depAggregate,
+                             const AggregateRecord& indepAggregate, const std::optional<PageCheck>& check,
+                             std::ostream& out);

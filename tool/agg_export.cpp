@@ -5,16 +5,12 @@
 #include <string_view>
 
 #include "aggregation/engine/aggregation_input.h"
-#include "aggregation/engine/aggregation_report.h"
-#include "common/numeric/conversion.h"
-#include "common/platform/files/text_files.h"
+#include "common/commodity.h"
 
 namespace {
 
-constexpr std::size_t ValueLineLength = 255;
-constexpr int PlayDigits = 15, AggregateDigits = 12;
-constexpr std::array<std::string_view, 9> ValueColumns = {"mean", "sd",  "probability", "cutoff", "F95",
-                                                          "F75",  "F50", "F25",         "F05"};
+constexpr std::array<std::string_view, BlockLineCount> ValueColumns = {"mean", "sd",  "probability", "cutoff", "F95",
+                                                                       "F75",  "F50", "F25",         "F05"};
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -22,49 +18,27 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-// The digits of a number text's mantissa (before the exponent).
-int MantissaDigits(std::string_view text) {
-  int digits = 0;
-  for (char c : text.substr(0, text.find_first_of("Ee"))) digits += c >= '0' && c <= '9';
-  return digits;
-}
-
-std::string KindOfDigits(int digits) {
-  if (digits == PlayDigits) return "play";
-  if (digits == AggregateDigits) return "aggregate";
+std::string_view KindText(AggFileKind kind) {
+  if (kind == AggFileKind::Play) return "play";
+  if (kind == AggFileKind::Aggregate) return "aggregate";
   return "unknown";
 }
 
 // A step printed with as many significant digits as the file's numbers have.
 std::string StepText(double value, const AggFileTable& table) {
-  const int digits = table.Kind == "aggregate" ? AggregateDigits : PlayDigits;
   char text[64];
-  std::snprintf(text, sizeof text, "%.*g", digits, value);
+  std::snprintf(text, sizeof text, "%.*g", AggFileDigits(table.Kind), value);
   return text;
 }
 
-// The texts of the 63 number lines, read again line by line in the file's block order.
-void ReadNumberTexts(const std::string& dosName, AggFileTable& table) {
-  TextReader file;
-  file.Open(dosName);
-  for (int line = 0; line < 3; ++line) file.ReadLine(0);
-  for (Commodity c : AggFileBlockOrder)
-    for (std::string& text : table.Texts[c]) text = Trimmed(file.ReadLine(ValueLineLength));
-  file.Close();
-}
-
+// The file read once, as the aggregation reads a component, keeping the
+// texts of its numbers; the first of them tells its kind.
 void ReadTable(const std::string& dosName, AggFileTable& table) {
-  TextReader file;
-  file.Open(dosName);
   AggregateRecord units;
-  bool ok = true;
-  ReadComponentFile(dosName, file, 0, units, table.Data, ok);
-  file.Close();
-  if (!ok) FatalError("Input file \"" + dosName + "\" is corrupt");
+  ReadComponentAndTexts(dosName, 0, units, table.Data, table.Texts);
   table.UnitsCode = units.UnitsCode;
   table.Name = table.Data.Name.str();
-  ReadNumberTexts(dosName, table);
-  table.Kind = KindOfDigits(MantissaDigits(table.Texts[Oil][0]));
+  table.Kind = KindOfNumberText(table.Texts[Oil][0]);
 }
 
 // The CSV form of a text: quoted when it holds a comma, a quote or a line end.
@@ -75,7 +49,7 @@ std::string CsvField(std::string_view text) {
   return quoted + "\"";
 }
 
-std::string CommodityName(int c) { return std::string(Trimmed(ShortLabel(c))); }
+std::string CommodityName(int c) { return std::string(Trimmed(CommodityTable[c].ShortLabel)); }
 
 }  // namespace
 
@@ -93,8 +67,8 @@ void WriteCsvHeader(std::ostream& out) {
 
 void WriteCsvRows(std::ostream& out, const AggFileTable& table) {
   for (int c = 0; c < CommodityCount; ++c) {
-    out << CsvField(table.FileName) << ',' << table.Kind << ',' << CsvField(table.Name) << ',' << CommodityName(c)
-        << ',' << TableUnitsLabel(c, table.UnitsCode);
+    out << CsvField(table.FileName) << ',' << KindText(table.Kind) << ',' << CsvField(table.Name) << ','
+        << CommodityName(c) << ',' << QuantityUnits(c, table.UnitsCode);
     for (const std::string& text : table.Texts[c]) out << ',' << text;
     for (double step : FractilesInSteps(table.Data.Blocks[c])) out << ',' << StepText(step, table);
     out << "\r\n";
@@ -106,7 +80,7 @@ void WriteJsonTables(std::ostream& out, const std::vector<AggFileTable>& tables)
   for (const AggFileTable& table : tables) {
     nlohmann::ordered_json file;
     file["file"] = table.FileName;
-    file["kind"] = table.Kind;
+    file["kind"] = KindText(table.Kind);
     file["name"] = table.Name;
     file["units_code"] = std::string(1, table.UnitsCode);
     nlohmann::ordered_json commodities = nlohmann::ordered_json::array();
@@ -114,11 +88,9 @@ void WriteJsonTables(std::ostream& out, const std::vector<AggFileTable>& tables)
       const ComponentBlock& block = table.Data.Blocks[c];
       nlohmann::ordered_json row;
       row["commodity"] = CommodityName(c);
-      row["units"] = TableUnitsLabel(c, table.UnitsCode);
-      const double values[9] = {block.Mean,         block.SD,           block.Prob,
-                                block.Cutoff,       block.Fractiles[0], block.Fractiles[1],
-                                block.Fractiles[2], block.Fractiles[3], block.Fractiles[4]};
-      for (int v = 0; v < 9; ++v) row[std::string(ValueColumns[v])] = values[v];
+      row["units"] = QuantityUnits(c, table.UnitsCode);
+      const auto values = BlockLines(block);
+      for (std::size_t v = 0; v < values.size(); ++v) row[std::string(ValueColumns[v])] = *values[v];
       nlohmann::ordered_json steps;
       const FractileSteps computed = FractilesInSteps(block);
       for (int k = 0; k < FractileStepCount; ++k) steps["F" + std::to_string(StepPercent(k))] = computed[k];

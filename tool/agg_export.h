@@ -6,20 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "aggregation/engine/aggregate_records.h"
+#include "aggregation/engine/aggregation_input.h"
 #include "common/platform/end/program_end.h"
 #include "tool/fractile_steps.h"
 
-// What one aggregation data file holds. Its kind follows from its numbers:
-// 15 significant digits are a play's (zirka), 12 an aggregate's (zirksum).
+// What one aggregation data file holds. Its kind follows from the digits of
+// its numbers: a play's (zirka) or an aggregate's (zirksum).
 struct AggFileTable {
   std::string FileName;  // as given
-  std::string Kind;      // "play", "aggregate" or "unknown"
-  std::string Name;      // line 3: the play name or the aggregation name
+  AggFileKind Kind = AggFileKind::Unknown;
+  std::string Name;  // line 3: the play name or the aggregation name
   char UnitsCode = '1';
   ComponentData Data;
-  // The nine number texts of each block as written (blanks trimmed), in commodity order.
-  std::array<std::array<std::string, 9>, CommodityCount> Texts{};
+  ComponentTexts Texts{};  // the number texts of each block as written (blanks trimmed), in commodity order
 };
 
 // Reads and checks the file as an aggregation reads a component. A failed

@@ -104,3 +104,21 @@ nlohmann::ordered_json CommodityResultsJson(const CommodityResults& results) {
   }
   return all;
 }
+
+nlohmann::ordered_json PlayRunJson(const PlayRun& run) {
+  nlohmann::ordered_json j;
+  j["file"] = run.FileName;
+  j["play_data_file"] = run.Request.PlayFileName;
+  j["summary_file"] = run.Request.SummaryName;
+  j["aggregation_data_file"] = run.Request.AggName;
+  const RunFailure& failure = run.Outcome.Failure;
+  j["status"] = !failure ? "assessed" : failure->kind == EndKind::Fatal ? "refused" : "failed";
+  if (failure) {
+    j["message"] = failure->message;
+    if (run.Outcome.FailedLine > 0) j["line"] = run.Outcome.FailedLine;
+    return j;
+  }
+  j["input"] = PlayInputJson(run.Outcome.Play);
+  j["commodities"] = CommodityResultsJson(run.Outcome.Results);
+  return j;
+}

@@ -1,5 +1,5 @@
 #pragma once
-// zirkatool's command line: the subcommands assess, aggregate and export.
+// zirkatool's command line: the commands of tool_commands.h, one subcommand each.
 // Exit codes: 0 success, 1 a play or an aggregation refused by its checks
 // (or a file that is not of its kind), 2 a usage error, otherwise the number
 // of the first input or output failure.

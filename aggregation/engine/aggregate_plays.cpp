@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "aggregation/engine/aggregate_computation.h"
+#include "aggregation/engine/aggregate_components.h"
 #include "aggregation/engine/aggregation_input.h"
 #include "aggregation/engine/aggregation_report.h"
 #include "common/numeric/formatting.h"
@@ -54,8 +54,8 @@ void RunInOrder(const AggregationRequest& request, AggregationProgress& progress
   CreateRunFiles(run);
   progress.BeginReport(run.RunNumber, run.Clock);
   WriteReportHeader(run.Report, run.ReportName, DateText(run.Clock), TimeText(run.Clock), run.RunNumber);
-  LoadComponents(run.ComponentNames, run.Report, run.DepAggregate, run.Sums, progress);
-  ComputeAggregate(run.Sums, run.DepAggregate, run.IndepAggregate);
+  LoadComponents(run.ComponentNames, run.Report, run.DepAggregate, run.Components, progress);
+  AggregateComponents(run.Components, run.DepAggregate.Dependency, run.DepAggregate, run.IndepAggregate);
   WriteAggregateOutputs(run);
   CloseRunFiles(run);
 }

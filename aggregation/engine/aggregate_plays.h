@@ -48,7 +48,7 @@ struct AggregationRun {
   Text<20> RunNumber;
   ClockReading Clock;
   AggregateRecord DepAggregate, IndepAggregate;
-  AllCommoditySums Sums{};
+  std::vector<ComponentData> Components;
 };
 
 // Creates both outputs empty; refuses, before creating anything, an output

@@ -1,6 +1,5 @@
 #include "aggregation/engine/aggregation_input.h"
 
-#include "aggregation/engine/aggregate_computation.h"
 #include "aggregation/engine/aggregation_report.h"
 #include "common/constants.h"
 #include "common/numeric/conversion.h"
@@ -14,7 +13,6 @@ constexpr std::size_t ProjectNameLength = 60;
 constexpr std::size_t AggregationNameLength = 35;
 constexpr std::size_t DependencyLength = 20;
 constexpr std::size_t ComponentNameLength = 40;
-constexpr std::size_t ValueLineLength = 255;
 
 // Opening text, the quoted text, closing text.
 std::string Quoted(std::string_view opening, std::string_view text, std::string_view closing = {}) {
@@ -34,14 +32,6 @@ void ReadUnitsCode(std::string_view fileName, TextReader& file, int index, Aggre
     depAggregate.UnitsCode = units;
   else if (units != depAggregate.UnitsCode)
     FatalError(Quoted("Units in ", fileName, " inconsistent with other files"));
-}
-
-void LoadComponent(const std::string& fileName, int index, TextWriter& report, AggregateRecord& depAggregate,
-                   AllCommoditySums& sums, std::int16_t& blocksOnPage) {
-  ComponentData component;
-  ReadComponent(fileName, index, depAggregate, component);
-  WriteComponentRows(report, fileName, component, depAggregate.UnitsCode, blocksOnPage);
-  for (int c = 0; c < CommodityCount; ++c) AddComponent(sums[c], component.Blocks[c]);
 }
 
 }  // namespace
@@ -64,50 +54,84 @@ void ReadComponentList(TextReader& controlFile, std::vector<std::string>& compon
   }
 }
 
+void ReadControlFile(const std::string& controlFileName, AggregateRecord& depAggregate,
+                     std::vector<std::string>& componentNames) {
+  TextReader controlFile;
+  ReadRunHeader(controlFileName, controlFile, depAggregate);
+  ReadComponentList(controlFile, componentNames);
+  controlFile.Close();
+}
+
+void ReadComponents(const std::vector<std::string>& componentNames, AggregateRecord& depAggregate,
+                    std::vector<ComponentData>& components) {
+  components.assign(componentNames.size(), ComponentData{});
+  const FolderListingsKept listings;
+  for (std::size_t i = 0; i < componentNames.size(); ++i)
+    ReadComponent(componentNames[i], static_cast<int>(i), depAggregate, components[i]);
+}
+
 void LoadComponents(const std::vector<std::string>& componentNames, TextWriter& report, AggregateRecord& depAggregate,
-                    AllCommoditySums& sums, AggregationProgress& progress) {
+                    std::vector<ComponentData>& components, AggregationProgress& progress) {
   WriteAggInputSummary(report, depAggregate);
-  ResetSums(sums);
-  int counter = 0;
+  components.clear();
+  components.reserve(componentNames.size());
   std::int16_t blocksOnPage = 0;
   progress.ShowCounterLabel();
   const FolderListingsKept listings;  // a folder of hundreds of components is read once
   for (const std::string& fileName : componentNames) {
-    progress.ShowComponentNumber(counter + 1);
-    LoadComponent(fileName, counter, report, depAggregate, sums, blocksOnPage);
-    ++counter;
+    const int index = static_cast<int>(components.size());
+    progress.ShowComponentNumber(index + 1);
+    ComponentData& component = components.emplace_back();
+    ReadComponent(fileName, index, depAggregate, component);
+    WriteComponentRows(report, fileName, component, depAggregate.UnitsCode, blocksOnPage);
   }
-  if (counter == 0) FatalError("No aggregation");
-  depAggregate.ComponentCount = static_cast<std::int16_t>(counter);
 }
 
 void ReadComponent(const std::string& fileName, int index, AggregateRecord& depAggregate, ComponentData& component) {
   if (IsReservedDosName(fileName)) FatalError(Quoted("Bad aggregation file ", fileName, " - DOS reserved name"));
   // A component is only read, so one that can be opened for reading will do.
   if (!FileReadable(fileName)) FatalError(Quoted("Aggregation input file : ", fileName, " does not exist"));
+  ComponentTexts texts;
+  ReadComponentAndTexts(fileName, index, depAggregate, component, texts);
+}
+
+void ReadComponentAndTexts(const std::string& fileName, int index, AggregateRecord& depAggregate,
+                           ComponentData& component, ComponentTexts& texts) {
   TextReader file;
   file.Open(fileName);
   bool ok = true;
-  ReadComponentFile(fileName, file, index, depAggregate, component, ok);
+  ReadComponentFile(fileName, file, index, depAggregate, component, texts, ok);
   if (!ok) FatalError(Quoted("Input file ", fileName, " is corrupt"));
   file.Close();
 }
 
 void ReadComponentFile(std::string_view fileName, TextReader& file, int index, AggregateRecord& depAggregate,
                        ComponentData& component, bool& ok) {
+  ComponentTexts texts;
+  ReadComponentFile(fileName, file, index, depAggregate, component, texts, ok);
+}
+
+void ReadComponentFile(std::string_view fileName, TextReader& file, int index, AggregateRecord& depAggregate,
+                       ComponentData& component, ComponentTexts& texts, bool& ok) {
   if (file.ReadLine(TagLength) != AggFileTag) FatalError(Quoted("Illegal aggregation file ", fileName));
   ReadUnitsCode(fileName, file, index, depAggregate);
   component.Name = file.ReadLine(ComponentNameLength);
   ok = true;
-  for (Commodity c : AggFileBlockOrder) ReadComponentBlock(file, component.Blocks[c], ok);
+  for (Commodity c : AggFileBlockOrder) ReadComponentBlock(file, component.Blocks[c], texts[c], ok);
 }
 
 void ReadComponentBlock(TextReader& file, ComponentBlock& block, bool& ok) {
-  for (double* value : BlockLines(block)) {
-    std::string line = file.ReadLine(ValueLineLength);
+  BlockTexts texts;
+  ReadComponentBlock(file, block, texts, ok);
+}
+
+void ReadComponentBlock(TextReader& file, ComponentBlock& block, BlockTexts& texts, bool& ok) {
+  const auto values = BlockLines(block);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    std::string& line = texts[i] = file.ReadLine(AggValueLineLength);
     TrimBlanks(line);
-    if (!ConvertReal(line, *value)) {
-      *value = 0;
+    if (!ConvertReal(line, *values[i])) {
+      *values[i] = 0;
       ok = false;
     }
   }

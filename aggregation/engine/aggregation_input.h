@@ -2,6 +2,7 @@
 // Reading an aggregation: the control file's header and component list, and
 // every component file with its checks. Every failed check ends the program
 // through FatalError.
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,21 +19,43 @@ void ReadRunHeader(std::string_view controlFileName, TextReader& controlFile, Ag
 // run.
 void ReadComponentList(TextReader& controlFile, std::vector<std::string>& componentNames);
 
-// Reads every component, writes its rows into the report and adds it into the
-// sums; sets ComponentCount.
+// The control file read whole: its header into the aggregate's fields and
+// its component names.
+void ReadControlFile(const std::string& controlFileName, AggregateRecord& depAggregate,
+                     std::vector<std::string>& componentNames);
+// Every component read with its checks, as the run reads them, in their order.
+void ReadComponents(const std::vector<std::string>& componentNames, AggregateRecord& depAggregate,
+                    std::vector<ComponentData>& components);
+
+// Writes the input summary, then reads every component in turn and writes its
+// rows into the report; the components come back in their order, for
+// AggregateComponents.
 void LoadComponents(const std::vector<std::string>& componentNames, TextWriter& report, AggregateRecord& depAggregate,
-                    AllCommoditySums& sums, AggregationProgress& progress);
+                    std::vector<ComponentData>& components, AggregationProgress& progress);
+
+// The number texts of a block as read, blanks trimmed, in the order of its lines.
+using BlockTexts = std::array<std::string, BlockLineCount>;
+// Those of every block of a component file, in commodity order.
+using ComponentTexts = std::array<BlockTexts, CommodityCount>;
+
+// One component file (open at line 1); index 0 is the first component, which
+// fixes the units code. ok is false when a value does not convert or a
+// block's fractiles are out of order. texts takes the number texts read.
+void ReadComponentFile(std::string_view fileName, TextReader& file, int index, AggregateRecord& depAggregate,
+                       ComponentData& component, bool& ok);
+void ReadComponentFile(std::string_view fileName, TextReader& file, int index, AggregateRecord& depAggregate,
+                       ComponentData& component, ComponentTexts& texts, bool& ok);
+// The nine values of one block; a value that does not convert is 0 and clears ok.
+void ReadComponentBlock(TextReader& file, ComponentBlock& block, bool& ok);
+void ReadComponentBlock(TextReader& file, ComponentBlock& block, BlockTexts& texts, bool& ok);
 
 // Checks that the component file exists and reads it with its checks, as the
 // run does for every component.
 void ReadComponent(const std::string& fileName, int index, AggregateRecord& depAggregate, ComponentData& component);
-// One component file (open at line 1); index 0 is the first component, which
-// fixes the units code. ok is false when a value does not convert or a
-// block's fractiles are out of order.
-void ReadComponentFile(std::string_view fileName, TextReader& file, int index, AggregateRecord& depAggregate,
-                       ComponentData& component, bool& ok);
-// The nine values of one block; a value that does not convert is 0 and clears ok.
-void ReadComponentBlock(TextReader& file, ComponentBlock& block, bool& ok);
+// Opens the component file (a file that cannot be opened is an input
+// failure) and reads it with its checks, keeping the texts of its numbers.
+void ReadComponentAndTexts(const std::string& fileName, int index, AggregateRecord& depAggregate,
+                           ComponentData& component, ComponentTexts& texts);
 // Each of F75 .. F05 larger than the one before it, unless that one is 0.
 bool NeighboursOrdered(double before, double after);
 bool FractilesOrdered(const ComponentBlock& block);

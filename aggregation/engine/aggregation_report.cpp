@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "aggregation/engine/aggregate_components.h"
 #include "common/constants.h"
 #include "common/numeric/formatting.h"
 
@@ -14,24 +15,6 @@ constexpr std::size_t FileNameTextLength = 40;
 constexpr int AggregateRuleLength = 132;
 constexpr int ResourceRuleLength = 26;
 constexpr double ReportUnitFactor = 0.001;
-
-constexpr std::array<std::string_view, CommodityCount> ShortLabels = {
-    "Oil       ", "NA-Gas    ", "AD-Gas    ", "Gas       ", "NA-Gas-NGL", "AD-Gas-NGL", "NGL       "};
-constexpr std::array<std::string_view, CommodityCount> ResourceTitles = {
-    "           Oil",          "    Non-Associated Gas",   " Associated-Dissolved Gas", "       Total Gas",
-    " Non-Associated Gas NGL", " Assoc-Dissolved Gas NGL", "       Total NGL"};
-
-// Unit labels by units code '1', '2', '3': oil and NGL, then gas.
-constexpr std::array<std::string_view, 3> ReportOilUnits = {"10^9 BBL", "10^9 ton", "10^9 Sm^3"};
-constexpr std::array<std::string_view, 3> ReportGasUnits = {"10^12 CF", "10^12 Sm^3", "10^12 Sm^3"};
-constexpr std::array<std::string_view, 3> TableOilUnits = {"10^6 BBL", "10^6 ton", "10^6 Sm^3"};
-constexpr std::array<std::string_view, 3> TableGasUnits = {"10^9 CF", "10^9 Sm^3", "10^9 Sm^3"};
-
-std::string_view UnitsLabel(const std::array<std::string_view, 3>& oilUnits,
-                            const std::array<std::string_view, 3>& gasUnits, int commodity, char unitsCode) {
-  const int code = unitsCode - '1';
-  return IsGas(commodity) ? gasUnits[code] : oilUnits[code];
-}
 
 // Characters from..from+19 of text (as many as there are).
 std::string_view PrefixPart(std::string_view text, std::size_t from) {
@@ -90,12 +73,6 @@ void WritePotentialRow(TextWriter& report, std::string_view label, double mean, 
 
 }  // namespace
 
-std::string_view ShortLabel(int commodity) { return ShortLabels[commodity]; }
-
-std::string_view TableUnitsLabel(int commodity, char unitsCode) {
-  return UnitsLabel(TableOilUnits, TableGasUnits, commodity, unitsCode);
-}
-
 void WriteReportHeader(TextWriter& report, std::string_view reportName, std::string_view dateText,
                        std::string_view timeText, std::string_view runNumber) {
   std::string line = "ZIRKSUM  ";
@@ -148,7 +125,7 @@ void WriteComponentRows(TextWriter& report, std::string_view fileName, const Com
 
 void WriteCommodityRow(TextWriter& report, int commodity, const ComponentBlock& values, char unitsCode) {
   std::string row = " ";
-  row += ShortLabel(commodity);
+  row += CommodityTable[commodity].ShortLabel;
   row += "   ";
   row += FixedTrunc(values.Prob, 9, 7);
   row += FixedTrunc(values.Cutoff, 9, 7);
@@ -157,7 +134,7 @@ void WriteCommodityRow(TextWriter& report, int commodity, const ComponentBlock& 
   row += "   ";
   for (double f : values.Fractiles) row += FixedTrunc(f, 9, 7);
   row += "  ";
-  row += TableUnitsLabel(commodity, unitsCode);
+  row += QuantityUnits(commodity, unitsCode);
   report.WriteLine(row);
 }
 
@@ -165,9 +142,8 @@ void WriteAggregateRows(TextWriter& report, const AggregateRecord& depAggregate,
                         const AggregateRecord& indepAggregate) {
   report.WriteLine(std::string(AggregateRuleLength, '-'));
   for (int c = 0; c < CommodityCount; ++c) {
-    const AggCommodity& dep = depAggregate.Commodities[c];
-    const ComponentBlock values{dep.UncondMean, dep.UncondSD, dep.Prob, dep.Cutoff,
-                                indepAggregate.Commodities[c].Fractiles};
+    ComponentBlock values;
+    AggregateResultBlock(depAggregate, indepAggregate, c, values);
     report.Write(NameRowPrefix(c, depAggregate.AggregationName));
     WriteCommodityRow(report, c, values, depAggregate.UnitsCode);
   }
@@ -180,9 +156,8 @@ void WriteEstimatedResources(TextWriter& report, const AggregateRecord& depAggre
   for (int c = 0; c < CommodityCount; ++c) {
     const AggCommodity& dep = depAggregate.Commodities[c];
     if (c > 0) report.WriteLine();
-    report.WriteLine(ResourceTitles[c]);
-    report.WriteLine("       (" + std::string(UnitsLabel(ReportOilUnits, ReportGasUnits, c, depAggregate.UnitsCode)) +
-                     ")");
+    report.WriteLine(CommodityTable[c].AggReportTitle);
+    report.WriteLine("       (" + std::string(ResourceUnits(c, depAggregate.UnitsCode)) + ")");
     report.WriteLine(std::string(ResourceRuleLength, '-'));
     WritePotentialRow(report, "  Cond Aggregate Potential", dep.CondMean, dep.CondSD, dep.Fractiles);
     WritePotentialRow(report, "Uncond Aggregate Potential", dep.UncondMean, dep.UncondSD,
@@ -192,14 +167,13 @@ void WriteEstimatedResources(TextWriter& report, const AggregateRecord& depAggre
 
 void WriteAggDataFile(TextWriter& dataFile, const AggregateRecord& depAggregate,
                       const AggregateRecord& indepAggregate) {
-  constexpr int Digits = 12;
   dataFile.WriteLine(AggFileTag);
   dataFile.WriteLine(std::string(1, depAggregate.UnitsCode));
   dataFile.WriteLine(depAggregate.AggregationName);
   for (Commodity c : AggFileBlockOrder) {
-    const AggCommodity& dep = depAggregate.Commodities[c];
-    const AggFileBlock block{dep.UncondMean, dep.UncondSD, dep.Prob, dep.Cutoff,
-                             indepAggregate.Commodities[c].Fractiles};
-    for (const double* value : BlockLines(block)) dataFile.WriteLine(ExponentText(*value, Digits));
+    AggFileBlock block;
+    AggregateResultBlock(depAggregate, indepAggregate, c, block);
+    for (const double* value : BlockLines(block))
+      dataFile.WriteLine(ExponentText(*value, AggFileDigits(AggFileKind::Aggregate)));
   }
 }

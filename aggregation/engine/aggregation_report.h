@@ -10,11 +10,6 @@
 // Component blocks on one report page before a page break.
 constexpr std::int16_t ComponentBlocksPerPage = 6;
 
-// A commodity's short label ("Oil       ", "NA-Gas    ", ...; 10 characters)
-// and the units of its values in the aggregation data files ("10^6 BBL", ...).
-std::string_view ShortLabel(int commodity);
-std::string_view TableUnitsLabel(int commodity, char unitsCode);
-
 void WriteReportHeader(TextWriter& report, std::string_view reportName, std::string_view dateText,
                        std::string_view timeText, std::string_view runNumber);
 // The project and the dependency, then the component heading.

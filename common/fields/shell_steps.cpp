@@ -73,7 +73,7 @@ std::string ReadFileNameAtBar(std::string_view prompt, int promptCol) {
   BarStyle(10);
   WriteAt(19, 24, std::string(FileNameLength, ' '));
   GotoXY(20, 24);
-  const std::string line = NameBarLine();
+  std::string line = NameBarLine();
   NormalStyle(10);
   return line;
 }

@@ -5,22 +5,12 @@
 #include "common/agg_file_layout.h"
 #include "common/constants.h"
 #include "common/numeric/formatting.h"
-
-namespace {
-
-// 15 significant digits: the 23-character field of an assessment's file.
-constexpr int AggDigits = 15;
-
-}  // namespace
+#include "play/engine/play_assessment.h"
 
 void WriteAggBlock(TextWriter& file, const CommodityResult& result) {
-  const FractileSet& f = result.UncondFractiles;  // results fill slots 1 to 5
-  const AggFileBlock block{result.UncondPlayMean,
-                           result.UncondPlaySD,
-                           result.UncondPlayProb,
-                           result.PlayPotentialCutoff,
-                           {f[1], f[2], f[3], f[4], f[5]}};
-  for (const double* value : BlockLines(block)) file.WriteLine(ExponentText(*value, AggDigits));
+  AggFileBlock block;
+  PlayResultBlock(result, block);
+  for (const double* value : BlockLines(block)) file.WriteLine(ExponentText(*value, AggFileDigits(AggFileKind::Play)));
 }
 
 void WriteAggFile(TextWriter& file, const PlayInput& play, const CommodityResults& results) {

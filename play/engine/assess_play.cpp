@@ -5,7 +5,8 @@
 #include "common/numeric/formatting.h"
 #include "common/platform/files/dos_names.h"
 #include "play/engine/agg_data_file.h"
-#include "play/engine/assessment.h"
+#include "play/engine/play_assessment.h"
+#include "play/engine/play_input.h"
 #include "play/engine/summary_report.h"
 
 namespace {
@@ -38,8 +39,7 @@ void RunInOrder(const AssessmentRequest& request, AssessmentProgress& progress, 
   inputRead = true;
   WriteInputSummary(files.SummaryFile, files.SummaryName, outcome.Play, request.RunNumber, DateText(request.Clock),
                     TimeText(request.Clock));
-  CommoditySetup(outcome.Play, outcome.Results);
-  AssessCommodities(outcome.Play, request.PlayFileName, request.NumAccumChoice, outcome.Results, progress);
+  AssessPlayInput(outcome.Play, request.PlayFileName, request.NumAccumChoice, outcome.Results, progress);
   WriteGeologicTable(files.SummaryFile, outcome.Play, outcome.Results);
   WriteResourceTables(files.SummaryFile, outcome.Results, outcome.Play, request.NumAccumChoice);
   WriteAggFile(files.AggFile, outcome.Play, outcome.Results);

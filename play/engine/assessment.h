@@ -1,20 +1,11 @@
 #pragma once
-// The assessment of one play: reading and checking the play data file, the
-// commodity setup and the seven commodity estimates. Every failed check and
-// every impossible computation ends the program through FatalError.
+// The assessment of one play read and checked (play_input.h): the commodity
+// setup and the seven commodity estimates, which AssessPlayInput runs in
+// their order. Every impossible computation ends the program through FatalError.
 #include <string_view>
 
 #include "play/engine/assessment_records.h"
 #include "play/engine/progress.h"
-
-class TextReader;
-
-// Reads the 46 lines of the play data file (opened at its first line), checks
-// every value as soon as its line is read, and derives the play-level values.
-// Returns only when every check has passed.
-void ReadPlayInput(TextReader& file, PlayInput& play);
-// OilDepth and GasDepth from the three entered depth values of each.
-void ExpandDepthFractiles(PlayInput& play);
 
 // Scales sizes and cutoffs to the subplay, converts the gas/oil ratio, sets
 // MinAccum and UnitFactor, and fills every commodity's probabilities and play

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "common/numeric/finite_checks.h"
@@ -47,13 +48,13 @@ void PlayPotentialChain(const PlayInput& play, char choice, std::string_view com
   RequireFinite("LognormFractiles", commodity, "UncondFractiles", ReportedFractiles(r.UncondFractiles));
 }
 
-// One commodity: its label, then, unless skipped, its size moments (computed
-// by sizeProcedure) and the chain, then the end of the commodity.
+// One commodity: its label (its name as announced, three blanks on each
+// side), then, unless skipped, its size moments (computed by sizeProcedure)
+// and the chain, then the end of the commodity.
 template <class SizeMoments>
-void Estimate(const PlayInput& play, char choice, Commodity commodity, std::string_view label, bool skipped,
-              CommodityResult& own, AssessmentProgress& progress, std::string_view sizeProcedure,
-              SizeMoments sizeMoments) {
-  progress.BeginCommodity(label);
+void Estimate(const PlayInput& play, char choice, Commodity commodity, bool skipped, CommodityResult& own,
+              AssessmentProgress& progress, std::string_view sizeProcedure, SizeMoments sizeMoments) {
+  progress.BeginCommodity("   " + std::string(CommodityTable[commodity].Announced) + "   ");
   if (!skipped) {
     sizeMoments();
     const std::string_view name = CommodityNames[commodity];
@@ -66,13 +67,13 @@ void Estimate(const PlayInput& play, char choice, Commodity commodity, std::stri
 }  // namespace
 
 void OilEstimate(PlayInput& play, char choice, CommodityResult& own, AssessmentProgress& progress) {
-  Estimate(play, choice, Oil, "   OIL   ", own.AccumProb == 0, own, progress, "VarMomentCutoff", [&] {
+  Estimate(play, choice, Oil, own.AccumProb == 0, own, progress, "VarMomentCutoff", [&] {
     VarMomentCutoff(play.OilSize, play.OilCutoff, play.OilExceedProb, own.SizeMean, own.SizeVar, own.SizeSD);
   });
 }
 
 void NaGasEstimate(PlayInput& play, char choice, CommodityResult& own, AssessmentProgress& progress) {
-  Estimate(play, choice, NaGas, "   NONASSOCIATED GAS   ", own.AccumProb == 0, own, progress, "VarMomentCutoff", [&] {
+  Estimate(play, choice, NaGas, own.AccumProb == 0, own, progress, "VarMomentCutoff", [&] {
     VarMomentCutoff(play.GasSize, play.GasCutoff, play.GasExceedProb, own.SizeMean, own.SizeVar, own.SizeSD);
   });
 }
@@ -82,7 +83,7 @@ void AdGasEstimate(const PlayInput& play, char choice, CommodityResult& own, con
                    AssessmentProgress& progress) {
   const double g = play.GasOilRatio;
   const bool skipped = own.AccumProb == 0 || g == 0;
-  Estimate(play, choice, AdGas, "   ASSOCIATED-DISSOLVED GAS   ", skipped, own, progress, "AdGasEstimate", [&] {
+  Estimate(play, choice, AdGas, skipped, own, progress, "AdGasEstimate", [&] {
     own.SizeMean = g * oil.SizeMean;
     own.SizeVar = (g * g) * oil.SizeVar;
     own.SizeSD = g * oil.SizeSD;
@@ -93,7 +94,7 @@ void AdGasEstimate(const PlayInput& play, char choice, CommodityResult& own, con
 // sizes, weighted by their accumulation probabilities.
 void TotalGasEstimate(const PlayInput& play, char choice, const CommodityResult& naGas, const CommodityResult& adGas,
                       CommodityResult& own, const CommodityResult& oil, AssessmentProgress& progress) {
-  Estimate(play, choice, TotalGas, "   TOTAL GAS   ", own.AccumProb == 0, own, progress, "GasAccumSizeMoments", [&] {
+  Estimate(play, choice, TotalGas, own.AccumProb == 0, own, progress, "GasAccumSizeMoments", [&] {
     GasAccumSizeMoments(oil.AccumProb, naGas.AccumProb, naGas.SizeMean, naGas.SizeVar, adGas.SizeMean, adGas.SizeVar,
                         own.SizeMean, own.SizeVar, own.SizeSD);
   });
@@ -103,7 +104,7 @@ void NglNaEstimate(const PlayInput& play, char choice, CommodityResult& own, con
                    AssessmentProgress& progress) {
   const double rNA = play.NglNaRatio;
   const bool skipped = own.AccumProb == 0 || rNA == 0;
-  Estimate(play, choice, NglNa, "   NGL for NONASSOCIATED GAS   ", skipped, own, progress, "NglNaEstimate", [&] {
+  Estimate(play, choice, NglNa, skipped, own, progress, "NglNaEstimate", [&] {
     own.SizeMean = 0.001 * rNA * naGas.SizeMean;
     own.SizeVar = (rNA * rNA) * 0.000001 * naGas.SizeVar;
     own.SizeSD = std::sqrt(own.SizeVar);
@@ -115,7 +116,7 @@ void NglAdEstimate(const PlayInput& play, char choice, CommodityResult& own, con
                    AssessmentProgress& progress) {
   const double rAD = play.NglAdRatio, g = play.GasOilRatio;
   const bool skipped = own.AccumProb == 0 || g == 0 || rAD == 0;
-  Estimate(play, choice, NglAd, "   NGL for ASSOCIATED-DISSOLVED GAS   ", skipped, own, progress, "NglAdEstimate", [&] {
+  Estimate(play, choice, NglAd, skipped, own, progress, "NglAdEstimate", [&] {
     own.SizeMean = 0.001 * rAD * oil.SizeMean * g;
     own.SizeVar = (rAD * rAD) * 0.000001 * oil.SizeVar * (g * g);
     own.SizeSD = std::sqrt(own.SizeVar);
@@ -126,7 +127,7 @@ void NglAdEstimate(const PlayInput& play, char choice, CommodityResult& own, con
 // probabilities.
 void TotalNglEstimate(const PlayInput& play, char choice, CommodityResult& own, const CommodityResult& nglAd,
                       const CommodityResult& nglNa, AssessmentProgress& progress) {
-  Estimate(play, choice, TotalNgl, "   TOTAL NGL   ", own.AccumProb == 0, own, progress, "GasAccumSizeMoments", [&] {
+  Estimate(play, choice, TotalNgl, own.AccumProb == 0, own, progress, "GasAccumSizeMoments", [&] {
     GasAccumSizeMoments(nglAd.AccumProb, nglNa.AccumProb, nglNa.SizeMean, nglNa.SizeVar, nglAd.SizeMean, nglAd.SizeVar,
                         own.SizeMean, own.SizeVar, own.SizeSD);
   });

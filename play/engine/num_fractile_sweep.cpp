@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "play/engine/count_probabilities.h"
 #include "play/engine/geologic_moments.h"
-#include "play/engine/play_potential.h"
 
 // What the sweep computes. Let T(K, m) be the exact value of BinomProb's
 // formula: C(K, m) x^m (1 - x)^(K - m) below 50 trials; from 50 trials on the

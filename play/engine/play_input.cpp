@@ -1,5 +1,7 @@
 // Reading the play data file for an assessment: every value is converted and
 // checked as soon as its line is read, and the first bad value ends the run.
+#include "play/engine/play_input.h"
+
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -9,7 +11,6 @@
 #include "common/numeric/finite_checks.h"
 #include "common/platform/end/program_end.h"
 #include "common/platform/files/text_files.h"
-#include "play/engine/assessment.h"
 #include "play/engine/geologic_moments.h"
 #include "play/engine/play_file_layout.h"
 
@@ -172,4 +173,11 @@ void ReadPlayInput(TextReader& file, PlayInput& play) {
   PlayInputReader reader{file, play};
   WalkPlayFile(play, reader);
   DeriveMoments(play);
+}
+
+void ReadPlayFile(const std::string& fileName, PlayInput& play) {
+  TextReader file;
+  file.Open(fileName);
+  ReadPlayInput(file, play);
+  file.Close();
 }

@@ -1,13 +1,10 @@
 #include "play/engine/play_potential.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "common/platform/end/program_end.h"
 #include "play/engine/geologic_moments.h"
 #include "play/engine/num_fractile_sweep.h"
-
-const std::array<double, 5> NumCumProbs = {0.05, 0.25, 0.5, 0.75, 0.95};
 
 void VarMomentCutoff(const FractileSet& f, double& cutoff, double pcutoffValue, double& mean, double& variance,
                      double& sd) {
@@ -66,43 +63,6 @@ void UncondPlayMoments(double m, double v, double p, double& mean, double& vw, d
   vw = p * v + (1 - p) * p * (m * m);
   if (vw < 0) FatalError("SQRT of negative VW in UncondPlayMoments");
   sd = std::sqrt(vw);
-}
-
-double IntPower(double x, std::int16_t n) {
-  if (x == 0) return n == 0 ? 1 : 0;
-  int left = std::abs(static_cast<int>(n));
-  double r = 1;
-  while (left > 0) {
-    double t = x;
-    int c = 1;
-    while (c <= left / 2) {
-      t = t * t;
-      c = 2 * c;
-    }
-    r = r * t;
-    left = left - c;
-  }
-  if (n < 0) r = 1 / r;
-  return r;
-}
-
-double BinomCoefficient(std::int16_t k, std::int16_t n) {
-  double r = 1;
-  for (int j = k; j >= k - n + 1; --j) r = r / (n + j - k) * j;
-  return r;
-}
-
-// Both forms keep every factor within range: below 50 trials the coefficient
-// and the two powers, from 50 trials Stirling's form through logarithms.
-double BinomProb(std::int16_t k, std::int16_t n, double x) {
-  if (n == 0) return IntPower(1 - x, k);
-  if (k == n) return IntPower(x, n);
-  if (n > k) return 0;
-  const auto rest = static_cast<std::int16_t>(k - n);
-  if (k < 50) return BinomCoefficient(k, n) * IntPower(x, n) * IntPower(1 - x, rest);
-  const double rk = k, rn = n, rr = rest;
-  return std::exp(0.5 * std::log(rk / (rn * 6.283185307179586 * rr)) + rn * std::log(rk * x / rn) +
-                  rr * std::log(rk * (1 - x) / rr));
 }
 
 double SumBinomProb(std::int16_t kLo, std::int16_t kHi, std::int16_t n, double x) {

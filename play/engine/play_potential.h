@@ -10,10 +10,8 @@
 
 #include "common/numeric/lognormal.h"
 #include "play/engine/assessment_records.h"
+#include "play/engine/count_probabilities.h"
 #include "play/engine/progress.h"
-
-// Cumulative probabilities of the count fractiles F95, F75, F50, F25, F05.
-extern const std::array<double, 5> NumCumProbs;
 
 // Moments of the size above the cutoff; a cutoff below F100 is raised to F100.
 // At a cutoff of F100 with F100 = F95 they are the whole histogram's (VarMoments).
@@ -24,13 +22,6 @@ void CondPlayParam(double m, double v, double nm, double nv, double& mean, doubl
 void CondBPlayMoments(double m, double v, double p3, double& mean, double& vv, double& sd);
 void UncondPlayMoments(double m, double v, double p, double& mean, double& vw, double& sd);
 
-// x to the power n by repeated squaring; IntPower(0, n) is 1 for n = 0, else 0.
-double IntPower(double x, std::int16_t n);
-// C(K, n), the number of ways to choose n of K.
-double BinomCoefficient(std::int16_t k, std::int16_t n);
-// The probability that a binomial count of K trials equals n: exact below 50
-// trials, Stirling's form (which overstates it slightly) from 50 on.
-double BinomProb(std::int16_t k, std::int16_t n, double x);
 double SumBinomProb(std::int16_t kLo, std::int16_t kHi, std::int16_t n, double x);
 // The probability that the commodity's count equals n.
 double ProbNumEquals(std::int16_t n, const SevenCounts& counts, double x);

@@ -8,30 +8,22 @@
 
 namespace {
 
-// The report's unit labels for one units code.
+// The report's own unit labels for one units code; the quantities' units
+// are those of the commodity table.
 struct ReportUnits {
   std::string_view GasOilRatio;  // 9 characters, input summary
-  std::string_view OilSize;
-  std::string_view GasSize;
   std::string_view Depth;
   std::string_view NglRatio;
-  std::string_view OilResource;  // oil and the three NGL commodities
-  std::string_view GasResource;  // the three gas commodities
 };
 
 constexpr std::array<ReportUnits, 3> ReportUnitsTable = {{
-    {"  CF/BBL ", "BBL", "CF", "Ft", "BBL/10^6 CF", "BBL", "CF"},
-    {" Sm^3/ton", "ton", "Sm^3", "m", "ton/10^6 Sm^3 ", "ton", "Sm^3"},
-    {"Sm^3/Sm^3", "Sm^3", "Sm^3", "m", "Sm^3/10^6 Sm^3", "Sm^3", "Sm^3"},
+    {"  CF/BBL ", "Ft", "BBL/10^6 CF"},
+    {" Sm^3/ton", "m", "ton/10^6 Sm^3 "},
+    {"Sm^3/Sm^3", "m", "Sm^3/10^6 Sm^3"},
 }};
 
 // The units code has passed the input checks, so it is '1', '2' or '3'.
-const ReportUnits& UnitsOf(char unitsCode) { return ReportUnitsTable[unitsCode - '1']; }
-
-constexpr std::array<std::string_view, CommodityCount> CommodityTitles = {
-    "             OIL",           "     NONASSOCIATED GAS",   " ASSOCIATED-DISSOLVED GAS", "          TOTAL GAS",
-    " NGL for NONASSOCIATED GAS", "  NGL for ASSOC-DISS GAS", "         TOTAL NGL",
-};
+const ReportUnits& ReportUnitsOf(char unitsCode) { return ReportUnitsTable[unitsCode - '1']; }
 
 std::string Blanks(int n) { return std::string(n > 0 ? n : 0, ' '); }
 
@@ -84,7 +76,7 @@ std::string PlayPotentialRow(std::string_view label, double mean, double sd, con
 
 void WriteInputSummary(TextWriter& file, std::string_view fileName, const PlayInput& play, std::string_view runNumber,
                        std::string_view dateText, std::string_view timeText) {
-  const ReportUnits& units = UnitsOf(play.UnitsCode);
+  const ReportUnits& units = ReportUnitsOf(play.UnitsCode);
   const std::string_view header[] = {"ZIRKA ", VersionText, "    Assessment    ", fileName, "    ", dateText,
                                      "    ",   timeText,    "      Run No. ",     runNumber};
   std::string line1;
@@ -125,8 +117,8 @@ void WriteInputSummary(TextWriter& file, std::string_view fileName, const PlayIn
   std::string dashes = std::string(33, '-') + "  ";
   for (int i = 0; i < 8; ++i) dashes += "     -------";
   file.WriteLine(dashes);
-  file.WriteLine(SizeLine("Oil Accum. Size (10^6 ", units.OilSize, play.OilSize, play.OilCutoff));
-  file.WriteLine(SizeLine("NA Gas Accum. Size (10^9 ", units.GasSize, play.GasSize, play.GasCutoff));
+  file.WriteLine(SizeLine("Oil Accum. Size (", QuantityUnits(Oil, play.UnitsCode), play.OilSize, play.OilCutoff));
+  file.WriteLine(SizeLine("NA Gas Accum. Size (", QuantityUnits(NaGas, play.UnitsCode), play.GasSize, play.GasCutoff));
   file.WriteLine(DepthLine("Oil Reservoir Depth (10^3 ", units.Depth, play.OilDepth));
   file.WriteLine(DepthLine("Gas Reservoir Depth (10^3 ", units.Depth, play.GasDepth));
   std::string counts = RightAligned("Cond. Number of Accumulations", 33);
@@ -177,10 +169,8 @@ void WriteResourceHeading(TextWriter& file, std::string_view playName, char unit
     file.WriteLine(Blanks(27) + "    Mean      Std. Dev.     F95      F75      F50      F25      F05  ");
     file.WriteLine(Blanks(27) + "-----------  -----------  -------  -------  -------  -------  -------");
   }
-  const ReportUnits& units = UnitsOf(unitsCode);
-  file.WriteLine(CommodityTitles[k]);
-  std::string unit = IsGas(k) ? "(10^9 " + std::string(units.GasResource) : "(10^6 " + std::string(units.OilResource);
-  file.WriteLine(RightAligned(unit + ")", 19));
+  file.WriteLine(CommodityTable[k].PlayReportTitle);
+  file.WriteLine(RightAligned("(" + std::string(QuantityUnits(k, unitsCode)) + ")", 19));
   file.WriteLine(std::string(26, '-'));
 }
 

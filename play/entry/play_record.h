@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/commodity.h"
 #include "common/numeric/text.h"
 
 using FractileText = Text<10>;
@@ -42,9 +43,10 @@ RowCells NumAccumCells(PlayRecord& record);
 using UnitLabels = std::array<std::string_view, 3>;
 constexpr UnitLabels GorUnits = {"CF/BBL", "Sm^3/ton", "Sm^3/Sm^3"};
 constexpr UnitLabels NglRatioUnits = {"BBL/10^6 CF", "ton/10^6 Sm^3", "Sm^3/10^6 Sm^3"};
-constexpr UnitLabels OilCutoffUnits = {"10^6 BBL", "10^6 ton", "10^6 Sm^3"};
+// The sizes and cutoffs are quantities of the commodity table's units.
+constexpr UnitLabels OilCutoffUnits = {QuantityUnits(Oil, '1'), QuantityUnits(Oil, '2'), QuantityUnits(Oil, '3')};
 constexpr UnitLabels OilSizeUnits = OilCutoffUnits;
-constexpr UnitLabels GasCutoffUnits = {"10^9 CF", "10^9 Sm^3", "10^9 Sm^3"};
+constexpr UnitLabels GasCutoffUnits = {QuantityUnits(NaGas, '1'), QuantityUnits(NaGas, '2'), QuantityUnits(NaGas, '3')};
 constexpr UnitLabels GasSizeUnits = GasCutoffUnits;
 constexpr UnitLabels DepthUnits = {"10^3 Ft", "10^3 m", "10^3 m"};
 // The texts of the units selection, for codes "1", "2", "3".

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "aggregation/engine/aggregate_components.h"
 #include "aggregation/engine/aggregation_input.h"
-#include "montecarlo/check_file.h"
 #include "montecarlo/trial_blocks.h"
 #include "montecarlo_test_support.h"
 #include "support/test_support.h"
@@ -52,11 +52,21 @@ struct GoldenAggregation {
     folder.WriteFile("BASIN.CTL", "ZIRKSUMSCR.911\r\nBASIN STUDY 1991\r\nNORTH AND SOUTH PLAYS\r\n" + dependency +
                                       "\r\nNORTH.AGG\r\nSOUTH.AGG\r\n");
   }
+  // The control file and its components read and aggregated as the run
+  // reads and aggregates them, then checked.
   ProgramEnd Check(AggregationCheckReport& report, int jobs = 4, std::int64_t trials = 100000) const {
     CheckOptions options;
     options.trials = trials;
     options.jobs = jobs;
-    return CheckAggregation(folder.HostPath("BASIN.CTL"), options, report);
+    return RunUntilEnd([&] {
+      AggregateRecord dep, indep;
+      std::vector<std::string> names;
+      ReadControlFile(folder.HostPath("BASIN.CTL"), dep, names);
+      std::vector<ComponentData> components;
+      ReadComponents(names, dep, components);
+      AggregateComponents(components, dep.Dependency, dep, indep);
+      CheckAggregatedComponents("BASIN.CTL", components, dep, indep, options, report);
+    });
   }
 };
 
@@ -66,7 +76,7 @@ struct GoldenAggregation {
 // unconditional fractiles the sums of the components' (0 + 0, 0 + 8.25,
 // 0 + 19.6, 20.4568 + 34.1, 46.215 + 66.4). The blend at 0.5 is BASIN.AGG's
 // oil block.
-TEST(CheckAggregation, GivesTheAnalyticAggregateAtBothBoundsAndTheBlend) {
+TEST(CheckAggregatedComponents, GivesTheAnalyticAggregateAtBothBoundsAndTheBlend) {
   const GoldenAggregation golden;
   AggregationCheckReport r;
   const ProgramEnd end = golden.Check(r, 4, 20000);
@@ -159,7 +169,7 @@ TEST(SimulateAggregation, ConvergesWhereTheAggregateIsExact) {
 }
 
 // At D = 0 or D = 1 the aggregate is one of the bounds: no blend.
-TEST(CheckAggregation, ChecksNoBlendAtEitherBound) {
+TEST(CheckAggregatedComponents, ChecksNoBlendAtEitherBound) {
   for (const char* d : {"0", "1"}) {
     const GoldenAggregation golden(d);
     AggregationCheckReport r;
@@ -175,7 +185,7 @@ TEST(CheckAggregation, ChecksNoBlendAtEitherBound) {
   }
 }
 
-TEST(CheckAggregation, GivesTheSameNumbersForASeedWhateverTheNumberOfJobs) {
+TEST(CheckAggregatedComponents, GivesTheSameNumbersForASeedWhateverTheNumberOfJobs) {
   const GoldenAggregation golden;
   auto json = [&](int jobs) {
     AggregationCheckReport r;
@@ -187,43 +197,6 @@ TEST(CheckAggregation, GivesTheSameNumbersForASeedWhateverTheNumberOfJobs) {
   const std::string one = json(1);
   EXPECT_EQ(json(3), one);
   EXPECT_EQ(json(0), one);
-}
-
-// A missing component ends the check with the aggregation's own message.
-TEST(CheckAggregation, ReturnsTheEndOfARefusedAggregation) {
-  const GoldenAggregation golden;
-  golden.folder.WriteFile("BAD.CTL", "ZIRKSUMSCR.911\r\nP\r\nA\r\n0.5\r\nNORTH.AGG\r\nWEST.AGG\r\n");
-  AggregationCheckReport r;
-  CheckOptions options;
-  options.trials = 100;
-  const ProgramEnd end = CheckAggregation(golden.folder.HostPath("BAD.CTL"), options, r);
-  EXPECT_EQ(end.kind, EndKind::Fatal);
-  EXPECT_EQ(end.message, "Aggregation input file : \"WEST.AGG\" does not exist");
-  golden.folder.WriteFile("EMPTY.CTL", "ZIRKSUMSCR.911\r\nP\r\nA\r\n0.5\r\n");
-  EXPECT_EQ(CheckAggregation(golden.folder.HostPath("EMPTY.CTL"), options, r).message, "No aggregation");
-}
-
-// RunCheck tells a control file from a play data file by its tag.
-TEST(RunCheck, ChecksAPlayOrAnAggregationByTheFileItIsGiven) {
-  const GoldenAggregation golden;
-  golden.folder.WriteFile("WORKED.DAT", FixtureBytes("WORKED.DAT"));
-  CheckOptions options;
-  options.trials = 2000;
-  std::ostringstream play, aggregation, json, refused;
-  EXPECT_EQ(RunCheck(golden.folder.HostPath("WORKED.DAT"), options, false, play).kind, EndKind::Normal);
-  EXPECT_EQ(play.str().rfind("Monte Carlo check of Sample Play (", 0), 0u);
-  EXPECT_EQ(RunCheck(golden.folder.HostPath("BASIN.CTL"), options, false, aggregation).kind, EndKind::Normal);
-  EXPECT_EQ(
-      aggregation.str().rfind("Monte Carlo check of the aggregation NORTH AND SOUTH PLAYS of BASIN STUDY 1991 (", 0),
-      0u);
-  EXPECT_NE(aggregation.str().find("\nLockstep (D = 1)"), std::string::npos);
-  EXPECT_NE(aggregation.str().find("\nBlend (D = 0.5)"), std::string::npos);
-  EXPECT_EQ(RunCheck(golden.folder.HostPath("BASIN.CTL"), options, true, json).kind, EndKind::Normal);
-  EXPECT_EQ(nlohmann::json::parse(json.str())["dependency"], 0.5);
-  const ProgramEnd end = RunCheck(golden.folder.HostPath("NORTH.AGG"), options, false, refused);
-  EXPECT_EQ(end.kind, EndKind::Fatal);
-  EXPECT_EQ(end.message, "Invalid ZIRKA input file");
-  EXPECT_TRUE(refused.str().empty());
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ ComponentData WorkedComponent() {
   TempFolder folder;
   folder.WriteFile("WORKED.AGG", FixtureBytes("WORKED.AGG"));
   bool ok = true;
-  const ComponentData component = ReadComponent("WORKED.AGG", ok);
+  ComponentData component = ReadComponent("WORKED.AGG", ok);
   EXPECT_TRUE(ok);
   return component;
 }

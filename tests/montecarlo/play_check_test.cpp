@@ -1,6 +1,6 @@
 // The check report: the flags on a constructed case whose intervals are
-// known by hand, its text and JSON forms, the whole check of a play data file,
-// and the same numbers for a seed whatever the number of jobs.
+// known by hand, its text and JSON forms, the whole check of an assessed
+// play, and the same numbers for a seed whatever the number of jobs.
 #include "montecarlo/play_check.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "play/engine/play_assessment.h"
 #include "play/engine/play_fixture.h"
 
 namespace {
@@ -123,7 +124,7 @@ TEST(WriteCheckText, ShowsEachValueBesideItsIntervalAndHowFarAFlaggedOneLiesOuts
   const std::string text = Text(r);
   // Rows: the label in 28 columns, then analytic, simulated, the interval's
   // ends, each in 13 columns; 3.5 / 63.5 = 5.5 %, 3.4 / 62.6 = 5.4 %.
-  auto row = [](std::string label, const char* a, const char* s, const char* low, const char* high) {
+  auto row = [](const std::string& label, const char* a, const char* s, const char* low, const char* high) {
     auto right = [](const char* x) { return std::string(13 - std::string(x).size(), ' ') + x; };
     return "  " + label + std::string(26 - label.size(), ' ') + right(a) + right(s) + "  " + right(low) + " -" +
            right(high);
@@ -174,18 +175,29 @@ TEST(WriteCheckJson, CarriesTheSameValuesForAParser) {
   EXPECT_FALSE(oil["conditional"]["mean"].contains("flagged"));
 }
 
+// The worked example read and assessed as the runs do, then checked as PLAY.DAT.
+ProgramEnd CheckWorkedExample(const CheckOptions& options, CheckReport& report) {
+  TempFolder folder;
+  return RunUntilEnd([&] {
+    PlayInput play;
+    ReadPlayLines(folder, WorkedPlayLines(), play);
+    CommodityResults results;
+    SilentProgress progress;
+    AssessPlayInput(play, "PLAY.DAT", 'N', results, progress);
+    CheckAssessedPlay("PLAY.DAT", play, results, options, report);
+  });
+}
+
 // The worked example through the whole check: the analytic columns are the
 // assessment's values (the system's tables, six digits), in their places.
-TEST(CheckPlay, ChecksAPlayDataFileAgainstItsAssessment) {
-  TempFolder folder;
-  folder.WriteFile("WORKED.DAT", FixtureBytes("WORKED.DAT"));
+TEST(CheckAssessedPlay, ChecksAPlayDataFileAgainstItsAssessment) {
   CheckOptions options;
   options.trials = 20000;
   CheckReport r;
-  const ProgramEnd end = CheckPlay(folder.HostPath("WORKED.DAT"), options, r);
+  const ProgramEnd end = CheckWorkedExample(options, r);
   ASSERT_EQ(end.kind, EndKind::Normal) << end.message;
   EXPECT_EQ(r.playName, "Sample Play");
-  EXPECT_EQ(r.fileName, folder.HostPath("WORKED.DAT"));
+  EXPECT_EQ(r.fileName, "PLAY.DAT");
   const CommodityCheck& oil = r.commodities[Oil];
   EXPECT_NEAR(oil.numMean.analytic, 3.825, 5e-7);
   EXPECT_NEAR(oil.conditional.probability.analytic, 0.979144, 5e-7);
@@ -205,33 +217,16 @@ TEST(CheckPlay, ChecksAPlayDataFileAgainstItsAssessment) {
     }
 }
 
-TEST(CheckPlay, ReturnsTheEndOfARefusedOrMissingPlay) {
-  TempFolder folder;
-  std::vector<std::string> lines = WorkedPlayLines();
-  lines[7] = "1.5";
-  folder.WriteFile("BAD.DAT", JoinCrLf(lines));
-  CheckReport r;
-  const ProgramEnd refused = CheckPlay(folder.HostPath("BAD.DAT"), CheckOptions{}, r);
-  EXPECT_EQ(refused.kind, EndKind::Fatal);
-  EXPECT_EQ(refused.message, "Illegal source probability \"1.5\"");
-
-  const ProgramEnd missing = CheckPlay(folder.HostPath("NONE.DAT"), CheckOptions{}, r);
-  EXPECT_EQ(missing.kind, EndKind::RuntimeError);
-  EXPECT_EQ(missing.code, 2);
-}
-
 // Blocks of trials draw from their own streams: one job, a few and one per
 // core give the same report, number for number.
-TEST(CheckPlay, GivesTheSameNumbersForASeedWhateverTheNumberOfJobs) {
-  TempFolder folder;
-  folder.WriteFile("WORKED.DAT", FixtureBytes("WORKED.DAT"));
+TEST(CheckAssessedPlay, GivesTheSameNumbersForASeedWhateverTheNumberOfJobs) {
   auto json = [&](int jobs, std::uint64_t seed) {
     CheckOptions options;
     options.trials = 3 * BlockTrials + 123;
     options.jobs = jobs;
     options.seed = seed;
     CheckReport r;
-    EXPECT_EQ(CheckPlay(folder.HostPath("WORKED.DAT"), options, r).kind, EndKind::Normal);
+    EXPECT_EQ(CheckWorkedExample(options, r).kind, EndKind::Normal);
     std::ostringstream out;
     WriteCheckJson(out, r);
     return out.str();

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "support/test_support.h"
+#include "tool/plot_command.h"
 
 namespace {
 

@@ -7,14 +7,17 @@
 
 #include "pictures/svg_reading.h"
 #include "support/test_support.h"
+#include "tool/plot_command.h"
 
 namespace {
 
 std::string Fixture(const std::string& name) { return std::string(ZK_SOURCE_DIR) + "/tests/fixtures/" + name; }
 
 std::string Svg(const std::vector<std::string>& paths, const PlotOptions& options = {}) {
+  std::vector<AggFileCurves> files;
+  for (const std::string& path : paths) files.push_back(ReadAggFileCurves(path));
   std::ostringstream out;
-  WriteExceedanceSvg(paths, options, out);
+  WriteExceedanceSvg(files, options, out);
   return out.str();
 }
 

@@ -1,12 +1,12 @@
-#include "pictures/report_page.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <regex>
 #include <sstream>
 
+#include "common/platform/clock/host_clock.h"
 #include "support/test_support.h"
+#include "tool/report_command.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ TEST(ReportPage, AggregationOfAControlFileAsTheAggregationWritesIt) {
 TEST(ReportPage, SelfContainedDeterministicAndDated) {
   const std::vector<std::string> inputs = {Fixture("WORKED.AGG"), Fixture("aggregation/BASIN.AGG")};
   PageOptions options;
-  options.MadeAt = 86400 * 366;  // 1971-01-02
+  options.MadeAt = ClockReading{1971, 1, 2, 0, 0, 0};
   const std::string page = Page(inputs, options);
   EXPECT_EQ(page, Page(inputs, options));
   EXPECT_NE(page.find("<p class=\"made\">Made on 1971-01-02.</p>"), std::string::npos);
@@ -139,10 +139,16 @@ TEST(ReportPage, SelfContainedDeterministicAndDated) {
     EXPECT_EQ(page.find(foreign), std::string::npos) << foreign;
   EXPECT_NE(page.find("@media print"), std::string::npos);
   EXPECT_NE(page.find("<meta name=\"viewport\""), std::string::npos);
+  // The date of the clock's reading: SOURCE_DATE_EPOCH when it holds a number
+  // of seconds (1700000000 is 2023-11-14 22:13:20 UTC: 19675 days and 80000
+  // seconds after 1970-01-01), else now.
   setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
-  EXPECT_EQ(PageTimeFromEnvironment(), 1700000000);
+  options.MadeAt = HostClockNow();
+  EXPECT_NE(Page(inputs, options).find("<p class=\"made\">Made on 2023-11-14.</p>"), std::string::npos);
   setenv("SOURCE_DATE_EPOCH", "soon", 1);
-  EXPECT_NE(PageTimeFromEnvironment(), 0);
+  options.MadeAt = HostClockNow();
+  EXPECT_EQ(Page(inputs, options).find("Made on 1970-01-01."), std::string::npos);
+  EXPECT_NE(Page(inputs, options).find("<p class=\"made\">Made on "), std::string::npos);
   unsetenv("SOURCE_DATE_EPOCH");
 }
 

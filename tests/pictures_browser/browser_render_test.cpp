@@ -14,6 +14,8 @@
 #include "pictures/report_page.h"
 #include "pictures/svg_reading.h"
 #include "support/test_support.h"
+#include "tool/plot_command.h"
+#include "tool/report_command.h"
 
 namespace {
 
@@ -72,7 +74,7 @@ std::string SaveWorkedPage(const TempFolder& folder, const PageOptions& options,
   folder.WriteFile("WORKED.DAT", FixtureBytes("WORKED.DAT"));
   std::ostringstream page;
   WriteReportPage({folder.HostPath("WORKED.DAT"), Fixture("aggregation/BASIN.AGG")}, options, page);
-  const std::string html = folder.HostPath(name);
+  std::string html = folder.HostPath(name);
   Save(html, page.str());
   return html;
 }
@@ -82,7 +84,7 @@ TEST(BrowserRender, ReportPageShowsTheFiguresAndItsPictures) {
     GTEST_SKIP() << "chromium is not installed (scripts/install-deps installs it): browser check skipped";
   TempFolder folder;
   PageOptions options;
-  options.MadeAt = 0;
+  options.MadeAt = ClockReading{1970, 1, 1, 0, 0, 0};
   const std::string html = SaveWorkedPage(folder, options, "report.html");
 
   const BrowserOutput dom = Chromium(folder, "--dump-dom", html);
@@ -127,7 +129,8 @@ TEST(BrowserRender, PictureRendersWithItsPointsOnTheCurves) {
     GTEST_SKIP() << "chromium is not installed (scripts/install-deps installs it): browser check skipped";
   TempFolder folder;
   std::ostringstream svg;
-  WriteExceedanceSvg({Fixture("WORKED.AGG"), Fixture("aggregation/NORTH.AGG")}, {}, svg);
+  WriteExceedanceSvg({ReadAggFileCurves(Fixture("WORKED.AGG")), ReadAggFileCurves(Fixture("aggregation/NORTH.AGG"))},
+                     {}, svg);
   const std::string path = folder.HostPath("curves.svg");
   Save(path, svg.str());
 

@@ -54,7 +54,7 @@ std::string TempFolder::ReadFile(const std::string& relative) const {
 bool TempFolder::Exists(const std::string& relative) const { return fs::exists(HostPath(relative)); }
 
 std::string TempFolder::EnterSubfolder(const std::string& relative) const {
-  const std::string path = HostPath(relative);
+  std::string path = HostPath(relative);
   fs::create_directories(path);
   SetWorkingDirectory(path);
   return path;

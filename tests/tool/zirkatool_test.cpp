@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -21,6 +22,7 @@
 #include "montecarlo/play_simulation.h"
 #include "pictures/svg_reading.h"
 #include "play/engine/assessment.h"
+#include "play/engine/play_input.h"
 #include "play/entry/assessment_run.h"
 #include "play/entry/play_limits.h"
 #include "support/test_console.h"
@@ -192,6 +194,46 @@ TEST_F(ZirkatoolTest, ABatchGoesOnPastARefusedPlay) {
   EXPECT_EQ(folder.ReadFile("B.AGG"), "");
 }
 
+// --json lists every play in the order given: the assessed one with its
+// inputs and results (the worked example's report: oil's unconditional mean
+// 11.7126, no count fractiles without the Y answer), the refused one with its
+// message and line, the one that cannot be read with its failure.
+TEST_F(ZirkatoolTest, AssessJsonListsEveryPlayInTheOrderGiven) {
+  std::string refused = FixtureBytes("WORKED.DAT");
+  std::size_t line8 = 0;
+  for (int line = 1; line < 8; ++line) line8 = refused.find("\r\n", line8) + 2;
+  refused.replace(line8, refused.find("\r\n", line8) - line8, "1.5");
+  folder.WriteFile("A.DAT", FixtureBytes("WORKED.DAT"));
+  folder.WriteFile("B.DAT", refused);
+  const ToolRun run = Zirkatool({"assess", "A.DAT", "B.DAT", "GONE.DAT", "--json"});
+  EXPECT_EQ(run.code, 2);  // the input failure decides over the refusal
+  EXPECT_EQ(run.err,
+            "zirkatool: B.DAT:8: Illegal source probability \"1.5\"\n"
+            "zirkatool: GONE.DAT: Runtime error 2 at open " +
+                InFolder("GONE.DAT") + ".\n");
+  const nlohmann::json plays = nlohmann::json::parse(run.out);
+  ASSERT_EQ(plays.size(), 3u);
+  const nlohmann::json& a = plays[0];
+  EXPECT_EQ(a["file"], "A.DAT");
+  EXPECT_EQ(a["play_data_file"], InFolder("A.DAT"));
+  EXPECT_EQ(a["summary_file"], InFolder("A.LIS"));
+  EXPECT_EQ(a["aggregation_data_file"], InFolder("A.AGG"));
+  EXPECT_EQ(a["status"], "assessed");
+  EXPECT_EQ(a["input"]["PlayName"], "Sample Play");
+  EXPECT_NEAR(a["commodities"]["Oil"]["UncondPlayMean"].get<double>(), 11.7126, 5e-5);
+  EXPECT_EQ(a["commodities"]["Oil"]["NumFractiles"], nlohmann::json({0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_FALSE(a.contains("message"));
+  const nlohmann::json& b = plays[1];
+  EXPECT_EQ(b["status"], "refused");
+  EXPECT_EQ(b["message"], "Illegal source probability \"1.5\"");
+  EXPECT_EQ(b["line"], 8);
+  EXPECT_FALSE(b.contains("input"));
+  const nlohmann::json& gone = plays[2];
+  EXPECT_EQ(gone["status"], "failed");
+  EXPECT_EQ(gone["message"], "Runtime error 2 at open " + InFolder("GONE.DAT") + ".");
+  EXPECT_FALSE(gone.contains("line"));
+}
+
 // The same plays with one job and with several give the same files.
 TEST_F(ZirkatoolTest, JobsGiveTheSameFilesAsOneJob) {
   std::vector<std::string> names;
@@ -337,12 +379,13 @@ TEST_F(ZirkatoolTest, ReportWritesOnePageOfThePlayAndTheAggregation) {
   EXPECT_NE(page.find("<p class=\"made\">Made on 1991-09-30.</p>"), std::string::npos);
   // The worked example's oil as its report prints it: conditional (B) mean,
   // SD and fractiles, then the unconditional row.
-  for (const char* figure : {"<td class=\"n\">27.6900</td><td class=\"n\">17.4612</td>",
-                             "<td class=\"n\">9.53577</td><td class=\"n\">15.9754</td><td class=\"n\">23.2909</td>"
-                             "<td class=\"n\">34.3036</td><td class=\"n\">60.5914</td>",
-                             "<td class=\"n\">11.7126</td><td class=\"n\">17.7793</td>",
-                             "<td class=\"n\">20.4568</td><td class=\"n\">46.2150</td>", "<h2>Sample Play</h2>",
-                             "<h2>NORTH AND SOUTH PLAYS</h2>", ">NORTH SLOPE SANDSTONE</th>"})
+  for (const std::string& figure : std::vector<std::string>{
+           "<td class=\"n\">27.6900</td><td class=\"n\">17.4612</td>",
+           std::string("<td class=\"n\">9.53577</td><td class=\"n\">15.9754</td><td class=\"n\">23.2909</td>") +
+               "<td class=\"n\">34.3036</td><td class=\"n\">60.5914</td>",
+           "<td class=\"n\">11.7126</td><td class=\"n\">17.7793</td>",
+           "<td class=\"n\">20.4568</td><td class=\"n\">46.2150</td>", "<h2>Sample Play</h2>",
+           "<h2>NORTH AND SOUTH PLAYS</h2>", ">NORTH SLOPE SANDSTONE</th>"})
     EXPECT_NE(page.find(figure), std::string::npos) << figure;
   EXPECT_EQ(ElementsOfClass(page, "panel").size(), 14u);  // seven panels of each
   ASSERT_EQ(Zirkatool(args).code, 0);
@@ -541,7 +584,7 @@ TEST_F(ZirkatoolTest, CheckSimulatesAPlayOrAnAggregationBesideItsAnalyticResults
 
   const ToolRun json = Zirkatool({"check", "WORKED.DAT", "--trials", "1000", "--json"});
   EXPECT_EQ(json.code, 0);
-  EXPECT_EQ(json.out.rfind("{", 0), 0u);
+  EXPECT_EQ(json.out.rfind('{', 0), 0u);
 
   WriteBasin(folder);
   const ToolRun aggregation = Zirkatool({"check", "BASIN.CTL", "--trials", "2000"});

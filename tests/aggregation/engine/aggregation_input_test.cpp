@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include "aggregation/agg_test_files.h"
+#include "aggregation/engine/aggregate_components.h"
+#include "aggregation/engine/aggregate_computation.h"
 #include "support/test_support.h"
 
 namespace {
@@ -33,7 +35,8 @@ struct LoadResult {
   ProgramEnd end;
   std::string report;
   AggregateRecord dep;
-  AllCommoditySums sums{};
+  std::vector<ComponentData> components;
+  AllCommoditySums sums{};  // of the components read
   std::vector<std::string> events;
 };
 
@@ -46,8 +49,10 @@ LoadResult Load(const TempFolder& folder, const std::vector<std::string>& names)
   {
     TextWriter report;
     report.Create("RUN.AGL");
-    r.end = RunUntilEnd([&] { LoadComponents(names, report, r.dep, r.sums, progress); });
+    r.end = RunUntilEnd([&] { LoadComponents(names, report, r.dep, r.components, progress); });
   }
+  for (const ComponentData& component : r.components)
+    for (int c = 0; c < CommodityCount; ++c) AddComponent(r.sums[c], component.Blocks[c]);
   r.report = folder.ReadFile("RUN.AGL");
   r.events = progress.events;
   return r;
@@ -266,11 +271,15 @@ TEST(ReadComponentList, TheRestOfTheControlFileCutToFortyCharacters) {
   EXPECT_EQ(names, (std::vector<std::string>{"A.AGG", std::string(40, 'B'), "C.AGG"}));
 }
 
+// The run aggregates what LoadComponents read: nothing stops it there.
 TEST(LoadComponents, NoComponentStopsAfterTheInputSummary) {
   TempFolder folder;
-  const LoadResult r = Load(folder, {});
-  EXPECT_EQ(r.end.kind, EndKind::Fatal);
-  EXPECT_EQ(r.end.message, "No aggregation");
+  LoadResult r = Load(folder, {});
+  ASSERT_EQ(r.end.kind, EndKind::Normal);
+  AggregateRecord indep;
+  const ProgramEnd end = RunUntilEnd([&] { AggregateComponents(r.components, r.dep.Dependency, r.dep, indep); });
+  EXPECT_EQ(end.kind, EndKind::Fatal);
+  EXPECT_EQ(end.message, "No aggregation");
   EXPECT_EQ(r.report, InputSummary);
   EXPECT_EQ(r.events, (std::vector<std::string>{"label"}));
 }
@@ -282,7 +291,7 @@ TEST(LoadComponents, ReadsEveryComponentIntoTheSumsAndTheReport) {
   folder.WriteFile("AGGR.AGG", ComponentFileText("3", "AGGREGATE", SevenBlocks(AggregateBlock)));
   const LoadResult r = Load(folder, {"PLAY.AGG", "AGGR.AGG"});
   EXPECT_EQ(r.end.kind, EndKind::Normal);
-  EXPECT_EQ(r.dep.ComponentCount, 2);
+  EXPECT_EQ(r.components.size(), 2u);
   EXPECT_EQ(r.dep.UnitsCode, '3');
   EXPECT_EQ(r.events, (std::vector<std::string>{"label", "1", "2"}));
   for (int c = 0; c < CommodityCount; ++c) {
@@ -302,7 +311,7 @@ TEST(LoadComponents, ReadOnlyComponentAggregates) {
   chmod(folder.HostPath("RO.AGG").c_str(), 0444);
   const LoadResult r = Load(folder, {"RO.AGG"});
   EXPECT_EQ(r.end.kind, EndKind::Normal);
-  EXPECT_EQ(r.dep.ComponentCount, 1);
+  EXPECT_EQ(r.components.size(), 1u);
 }
 
 TEST(LoadComponents, ComponentThatCannotBeOpenedForWritingIsStillRead) {

@@ -11,6 +11,7 @@
 #include "common/platform/files/text_files.h"
 #include "play/engine/agg_data_file.h"
 #include "play/engine/assessment.h"
+#include "play/engine/play_input.h"
 #include "support/test_support.h"
 
 // A number as a user types it: four significant digits.

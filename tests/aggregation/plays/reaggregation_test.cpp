@@ -5,7 +5,7 @@
 #include <random>
 #include <sstream>
 
-#include "aggregation/engine/aggregate_computation.h"
+#include "aggregation/engine/aggregate_components.h"
 #include "aggregation/engine/aggregation_input.h"
 #include "aggregation/engine/aggregation_report.h"
 #include "aggregation/plays/random_plays.h"
@@ -31,13 +31,13 @@ Aggregation Aggregate(const std::vector<std::string>& components, double depende
   a.dep.Dependency = dependency;
   a.dep.AggregationName = "SWEEP";
   NoCounter progress;
-  AllCommoditySums sums{};
+  std::vector<ComponentData> read;
   TextWriter report, dataFile;
   report.Create("SWEEP.AGL");
   dataFile.Create(output);
   a.end = RunUntilEnd([&] {
-    LoadComponents(components, report, a.dep, sums, progress);
-    ComputeAggregate(sums, a.dep, a.ind);
+    LoadComponents(components, report, a.dep, read, progress);
+    AggregateComponents(read, a.dep.Dependency, a.dep, a.ind);
     WriteAggDataFile(dataFile, a.dep, a.ind);
   });
   return a;

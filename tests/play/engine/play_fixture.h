@@ -8,6 +8,7 @@
 
 #include "common/platform/files/text_files.h"
 #include "play/engine/assessment.h"
+#include "play/engine/play_input.h"
 #include "support/test_support.h"
 
 // The 46 lines of the worked example, without their CR LF.

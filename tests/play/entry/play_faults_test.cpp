@@ -18,6 +18,7 @@
 #include "common/platform/files/dos_names.h"
 #include "common/platform/files/text_files.h"
 #include "play/engine/assessment.h"
+#include "play/engine/play_input.h"
 #include "play/entry/assessment_run.h"
 #include "play/entry/play_editor.h"
 #include "play/entry/play_file.h"

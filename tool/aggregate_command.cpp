@@ -1,0 +1,93 @@
+// zirkatool aggregate: a control file's aggregation, or one of component
+// files given on the command line, writing the .AGL and .AGG that the
+// aggregation program writes.
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "aggregation/engine/aggregate_plays.h"
+#include "common/constants.h"
+#include "common/numeric/conversion.h"
+#include "common/platform/clock/host_clock.h"
+#include "common/platform/files/dos_names.h"
+#include "tool/tool_commands.h"
+
+namespace {
+
+struct AggregateOptions {
+  std::vector<std::string> files;
+  std::string runNumber;
+  std::optional<std::string> dependency, project, name, output;
+};
+
+class SilentAggregation : public AggregationProgress {
+ public:
+  void ShowCounterLabel() override {}
+  void ShowComponentNumber(int) override {}
+};
+
+// The request of a run without a control file; a usage error gives its message.
+std::optional<std::string> RequestWithoutControlFile(const AggregateOptions& options, AggregationRequest& request) {
+  if (options.files.empty()) return "no component files";
+  double dependency = 0;
+  if (!options.dependency || !ConvertReal(*options.dependency, dependency) || dependency < 0 || dependency > 1)
+    return "--dependency needs a number from 0 to 1";
+  const std::string output = CompletedDosName(*options.output);
+  request.ReportName = OutputFileName(output, ".AGL");
+  request.DataFileName = OutputFileName(output, ".AGG");
+  request.Dependency = dependency;
+  request.ProjectName = options.project.value_or("");
+  request.AggregationName = options.name.value_or("");
+  // Component names stay as given, as the control file editor keeps them as typed.
+  request.ComponentNames = options.files;
+  return std::nullopt;
+}
+
+int Aggregate(Streams& s, const AggregateOptions& options) {
+  AggregationRequest request;
+  std::string reported;  // the file a failure is reported against
+  if (options.output) {
+    if (const std::optional<std::string> usage = RequestWithoutControlFile(options, request)) {
+      s.err << "zirkatool aggregate: " << *usage << '\n';
+      return UsageError;
+    }
+    reported = *options.output;
+  } else {
+    if (options.files.size() != 1 || options.dependency || options.project || options.name) {
+      s.err << "zirkatool aggregate: give one control file, or -o OUT with --dependency, --project, --name "
+               "and the component files\n";
+      return UsageError;
+    }
+    reported = options.files[0];
+    request = AggregationRequestFor(CompletedDosName(reported));
+    const std::optional<std::string> tag = FirstLine(request.ControlFileName, 20);
+    if (tag && *tag != ControlFileTag) {
+      ReportFailure(s, reported, 1, Refusal("This file exists, but is not a valid ZIRKSUM control file"),
+                    AggregationMessageLength);
+      return Refused;
+    }
+  }
+  request.RunNumber = options.runNumber;
+  request.Clock = HostClockNow();
+  SilentAggregation progress;
+  const AggregationOutcome outcome = AggregatePlays(request, progress);
+  if (outcome.Failure) ReportFailure(s, reported, 0, *outcome.Failure, AggregationMessageLength);
+  ExitCode code;
+  code.Add(outcome.Failure);
+  return code.Value();
+}
+
+}  // namespace
+
+CommandWork AddAggregateCommand(CLI::App& command) {
+  auto options = std::make_shared<AggregateOptions>();
+  command.add_option("FILES", options->files, "A control file, or with -o the component files")->required();
+  command.add_option("--run", options->runNumber, "Run number printed in the report (20 characters)");
+  command.add_option("--dependency", options->dependency, "Degree of dependency, 0 to 1 (with -o)");
+  command.add_option("--project", options->project, "Project name (with -o)");
+  command.add_option("--name", options->name, "Aggregation name (with -o)");
+  command.add_option("-o,--output", options->output, "Output name: OUT.AGL and OUT.AGG");
+  return [options](Streams& s) { return Aggregate(s, *options); };
+}

@@ -1,0 +1,40 @@
+#include "tool/command_support.h"
+
+#include "common/platform/files/dos_names.h"
+#include "common/platform/files/text_files.h"
+
+void ExitCode::Add(const RunFailure& failure) {
+  if (!failure) return;
+  if (failure->kind == EndKind::RuntimeError) {
+    if (io_ == 0) io_ = failure->code;
+  } else {
+    refused_ = true;
+  }
+}
+
+int ExitCode::Value() const { return io_ != 0 ? io_ : refused_ ? Refused : 0; }
+
+void ReportFailure(Streams& s, const std::string& fileName, int line, const ProgramEnd& failure,
+                   std::size_t shownLength) {
+  if (s.progressLine) s.err << "\r\x1b[K";
+  s.err << "zirkatool: " << fileName;
+  if (line > 0) s.err << ':' << line;
+  const std::string& message = failure.message;
+  s.err << ": " << (failure.kind == EndKind::Fatal ? message.substr(0, shownLength) : message) << '\n';
+}
+
+ProgramEnd Refusal(const std::string& message) { return ProgramEnd{0, EndKind::Fatal, message}; }
+
+std::optional<std::string> FirstLine(const std::string& dosName, std::size_t length) {
+  TextReader file;
+  if (!file.TryOpen(dosName)) return std::nullopt;
+  std::string line = file.ReadLine(length);
+  file.Close();
+  return line;
+}
+
+std::string HostPath(const std::string& dosName) {
+  std::string path;
+  HostPathOf(dosName, path);
+  return path;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// What zirkatool's commands share: the streams they write to, the exit codes
+// and their combination over several files, the report of a failure, and the
+// first line of a file as the console programs' shells read it.
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "common/platform/end/program_end.h"
+
+namespace CLI {
+class App;
+}
+
+// out takes the tables and JSON, err the messages and, when progressLine is
+// set (standard error is a terminal), a progress line rewritten in place.
+struct Streams {
+  std::ostream& out;
+  std::ostream& err;
+  bool progressLine;
+};
+
+// A command's work once its command line is parsed: the exit code.
+using CommandWork = std::function<int(Streams&)>;
+// Adds a command's options to its subcommand and gives back its work, which
+// reads them.
+using AddCommand = CommandWork (*)(CLI::App& command);
+
+constexpr int Refused = 1;
+constexpr int UsageError = 2;
+// The longest message each console program shows on its fatal-error line.
+constexpr std::size_t PlayMessageLength = 60;
+constexpr std::size_t AggregationMessageLength = 255;
+
+// Combines the ends of several files: the first input or output failure
+// decides, else a refusal, else success.
+class ExitCode {
+ public:
+  void Add(const RunFailure& failure);
+  int Value() const;
+
+ private:
+  int io_ = 0;
+  bool refused_ = false;
+};
+
+// "zirkatool: FILE:LINE: message", the line only where there is one; a
+// refusal shown as long as the program's own fatal-error line shows it.
+void ReportFailure(Streams& s, const std::string& fileName, int line, const ProgramEnd& failure,
+                   std::size_t shownLength);
+
+// A refusal with the message a console program's shell gives.
+ProgramEnd Refusal(const std::string& message);
+
+// The first line of the file as the console shells read it (up to length
+// characters), when the file can be read.
+std::optional<std::string> FirstLine(const std::string& dosName, std::size_t length);
+
+// The host path of a DOS name.
+std::string HostPath(const std::string& dosName);

@@ -1,0 +1,46 @@
+// zirkatool export: aggregation data files as one table, CSV or JSON.
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/platform/files/dos_names.h"
+#include "tool/agg_export.h"
+#include "tool/tool_commands.h"
+
+namespace {
+
+struct ExportOptions {
+  std::vector<std::string> files;
+  std::string format = "csv";
+};
+
+int Export(Streams& s, const ExportOptions& options) {
+  ExitCode code;
+  std::vector<AggFileTable> tables;
+  for (const std::string& file : options.files) {
+    AggFileTable table;
+    const RunFailure failure = ReadAggFileTable(file, CompletedDosName(file), table);
+    code.Add(failure);
+    if (failure)
+      ReportFailure(s, file, 0, *failure, AggregationMessageLength);
+    else
+      tables.push_back(std::move(table));
+  }
+  if (options.format == "json") {
+    WriteJsonTables(s.out, tables);
+  } else {
+    WriteCsvHeader(s.out);
+    for (const AggFileTable& table : tables) WriteCsvRows(s.out, table);
+  }
+  return code.Value();
+}
+
+}  // namespace
+
+CommandWork AddExportCommand(CLI::App& command) {
+  auto options = std::make_shared<ExportOptions>();
+  command.add_option("FILE.AGG", options->files, "Aggregation data files")->required();
+  command.add_option("--format", options->format, "csv (default) or json")->check(CLI::IsMember({"csv", "json"}));
+  return [options](Streams& s) { return Export(s, *options); };
+}

@@ -1,0 +1,185 @@
+#include "tool/report_command.h"
+
+#include <CLI/CLI.hpp>
+#include <cctype>
+#include <memory>
+
+#include "common/platform/clock/host_clock.h"
+#include "montecarlo/aggregation_check.h"
+#include "montecarlo/play_check.h"
+#include "pictures/report_page.h"
+#include "tool/input_files.h"
+#include "tool/picture_output.h"
+#include "tool/plot_command.h"
+#include "tool/tool_commands.h"
+
+namespace {
+
+// The page shows no count fractiles: its plays are assessed without them.
+constexpr char PageNumAccumChoice = 'N';
+
+std::string Extension(const std::string& path) {
+  const std::size_t dot = path.find_last_of('.'), slash = path.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  std::string ext = path.substr(dot);
+  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+PageCheck StartPageCheck(const CheckOptions& options, int flaggedCount) {
+  PageCheck check;
+  check.Trials = options.trials;
+  check.Seed = options.seed;
+  check.Tolerance = options.tolerance;
+  check.FlaggedCount = flaggedCount;
+  return check;
+}
+
+// The simulated curve from the top of the grid (P = 99.5 %) down.
+std::vector<CurvePoint> SimulatedCurve(const CheckedPotential& potential) {
+  std::vector<CurvePoint> curve;
+  for (int j = static_cast<int>(potential.exceedance.size()); j >= 1; --j)
+    curve.push_back({potential.exceedance[static_cast<std::size_t>(j - 1)], ExceedanceProbability(j)});
+  return curve;
+}
+
+// A commodity's potential: a play's (B) or unconditional one, or an
+// aggregation's at the dependency of a case.
+FlaggedFractile PotentialOf(Commodity k, bool conditional, std::optional<double> dependency = std::nullopt) {
+  FlaggedFractile where;
+  where.Which = k;
+  where.Conditional = conditional;
+  where.Dependency = dependency;
+  return where;
+}
+
+// The flagged fractiles of one potential, in their order.
+void AddFlagged(const FlaggedFractile& where, const CheckedPotential& potential, PageCheck& check) {
+  for (std::size_t j = 0; j < potential.fractiles.size(); ++j) {
+    const CheckedValue& f = potential.fractiles[j];
+    if (!f.flagged) continue;
+    FlaggedFractile flagged = where;
+    flagged.Fractile = static_cast<int>(j);
+    flagged.Analytic = f.analytic;
+    flagged.Simulated = f.simulated.value;
+    flagged.Low = f.simulated.interval.low;
+    flagged.High = f.simulated.interval.high;
+    check.Flagged.push_back(flagged);
+  }
+}
+
+// A play's check as the page shows it: the unconditional curves, the flags
+// of the (B) and the unconditional potential.
+PageCheck PlayPageCheck(const CheckReport& report) {
+  PageCheck check = StartPageCheck(report.options, report.flaggedCount);
+  for (int k = 0; k < CommodityCount; ++k) {
+    const Commodity commodity = static_cast<Commodity>(k);
+    const CommodityCheck& c = report.commodities[k];
+    check.Curves[k] = SimulatedCurve(c.unconditional);
+    AddFlagged(PotentialOf(commodity, true), c.conditional, check);
+    AddFlagged(PotentialOf(commodity, false), c.unconditional, check);
+  }
+  return check;
+}
+
+// An aggregation's check: the curve of the case that stands for the file's
+// dependency, the flags of every case.
+PageCheck AggregationPageCheck(const AggregationCheckReport& report) {
+  PageCheck check = StartPageCheck(report.options, report.flaggedCount);
+  for (Commodity k : AggFileBlockOrder) {
+    const AggregationCommodityCheck& c = report.commodities[k];
+    check.Curves[k] = SimulatedCurve(AnalysedCase(report, k).unconditional);
+    auto addCase = [&](const DependencyCheck& dependencyCase, double dependency) {
+      AddFlagged(PotentialOf(k, true, dependency), dependencyCase.conditional, check);
+      AddFlagged(PotentialOf(k, false, dependency), dependencyCase.unconditional, check);
+    };
+    addCase(c.independent, 0);
+    addCase(c.lockstep, 1);
+    if (report.blended) addCase(c.blend, report.dependency);
+  }
+  return check;
+}
+
+void PlaySection(const std::string& path, const PageOptions& options, std::ostream& out) {
+  AssessedPlay assessed;
+  AssessPlayFile(path, PageNumAccumChoice, assessed);
+  std::optional<PageCheck> check;
+  if (options.Check) {
+    CheckReport report;
+    CheckAssessedPlay(path, assessed.Play, assessed.Results, *options.Check, report);
+    check = PlayPageCheck(report);
+  }
+  WritePlaySection(path, assessed.Entered, assessed.Results, check, out);
+}
+
+void ControlSection(const std::string& path, const PageOptions& options, std::ostream& out) {
+  AggregatedControlFile aggregated;
+  AggregateControlFile(path, aggregated);
+  std::optional<PageCheck> check;
+  if (options.Check) {
+    AggregationCheckReport report;
+    CheckAggregatedComponents(path, aggregated.Components, aggregated.DepAggregate, aggregated.IndepAggregate,
+                              *options.Check, report);
+    check = AggregationPageCheck(report);
+  }
+  WriteAggregationSection(path, aggregated.ComponentNames, aggregated.Components, aggregated.DepAggregate,
+                          aggregated.IndepAggregate, check, out);
+}
+
+}  // namespace
+
+void WriteReportSection(const std::string& inputHostPath, const PageOptions& options, std::ostream& out) {
+  const std::string ext = Extension(inputHostPath);
+  if (ext == ".DAT")
+    PlaySection(inputHostPath, options, out);
+  else if (ext == ".CTL")
+    ControlSection(inputHostPath, options, out);
+  else
+    WriteAggFileSection(ReadAggFileCurves(inputHostPath), options.Check.has_value(), out);
+}
+
+void WriteReportPage(const std::vector<std::string>& inputHostPaths, const PageOptions& options, std::ostream& out) {
+  WritePageHead(options.MadeAt, out);
+  for (const std::string& path : inputHostPaths) WriteReportSection(path, options, out);
+  WritePageEnd(out);
+}
+
+namespace {
+
+struct ReportOptions {
+  std::vector<std::string> files;
+  std::string output;
+  bool check = false;  // the Monte Carlo check
+  CheckOptions simulation{.jobs = 0};
+};
+
+int Report(Streams& s, const ReportOptions& options) {
+  PageOptions page;
+  page.MadeAt = HostClockNow();
+  if (options.check) page.Check = options.simulation;
+  return WritePicture(
+      s, options.files, options.output, [&](std::ostream& out) { WritePageHead(page.MadeAt, out); },
+      [&](const std::string& dosName, std::ostream& out) { WriteReportSection(dosName, page, out); },
+      [](std::ostream& out) { WritePageEnd(out); });
+}
+
+}  // namespace
+
+CommandWork AddReportCommand(CLI::App& command) {
+  auto options = std::make_shared<ReportOptions>();
+  command.add_option("INPUT", options->files, "Play data, control or aggregation data files")->required();
+  command.add_option("-o,--output", options->output, "The page to write")->required();
+  CLI::Option* check = command.add_flag(
+      "--check", options->check, "Simulate plays and control files too: the simulated curves beside the analytic ones");
+  command.add_option("--trials", options->simulation.trials, "Simulated trials with --check (default 100000)")
+      ->check(CLI::PositiveNumber)
+      ->needs(check);
+  command.add_option("--seed", options->simulation.seed, "Seed of the random streams with --check (default 1)")
+      ->needs(check);
+  command
+      .add_option("--jobs,-j", options->simulation.jobs,
+                  "Threads with --check (default: every core); the page is the same")
+      ->check(CLI::PositiveNumber)
+      ->needs(check);
+  return [options](Streams& s) { return Report(s, *options); };
+}

@@ -1,0 +1,26 @@
+#pragma once
+// zirkatool report: one page of plays and aggregations. Each input is told by
+// its extension: .DAT a play data file, assessed here; .CTL an aggregation
+// control file, aggregated here from its components; anything else an
+// aggregation data file, shown as written. With a check, plays and control
+// files are simulated as well. Nothing is written beside the inputs.
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "common/clock_reading.h"
+#include "montecarlo/check_values.h"
+
+struct PageOptions {
+  std::optional<ClockReading> MadeAt;  // the date the page names as its making; none printed without it
+  // With it, plays and control files are also simulated: the simulated curves
+  // drawn beside the analytic ones, the flagged fractiles listed.
+  std::optional<CheckOptions> Check;
+};
+
+// One input's section. A failed check ends through FatalError, an input
+// failure through RuntimeError.
+void WriteReportSection(const std::string& inputHostPath, const PageOptions& options, std::ostream& out);
+// The whole page of the inputs.
+void WriteReportPage(const std::vector<std::string>& inputHostPaths, const PageOptions& options, std::ostream& out);

@@ -1,0 +1,11 @@
+#pragma once
+// zirkatool's commands, one file each: each adds its options to its
+// subcommand of the command line and gives back its work.
+#include "tool/command_support.h"
+
+CommandWork AddAssessCommand(CLI::App& command);
+CommandWork AddAggregateCommand(CLI::App& command);
+CommandWork AddExportCommand(CLI::App& command);
+CommandWork AddCheckCommand(CLI::App& command);
+CommandWork AddPlotCommand(CLI::App& command);
+CommandWork AddReportCommand(CLI::App& command);
