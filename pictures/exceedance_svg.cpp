@@ -64,7 +64,7 @@ std::string StyleSheet() {
   for (std::size_t i = 1; i < LineStyles.size(); ++i)
     style += ".s" + std::to_string(i) + "{stroke-dasharray:" + std::string(LineStyles[i]) + "}";
   style +=
-      ".curve,.simulated,.sw{fill:none;stroke-width:1.4}.simulated{stroke-dasharray:6 3}.em{stroke-width:2.6}"
+      ".curve,.sd,.sw{fill:none;stroke-width:1.4}.sd{stroke-dasharray:6 3}.em{stroke-width:2.6}"
       ".lt{stroke-width:.7;stroke-opacity:.45}.pmark{fill:#fff;stroke-width:1.2}"
       ".lb{paint-order:stroke;stroke:#fff;stroke-width:2.5px;stroke-linejoin:round}";
   return style;
@@ -394,11 +394,12 @@ std::vector<Candidate> BesidePoint(double x, double y, double width) {
       at(x - 3 - width, y - 5 - 0.25 * LabelSize, false),
       at(x - 3 - width, y + 5 + 0.85 * LabelSize, false),
   };
-  for (double d : {13.0, 24.0, 35.0, 46.0})
-    for (double side : {1.0, -1.0}) {
-      candidates.push_back(at(x + 10, middle + side * d, true));
-      candidates.push_back(at(x - 10 - width, middle + side * d, true));
-    }
+  for (double d : {13.0, 24.0, 35.0, 46.0, 57.0, 68.0})
+    for (double dx : {10.0, 30.0})
+      for (double side : {1.0, -1.0}) {
+        candidates.push_back(at(x + dx, middle + side * d, true));
+        candidates.push_back(at(x - dx - width, middle + side * d, true));
+      }
   return candidates;
 }
 
@@ -476,6 +477,17 @@ bool PlaceLabels(Panel& panel, const std::vector<std::size_t>& order) {
   }
   panel.Labels = labels;
   return true;
+}
+
+// The labels placed curve by curve in the legend's order, else in another
+// order of the curves where that one leaves a label without a place.
+bool PlaceLabelsInSomeOrder(Panel& panel, std::vector<std::size_t> order) {
+  const std::vector<std::size_t> first = order;
+  do {
+    if (PlaceLabels(panel, order)) return true;
+    std::next_permutation(order.begin(), order.end());
+  } while (order != first);
+  return false;
 }
 
 // --- Notes and the table under a panel -------------------------------------
@@ -659,7 +671,7 @@ void WriteCurves(const Panel& panel, const std::vector<Look>& looks, const PlotO
     if (!overlay || overlay->Curves[panel.K].empty()) continue;
     std::vector<std::pair<double, double>> points;
     for (const CurvePoint& p : overlay->Curves[panel.K]) points.emplace_back(panel.Axes.X(p.X), panel.Axes.Y(p.P));
-    out << "<polyline class=\"simulated " << looks[i].Colour << "\" data-file=\"" << i << "\" points=\"";
+    out << "<polyline class=\"simulated sd " << looks[i].Colour << "\" data-file=\"" << i << "\" points=\"";
     WritePoints(points, out);
     out << "\"/>\n";
   }
@@ -794,7 +806,7 @@ LegendLayout LayOutLegend(const std::vector<LegendEntry>& entries, bool numbered
 }
 
 void WriteLegendSwatch(const Look& look, bool simulated, double x, double y, std::ostream& out) {
-  out << "<path class=\"" << (simulated ? "simulated " + look.Colour : "sw " + look.Classes())
+  out << "<path class=\"" << (simulated ? "sw sd " + look.Colour : "sw " + look.Classes())
       << (look.Emphasized && !simulated ? " em" : "") << "\" d=\"M" << Num(x) << " " << Num(y) << "h"
       << Num(LegendSwatch) << "\"/>\n";
 }
@@ -938,7 +950,7 @@ void WriteExceedancePanels(const std::vector<AggFileCurves>& files, const PlotOp
   // The values at the marks where every panel has room for them, else in tables.
   const std::vector<std::size_t> tabled = TabledFiles(looks, order);
   bool labelled = tabled.size() <= LabelledCurves && tabled.size() == files.size();
-  for (Panel& panel : panels) labelled = labelled && PlaceLabels(panel, order);
+  for (Panel& panel : panels) labelled = labelled && PlaceLabelsInSomeOrder(panel, order);
   if (!labelled)
     for (Panel& panel : panels) panel.Labels.clear();
   const std::vector<MarkKind> kinds = MarkKinds(options);

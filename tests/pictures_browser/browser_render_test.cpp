@@ -139,18 +139,19 @@ TEST(BrowserRender, PictureRendersWithItsPointsOnTheCurves) {
   const std::string oil = PanelOf(dom.out, "oil");
   const std::vector<std::string> curves = ElementsOfClass(oil, "curve");
   ASSERT_EQ(curves.size(), 2u);
+  // F25 and F05 of each file: their F95 to F50 are zero, off the log axis.
   const std::vector<std::string> points = ElementsOfClass(oil, "fractile");
-  ASSERT_EQ(points.size(), 10u);
+  ASSERT_EQ(points.size(), 4u);
   for (const std::string& point : points)
     EXPECT_LE(DistanceToPolyline(PolylinePoints(curves[0]), NumberAttribute(point, "cx"), NumberAttribute(point, "cy")),
               1.0);
 
   const std::string png = folder.HostPath("curves.png");
-  ExpectNoConsoleErrors(Chromium(folder, "--screenshot=" + png + " --window-size=760,1066", path));
+  ExpectNoConsoleErrors(Chromium(folder, "--screenshot=" + png + " --window-size=760,1065", path));
   int width = 0, height = 0;
   const long inked = InkedPixels(png, width, height);
   EXPECT_EQ(width, 760);
-  EXPECT_EQ(height, 1066);
+  EXPECT_EQ(height, 1065);
   EXPECT_GT(inked, width * height / 50);
 }
 
@@ -218,6 +219,8 @@ struct ManyFilesCase {
   std::vector<AggFileCurves> (*files)();
   bool conditional;
 };
+
+void PrintTo(const ManyFilesCase& c, std::ostream* out) { *out << c.name; }
 
 class BrowserPlot : public testing::TestWithParam<ManyFilesCase> {};
 
