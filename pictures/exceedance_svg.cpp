@@ -26,9 +26,10 @@ constexpr double RowsLeft = 8, RowsRight = PanelWidth - 8;
 constexpr double TickBaseline = PlotBottom + 16, UnitBaseline = PlotBottom + 31, RowsTop = PlotBottom + 38;
 constexpr double RowHeight = 12, PanelBottomPadding = 6;
 
-// Font sizes in pixels, as the style below sets them.
+// Font sizes in pixels; a table's is the largest that lets its columns fit.
 constexpr double TitleSize = 14, SubtitleSize = 11, PanelTitleSize = 12, TickSize = 10, LegendSize = 10;
 constexpr double LabelSize = 9, NoteSize = 9;
+constexpr std::array<double, 3> TableSizes = {9, 8, 7};
 constexpr double SuperscriptScale = 0.7;
 constexpr double LegendRowHeight = 14, LegendSwatch = 18;
 
@@ -44,17 +45,26 @@ constexpr std::array<std::string_view, 8> PlayColours = {"#0072B2", "#D55E00", "
 constexpr std::array<std::string_view, 3> EmphasisColours = {"#000000", "#7F007F", "#8B0000"};
 constexpr std::array<std::string_view, 3> LineStyles = {"", "5 2.5", "1.5 2"};  // solid, dashed, dotted
 
+std::string Px(double size) { return std::to_string(static_cast<int>(size)) + "px"; }
+
+// The class of a table's texts at its font size.
+std::string TableClass(double fontSize) { return "tb" + std::to_string(static_cast<int>(fontSize)); }
+
 // The style of every picture, once at its top. Each element names its
 // meaning (curve, fractile, mean, ...) and the classes of its look: kN a
 // play's colour, aN an aggregate's, sN a line style, em heavier, lt light.
 std::string StyleSheet() {
-  std::string style =
-      ".ttl{font-size:14px;font-weight:bold}.sub{font-size:11px;fill:#444}.pt{font-size:12px;font-weight:bold}"
-      ".xtick,.ytick,.ax,.lg{font-size:10px}.lb,.nt{font-size:9px}.nt{fill:#333}"
-      ".tb9{font-size:9px}.tb8{font-size:8px}.tb7{font-size:7px}.m{text-anchor:middle}.e{text-anchor:end}"
-      ".sup{font-size:70%;baseline-shift:super}"
-      ".gd{fill:none;stroke:#bbb;stroke-width:.5}.fr{fill:none;stroke:#333;stroke-width:.8}"
-      ".ld{fill:none;stroke:#777;stroke-width:.6}";
+  std::string style = ".ttl{font-size:" + Px(TitleSize) + ";font-weight:bold}.sub{font-size:" + Px(SubtitleSize) +
+                      ";fill:#444}.pt{font-size:" + Px(PanelTitleSize) +
+                      ";font-weight:bold}.xtick,.ytick,.ax{font-size:" + Px(TickSize) +
+                      "}.lg{font-size:" + Px(LegendSize) + "}.lb{font-size:" + Px(LabelSize) +
+                      "}.nt{font-size:" + Px(NoteSize) + ";fill:#333}";
+  for (double size : TableSizes) style += "." + TableClass(size) + "{font-size:" + Px(size) + "}";
+  style += ".m{text-anchor:middle}.e{text-anchor:end}.sup{font-size:" +
+           std::to_string(static_cast<int>(SuperscriptScale * 100)) +
+           "%;baseline-shift:super}"
+           ".gd{fill:none;stroke:#bbb;stroke-width:.5}.fr{fill:none;stroke:#333;stroke-width:.8}"
+           ".ld{fill:none;stroke:#777;stroke-width:.6}";
   for (std::size_t i = 0; i < PlayColours.size(); ++i)
     style += ".k" + std::to_string(i) + "{stroke:" + std::string(PlayColours[i]) +
              ";fill:" + std::string(PlayColours[i]) + "}";
@@ -189,6 +199,9 @@ const SimulatedOverlay* OverlayOf(const PlotOptions& options, std::size_t file) 
   return &*options.Simulated[file];
 }
 
+// A point of a panel, in its coordinates.
+using Point = std::pair<double, double>;
+
 // How one file's curves look in every panel.
 struct Look {
   std::string Colour;  // its colour class
@@ -238,7 +251,7 @@ struct PanelCurve {
   std::size_t File;
   Exceedance Quantity;
   std::vector<CurvePoint> Curve;
-  std::vector<std::pair<double, double>> Points;  // the curve on the panel, without its part at zero
+  std::vector<Point> Points;  // the curve on the panel, without its part at zero
 };
 
 struct Mark {
@@ -246,6 +259,16 @@ struct Mark {
   MarkKind Kind;
   double Value;
   double X, Y;
+};
+
+// A file's mean on its curve, and its written probability of presence on the axis.
+struct MeanMark {
+  std::size_t File;
+  double X, Y;
+};
+struct PresenceMark {
+  std::size_t File;
+  double Y;
 };
 
 // A text placed beside a mark, with a leader line to it when it stands apart.
@@ -268,16 +291,15 @@ struct Panel {
   PanelAxes Axes;
   std::vector<PanelCurve> Curves;  // by file
   std::vector<Mark> Marks;
-  std::vector<std::pair<std::size_t, std::pair<double, double>>> Means;  // file, position
-  std::vector<std::pair<std::size_t, double>> Presences;                 // file, y of its written probability
-  std::vector<PlacedLabel> Labels;
-  bool LabelsFit = false;
-  std::vector<Note> Notes;  // lines under the panel
+  std::vector<MeanMark> Means;
+  std::vector<PresenceMark> Presences;  // none given presence
+  std::vector<PlacedLabel> Labels;      // none where the values are tabled
+  std::vector<Note> Notes;              // lines under the panel
 };
 
 // The drawn points below a tolerance of a fifth of a pixel from the curve
 // through all of them are left out (the curve's polygon stays within it).
-std::vector<std::pair<double, double>> Simplified(const std::vector<std::pair<double, double>>& points) {
+std::vector<Point> Simplified(const std::vector<Point>& points) {
   constexpr double Tolerance = 0.2;
   if (points.size() < 3) return points;
   std::vector<bool> keep(points.size(), false);
@@ -305,7 +327,7 @@ std::vector<std::pair<double, double>> Simplified(const std::vector<std::pair<do
       spans.push_back({at, b});
     }
   }
-  std::vector<std::pair<double, double>> kept;
+  std::vector<Point> kept;
   for (std::size_t i = 0; i < points.size(); ++i)
     if (keep[i]) kept.push_back(points[i]);
   return kept;
@@ -313,15 +335,15 @@ std::vector<std::pair<double, double>> Simplified(const std::vector<std::pair<do
 
 // The curve on the panel: from the left edge at the probability of presence
 // (the quantities between zero and the axis's start) along the curve's points above zero.
-std::vector<std::pair<double, double>> PanelPoints(const PanelCurve& c, const PanelAxes& axes) {
-  std::vector<std::pair<double, double>> points = {{axes.Left, axes.Y(c.Quantity.Presence())}};
+std::vector<Point> PanelPoints(const PanelCurve& c, const PanelAxes& axes) {
+  std::vector<Point> points = {{axes.Left, axes.Y(c.Quantity.Presence())}};
   for (const CurvePoint& point : c.Curve)
     if (point.X > 0) points.emplace_back(axes.X(point.X), axes.Y(point.P));
   return points;
 }
 
 // The height of the curve's line where it passes x.
-double YOnCurve(const std::vector<std::pair<double, double>>& points, double x) {
+double YOnCurve(const std::vector<Point>& points, double x) {
   for (std::size_t i = 1; i < points.size(); ++i) {
     const auto [x0, y0] = points[i - 1];
     const auto [x1, y1] = points[i];
@@ -359,7 +381,7 @@ std::vector<Panel> PreparedPanels(const std::vector<AggFileCurves>& files, const
       }
       if (c.Quantity.Mean() > 0) {
         const double x = panel.Axes.X(c.Quantity.Mean());
-        panel.Means.push_back({c.File, {x, YOnCurve(c.Points, x)}});
+        panel.Means.push_back({c.File, x, YOnCurve(c.Points, x)});
       }
       if (!options.Conditional) panel.Presences.push_back({c.File, panel.Axes.Y(c.Quantity.WrittenProbability())});
     }
@@ -431,7 +453,7 @@ std::string PresenceLabelText(const Exceedance& quantity) {
 }
 
 // Points every two pixels along a line, for labels to keep off.
-void AddLinePlaces(const std::vector<std::pair<double, double>>& points, std::vector<TextBox>& places) {
+void AddLinePlaces(const std::vector<Point>& points, std::vector<TextBox>& places) {
   for (std::size_t i = 1; i < points.size(); ++i) {
     const auto [x0, y0] = points[i - 1];
     const auto [x1, y1] = points[i];
@@ -449,30 +471,28 @@ bool PlaceLabels(Panel& panel, const std::vector<std::size_t>& order) {
   LabelSpace space;
   space.Area = {PlotLeft + 2, PlotTop + 2, PlotRight - 2, PlotBottom - 2};
   for (const Mark& m : panel.Marks) space.Taken.push_back(MarkBox(m.X, m.Y, MarkRadius + 0.5));
-  for (const auto& [file, at] : panel.Means) space.Taken.push_back(MarkBox(at.first, at.second, MeanHalf + 0.5));
-  for (const auto& [file, y] : panel.Presences)
-    space.Taken.push_back({PlotLeft, y - 4, PlotLeft + PresenceDepth, y + 4});
+  for (const MeanMark& m : panel.Means) space.Taken.push_back(MarkBox(m.X, m.Y, MeanHalf + 0.5));
+  for (const PresenceMark& m : panel.Presences)
+    space.Taken.push_back({PlotLeft, m.Y - 4, PlotLeft + PresenceDepth, m.Y + 4});
   for (const PanelCurve& c : panel.Curves) AddLinePlaces(c.Points, space.Avoided);
   std::vector<PlacedLabel> labels;
   for (std::size_t file : order) {
     const PanelCurve& c = panel.Curves[file];
     if (!c.Quantity.Present() || panel.Marks.empty()) continue;
-    for (const auto& [f, y] : panel.Presences) {
-      if (f != file || (c.Quantity.Presence() == 1 && c.Quantity.WrittenProbability() == 1)) continue;
+    for (const PresenceMark& p : panel.Presences) {
+      if (p.File != file || (c.Quantity.Presence() == 1 && c.Quantity.WrittenProbability() == 1)) continue;
       const std::string text = PresenceLabelText(c.Quantity);
-      if (!Place(space, file, text, AlongLevel(y, TextWidth(text, LabelSize)), PlotLeft, y, labels)) return false;
+      if (!Place(space, file, text, AlongLevel(p.Y, TextWidth(text, LabelSize)), PlotLeft, p.Y, labels)) return false;
     }
     for (const Mark& m : panel.Marks) {
       if (m.File != file) continue;
       const std::string text = MarkLabelText(m);
       if (!Place(space, file, text, BesidePoint(m.X, m.Y, TextWidth(text, LabelSize)), m.X, m.Y, labels)) return false;
     }
-    for (const auto& [f, at] : panel.Means) {
-      if (f != file) continue;
+    for (const MeanMark& m : panel.Means) {
+      if (m.File != file) continue;
       const std::string text = "mean " + ShownValue(c.Quantity.Mean());
-      if (!Place(space, file, text, BesidePoint(at.first, at.second, TextWidth(text, LabelSize)), at.first, at.second,
-                 labels))
-        return false;
+      if (!Place(space, file, text, BesidePoint(m.X, m.Y, TextWidth(text, LabelSize)), m.X, m.Y, labels)) return false;
     }
   }
   panel.Labels = labels;
@@ -525,8 +545,11 @@ std::string PresenceNote(const AggFileCurves& file, Commodity k, const Exceedanc
          (conditional ? "the presence the curve is given." : "where the curve levels out.");
 }
 
+// The lines under a panel: each file not present (where no table says so),
+// the note of each curve whose fractiles imply another presence than its
+// file writes, and how many of the light plays are not present.
 std::vector<Note> PanelNotes(const std::vector<AggFileCurves>& files, const Panel& panel,
-                             const std::vector<Look>& looks, const std::vector<std::size_t>& order, bool tabled,
+                             const std::vector<Look>& looks, const std::vector<std::size_t>& order, bool withTable,
                              bool conditional) {
   std::vector<Note> notes;
   std::size_t lightAbsent = 0;
@@ -535,7 +558,7 @@ std::vector<Note> PanelNotes(const std::vector<AggFileCurves>& files, const Pane
     if (!q.Present()) {
       if (looks[file].Light)
         ++lightAbsent;
-      else if (!tabled)
+      else if (!withTable)
         notes.push_back({DisplayName(files[file]) + ": not present", true});
       continue;
     }
@@ -584,7 +607,7 @@ Table TableLayout(const std::vector<Panel>& panels, const std::vector<std::size_
   table.Header.push_back("Mean");
   const std::string widestKey =
       std::to_string(tabled.empty() ? 0 : *std::max_element(tabled.begin(), tabled.end()) + 1);
-  for (double size : {9.0, 8.0, 7.0}) {
+  for (double size : TableSizes) {
     table.FontSize = size;
     table.KeyWidth = 16 + TextWidth(widestKey, size) + 4;
     std::vector<double> widths;
@@ -599,7 +622,7 @@ Table TableLayout(const std::vector<Panel>& panels, const std::vector<std::size_
     for (double w : widths) total += w;
     const double room = RowsRight - RowsLeft;
     const double gap = (room - total) / static_cast<double>(widths.size());
-    if (gap < 4 && size > 7) continue;
+    if (gap < 4 && size > TableSizes.back()) continue;
     table.ColumnRight.clear();
     double x = RowsLeft + table.KeyWidth;
     for (double w : widths) table.ColumnRight.push_back(x += w + gap);
@@ -610,7 +633,7 @@ Table TableLayout(const std::vector<Panel>& panels, const std::vector<std::size_
 
 // --- Writing ---------------------------------------------------------------
 
-void WritePoints(const std::vector<std::pair<double, double>>& points, std::ostream& out) {
+void WritePoints(const std::vector<Point>& points, std::ostream& out) {
   for (std::size_t i = 0; i < points.size(); ++i)
     out << (i ? " " : "") << Num(points[i].first) << "," << Num(points[i].second);
 }
@@ -669,7 +692,7 @@ void WriteCurves(const Panel& panel, const std::vector<Look>& looks, const PlotO
   for (std::size_t i = 0; i < panel.Curves.size(); ++i) {
     const SimulatedOverlay* overlay = OverlayOf(options, i);
     if (!overlay || overlay->Curves[panel.K].empty()) continue;
-    std::vector<std::pair<double, double>> points;
+    std::vector<Point> points;
     for (const CurvePoint& p : overlay->Curves[panel.K]) points.emplace_back(panel.Axes.X(p.X), panel.Axes.Y(p.P));
     out << "<polyline class=\"simulated sd " << looks[i].Colour << "\" data-file=\"" << i << "\" points=\"";
     WritePoints(points, out);
@@ -690,27 +713,27 @@ void WriteMarks(const Panel& panel, const std::vector<Look>& looks, const std::v
                 std::ostream& out) {
   for (auto file = order.rbegin(); file != order.rend(); ++file) {
     const std::string colour = looks[*file].Colour;
-    for (const auto& [f, y] : panel.Presences)
-      if (f == *file)
-        out << "<path class=\"presence " << colour << "\" data-file=\"" << f << "\" data-value=\""
-            << ValueText(panel.Curves[f].Quantity.WrittenProbability()) << "\" d=\"M" << Num(PlotLeft) << " "
-            << Num(y - 4) << "l" << Num(PresenceDepth) << " 4-" << Num(PresenceDepth) << " 4z\"/>\n";
+    for (const PresenceMark& p : panel.Presences)
+      if (p.File == *file)
+        out << "<path class=\"presence " << colour << "\" data-file=\"" << p.File << "\" data-value=\""
+            << ValueText(panel.Curves[p.File].Quantity.WrittenProbability()) << "\" d=\"M" << Num(PlotLeft) << " "
+            << Num(p.Y - 4) << "l" << Num(PresenceDepth) << " 4-" << Num(PresenceDepth) << " 4z\"/>\n";
     for (const Mark& m : panel.Marks)
       if (m.File == *file)
         out << "<circle class=\"" << (m.Kind.FileFractile ? "fractile " : "pmark ") << colour << "\" data-file=\""
             << m.File << "\" data-label=\"" << m.Kind.Label << "\" data-value=\"" << ValueText(m.Value) << "\" cx=\""
             << Num(m.X) << "\" cy=\"" << Num(m.Y) << "\" r=\"" << Num(looks[*file].Emphasized ? 3.5 : MarkRadius)
             << "\"/>\n";
-    for (const auto& [f, at] : panel.Means)
-      if (f == *file)
-        out << "<path class=\"mean " << colour << "\" data-file=\"" << f << "\" data-value=\""
-            << ValueText(panel.Curves[f].Quantity.Mean()) << "\" d=\"M" << Num(at.first) << " "
-            << Num(at.second - MeanHalf) << "l4 4-4 4-4-4z\"/>\n";
+    for (const MeanMark& m : panel.Means)
+      if (m.File == *file)
+        out << "<path class=\"mean " << colour << "\" data-file=\"" << m.File << "\" data-value=\""
+            << ValueText(panel.Curves[m.File].Quantity.Mean()) << "\" d=\"M" << Num(m.X) << " " << Num(m.Y - MeanHalf)
+            << "l4 4-4 4-4-4z\"/>\n";
   }
 }
 
 // The point of a box nearest to a mark, where a leader line ends.
-std::pair<double, double> NearestOnBox(const TextBox& box, double x, double y) {
+Point NearestOnBox(const TextBox& box, double x, double y) {
   return {std::clamp(x, box.Left, box.Right), std::clamp(y, box.Top, box.Bottom)};
 }
 
@@ -731,12 +754,12 @@ void WriteKey(const Look& look, std::size_t file, double x, double baseline, dou
   const double y = baseline - 0.3 * fontSize;
   out << "<path class=\"sw " << look.Classes() << (look.Emphasized ? " em" : "") << "\" d=\"M" << Num(x) << " "
       << Num(y) << "h14\"/>\n";
-  WriteText(out, "tb" + std::to_string(static_cast<int>(fontSize)), x + 16, baseline, std::to_string(file + 1));
+  WriteText(out, TableClass(fontSize), x + 16, baseline, std::to_string(file + 1));
 }
 
 double WriteTable(const Panel& panel, const Table& table, const std::vector<std::size_t>& tabled,
                   const std::vector<Look>& looks, const std::vector<MarkKind>& kinds, double top, std::ostream& out) {
-  const std::string size = "tb" + std::to_string(static_cast<int>(table.FontSize));
+  const std::string size = TableClass(table.FontSize);
   double baseline = top + RowHeight - 3;
   for (std::size_t j = 0; j < table.Header.size(); ++j)
     WriteText(out, size + " e th", table.ColumnRight[j], baseline, EscapedText(table.Header[j]));
@@ -822,8 +845,7 @@ double WriteMarksKey(const PlotOptions& options, bool light, double top, std::os
     WriteText(out, "lg", x + 10, baseline, text);
     x += width + 16;
   };
-  std::string circle = "<circle class=\"a0\" cx=\"" + Num(x + 3) + "\" cy=\"" + Num(y) + "\" r=\"3\"/>\n";
-  item(circle, "fractiles F95 to F05");
+  item("<circle class=\"a0\" cx=\"" + Num(x + 3) + "\" cy=\"" + Num(y) + "\" r=\"3\"/>\n", "fractiles F95 to F05");
   if (options.MarkP90P50P10)
     item("<circle class=\"pmark a0\" cx=\"" + Num(x + 3) + "\" cy=\"" + Num(y) + "\" r=\"3\"/>\n", "P90 and P10");
   item("<path class=\"a0\" d=\"M" + Num(x + 3) + " " + Num(y - 4) + "l4 4-4 4-4-4z\"/>\n", "mean");
@@ -866,9 +888,7 @@ double WriteTitle(const PlotOptions& options, std::ostream& out) {
   double baseline = 6;
   if (!title.empty()) {
     baseline += TitleSize + 4;
-    std::string fitted = title;
-    while (TextWidth(fitted, TitleSize, true) > room) fitted = FittedText(fitted, room / 1.1, TitleSize);
-    WriteText(out, "ttl", SideMargin, baseline, EscapedText(fitted));
+    WriteText(out, "ttl", SideMargin, baseline, EscapedText(FittedText(title, room / 1.1, TitleSize)));  // bold
   }
   baseline += SubtitleSize + 6;
   WriteText(out, "sub", SideMargin, baseline,

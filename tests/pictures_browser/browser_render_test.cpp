@@ -218,6 +218,7 @@ struct ManyFilesCase {
   const char* name;
   std::vector<AggFileCurves> (*files)();
   bool conditional;
+  bool withPMarks;
 };
 
 void PrintTo(const ManyFilesCase& c, std::ostream* out) { *out << c.name; }
@@ -233,6 +234,7 @@ TEST_P(BrowserPlot, TextsStandApartWithTheBrowsersFonts) {
   TempFolder folder;
   PlotOptions options;
   options.Conditional = GetParam().conditional;
+  options.MarkP90P50P10 = GetParam().withPMarks;
   options.Title = "BASIN STUDY 1991";
   options.RunNumber = "7";
   options.Date = "1991-09-30";
@@ -273,10 +275,12 @@ TEST_P(BrowserPlot, TextsStandApartWithTheBrowsersFonts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BrowserPlot,
-                         testing::Values(ManyFilesCase{"one", OnePlay, false},
-                                         ManyFilesCase{"seven", SevenFiles, false},
-                                         ManyFilesCase{"seven-conditional", SevenFiles, true},
-                                         ManyFilesCase{"hundred", HundredPlaysAndAggregate, false}),
+                         testing::Values(ManyFilesCase{"one", OnePlay, false, false},
+                                         ManyFilesCase{"one-with-p-marks", OnePlay, false, true},
+                                         ManyFilesCase{"seven", SevenFiles, false, false},
+                                         ManyFilesCase{"seven-conditional", SevenFiles, true, false},
+                                         ManyFilesCase{"seven-with-p-marks", SevenFiles, false, true},
+                                         ManyFilesCase{"hundred", HundredPlaysAndAggregate, false, false}),
                          [](const testing::TestParamInfo<ManyFilesCase>& param) {
                            std::string name = param.param.name;
                            std::replace(name.begin(), name.end(), '-', '_');
