@@ -531,6 +531,20 @@ TEST(ExceedanceSvg, AHundredPlaysDrawnLightUnderTheirAggregate) {
   };
   const double panelsHeight = panelTop(panels.back()) - panelTop(panels.front()) + 250;
   EXPECT_LT(bottom - top, panelsHeight);
+  // Over a single panel the legend takes more columns, its names cut to fit.
+  PlotOptions oil;
+  oil.Commodities = {Oil};
+  const std::string single = Svg(HundredPlaysAndAggregate(), oil);
+  top = 1e9, bottom = 0;
+  for (const std::string& entry : ElementsOfClass(single, "legend-name")) {
+    top = std::min(top, NumberAttribute(entry, "y"));
+    bottom = std::max(bottom, NumberAttribute(entry, "y"));
+  }
+  EXPECT_LT(bottom - top, 250);
+  const std::vector<Box> texts = TextBoxes(single);
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    for (std::size_t j = i + 1; j < texts.size(); ++j)
+      EXPECT_FALSE(BoxesOverlap(texts[i], texts[j])) << "\"" << texts[i].text << "\" and \"" << texts[j].text << "\"";
   // Told apart by colour and line style up to 24 plays: the first 24 all differ.
   std::set<std::string> looks;
   std::vector<AggFileCurves> plays = HundredPlaysAndAggregate();

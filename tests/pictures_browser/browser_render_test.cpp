@@ -219,6 +219,7 @@ struct ManyFilesCase {
   std::vector<AggFileCurves> (*files)();
   bool conditional;
   bool withPMarks;
+  bool oilOnly = false;  // one panel under the legend
 };
 
 void PrintTo(const ManyFilesCase& c, std::ostream* out) { *out << c.name; }
@@ -235,6 +236,7 @@ TEST_P(BrowserPlot, TextsStandApartWithTheBrowsersFonts) {
   PlotOptions options;
   options.Conditional = GetParam().conditional;
   options.MarkP90P50P10 = GetParam().withPMarks;
+  if (GetParam().oilOnly) options.Commodities = {Oil};
   options.Title = "BASIN STUDY 1991";
   options.RunNumber = "7";
   options.Date = "1991-09-30";
@@ -252,7 +254,7 @@ TEST_P(BrowserPlot, TextsStandApartWithTheBrowsersFonts) {
     if (box.kind == "text") texts.push_back(box);
     if (box.kind == "frame") frames.push_back(box);
   }
-  EXPECT_EQ(frames.size(), 7u);
+  EXPECT_EQ(frames.size(), GetParam().oilOnly ? 1u : 7u);
   for (std::size_t i = 0; i < texts.size(); ++i) {
     EXPECT_TRUE(Within(texts[i], boxes[0], 0.01)) << texts[i].text;
     for (const RenderedBox& frame : frames)
@@ -280,7 +282,8 @@ INSTANTIATE_TEST_SUITE_P(Files, BrowserPlot,
                                          ManyFilesCase{"seven", SevenFiles, false, false},
                                          ManyFilesCase{"seven-conditional", SevenFiles, true, false},
                                          ManyFilesCase{"seven-with-p-marks", SevenFiles, false, true},
-                                         ManyFilesCase{"hundred", HundredPlaysAndAggregate, false, false}),
+                                         ManyFilesCase{"hundred", HundredPlaysAndAggregate, false, false},
+                                         ManyFilesCase{"hundred-oil", HundredPlaysAndAggregate, false, false, true}),
                          [](const testing::TestParamInfo<ManyFilesCase>& param) {
                            std::string name = param.param.name;
                            std::replace(name.begin(), name.end(), '-', '_');
