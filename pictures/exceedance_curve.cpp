@@ -31,6 +31,7 @@ std::vector<double> DrawnProbabilities(const Exceedance& quantity) {
 Exceedance::Exceedance(const ComponentBlock& block, bool givenPresence)
     : distribution_(block),
       givenPresence_(givenPresence),
+      writtenProbability_(block.Prob),
       mean_(givenPresence && block.Prob > 0 ? block.Mean / block.Prob : block.Mean) {}
 
 double Exceedance::Fractile(double p) const {

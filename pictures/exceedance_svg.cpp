@@ -5,40 +5,171 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <string>
+
+#include "pictures/text_layout.h"
 
 namespace {
 
-constexpr double PanelWidth = 380, PanelHeight = 250;
+// The picture: two columns of panels under the title and the legend.
+constexpr double PanelWidth = 380;
 constexpr int Columns = 2;
-constexpr double MarginLeft = 58, MarginRight = 16, MarginTop = 30, MarginBottom = 42;
-constexpr double LegendRow = 18, LegendTop = 12;
-constexpr double MeanTickLength = 10;
+constexpr double PictureWidth = PanelWidth * Columns;
+constexpr double SideMargin = 12;
+// A panel in its own coordinates: the plotting area, the tick labels and the
+// unit under it, then rows for a table of values and for notes.
+constexpr double PlotLeft = 58, PlotTop = 28, PlotWidth = 306, PlotHeight = 178;
+constexpr double PlotBottom = PlotTop + PlotHeight, PlotRight = PlotLeft + PlotWidth;
+constexpr double RowsLeft = 8, RowsRight = PanelWidth - 8;
+constexpr double TickBaseline = PlotBottom + 16, UnitBaseline = PlotBottom + 31, RowsTop = PlotBottom + 38;
+constexpr double RowHeight = 12, PanelBottomPadding = 6;
 
-// Colours that stay apart in print and for colour-blind readers.
-constexpr std::array<std::string_view, 8> Palette = {"#0072B2", "#D55E00", "#009E73", "#CC79A7",
-                                                     "#E69F00", "#56B4E9", "#000000", "#8C6D1F"};
+// Font sizes in pixels; a table's is the largest that lets its columns fit.
+constexpr double TitleSize = 14, SubtitleSize = 11, PanelTitleSize = 12, TickSize = 10, LegendSize = 10;
+constexpr double LabelSize = 9, NoteSize = 9;
+constexpr std::array<double, 3> TableSizes = {9, 8, 7};
+constexpr double SuperscriptScale = 0.7;
+constexpr double LegendRowHeight = 14, LegendSwatch = 18;
+
+// Plays are told apart by colour, then by line style; beyond these many they are drawn light.
+constexpr std::size_t StyledPlays = 24;
+// Fractiles are labelled at their marks for at most these many curves in a panel, else tabled.
+constexpr std::size_t LabelledCurves = 3;
+
+// Colours that stay apart in print and for colour-blind readers; the
+// aggregates' and named files' colours are none of the plays'.
+constexpr std::array<std::string_view, 8> PlayColours = {"#0072B2", "#D55E00", "#009E73", "#CC79A7",
+                                                         "#E69F00", "#56B4E9", "#8C6D1F", "#999933"};
+constexpr std::array<std::string_view, 3> EmphasisColours = {"#000000", "#7F007F", "#8B0000"};
+constexpr std::array<std::string_view, 3> LineStyles = {"", "5 2.5", "1.5 2"};  // solid, dashed, dotted
+
+std::string Px(double size) { return std::to_string(static_cast<int>(size)) + "px"; }
+
+// The class of a table's texts at its font size.
+std::string TableClass(double fontSize) { return "tb" + std::to_string(static_cast<int>(fontSize)); }
+
+// The style of every picture, once at its top. Each element names its
+// meaning (curve, fractile, mean, ...) and the classes of its look: kN a
+// play's colour, aN an aggregate's, sN a line style, em heavier, lt light.
+std::string StyleSheet() {
+  std::string style = ".ttl{font-size:" + Px(TitleSize) + ";font-weight:bold}.sub{font-size:" + Px(SubtitleSize) +
+                      ";fill:#444}.pt{font-size:" + Px(PanelTitleSize) +
+                      ";font-weight:bold}.xtick,.ytick,.ax{font-size:" + Px(TickSize) +
+                      "}.lg{font-size:" + Px(LegendSize) + "}.lb{font-size:" + Px(LabelSize) +
+                      "}.nt{font-size:" + Px(NoteSize) + ";fill:#333}";
+  for (double size : TableSizes) style += "." + TableClass(size) + "{font-size:" + Px(size) + "}";
+  style += ".m{text-anchor:middle}.e{text-anchor:end}.sup{font-size:" +
+           std::to_string(static_cast<int>(SuperscriptScale * 100)) +
+           "%;baseline-shift:super}"
+           ".gd{fill:none;stroke:#bbb;stroke-width:.5}.fr{fill:none;stroke:#333;stroke-width:.8}"
+           ".ld{fill:none;stroke:#777;stroke-width:.6}";
+  for (std::size_t i = 0; i < PlayColours.size(); ++i)
+    style += ".k" + std::to_string(i) + "{stroke:" + std::string(PlayColours[i]) +
+             ";fill:" + std::string(PlayColours[i]) + "}";
+  for (std::size_t i = 0; i < EmphasisColours.size(); ++i)
+    style += ".a" + std::to_string(i) + "{stroke:" + std::string(EmphasisColours[i]) +
+             ";fill:" + std::string(EmphasisColours[i]) + "}";
+  for (std::size_t i = 1; i < LineStyles.size(); ++i)
+    style += ".s" + std::to_string(i) + "{stroke-dasharray:" + std::string(LineStyles[i]) + "}";
+  style +=
+      ".curve,.sd,.sw{fill:none;stroke-width:1.4}.sd{stroke-dasharray:6 3}.em{stroke-width:2.6}"
+      ".lt{stroke-width:.7;stroke-opacity:.45}.pmark{fill:#fff;stroke-width:1.2}"
+      ".lb{paint-order:stroke;stroke:#fff;stroke-width:2.5px;stroke-linejoin:round}";
+  return style;
+}
 
 constexpr std::array<std::string_view, 5> FractileLabels = {"F95", "F75", "F50", "F25", "F05"};
 
+// One marked probability of a curve: a fractile of the file, or P90 or P10.
+struct MarkKind {
+  std::string_view Label;
+  double P;
+  bool FileFractile;
+};
+
+std::vector<MarkKind> MarkKinds(const PlotOptions& options) {
+  std::vector<MarkKind> kinds;
+  for (std::size_t i = 0; i < FractileProbs.size(); ++i) {
+    if (options.MarkP90P50P10 && FractileProbs[i] == 0.75) kinds.push_back({"P90", 0.9, false});
+    if (options.MarkP90P50P10 && FractileProbs[i] == 0.05) kinds.push_back({"P10", 0.1, false});
+    const bool median = FractileProbs[i] == 0.5;
+    kinds.push_back({options.MarkP90P50P10 && median ? "F50/P50" : FractileLabels[i], FractileProbs[i], true});
+  }
+  return kinds;
+}
+
+// A coordinate: one decimal, none for a whole number.
 std::string Num(double v) {
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.2f", v);
-  return buffer;
+  std::snprintf(buffer, sizeof buffer, "%.1f", v);
+  std::string text = buffer;
+  if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0) text.resize(text.size() - 2);
+  if (text == "-0") text = "0";
+  return text;
 }
 
-// A tick's value: plain from 0.0001 to 100000, else 1e-5, 1e6 and so on.
-std::string DecadeText(int decade) {
-  if (decade < -4 || decade > 5) return "1e" + std::to_string(decade);
-  if (decade >= 0) return "1" + std::string(decade, '0');
-  return "0." + std::string(-decade - 1, '0') + "1";
-}
-
-// The figure of a fractile label: six significant digits.
+// A fractile's or mean's value for machines (a data attribute): six significant digits.
 std::string ValueText(double v) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.6g", v);
   return buffer;
+}
+
+// A value as the picture writes it: three significant digits, whole numbers
+// from 1,000 with thousands separators.
+std::string ShownValue(double v) {
+  char buffer[48];
+  if (v >= 999.5) {
+    std::snprintf(buffer, sizeof buffer, "%.0f", v);
+    std::string digits = buffer, grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+      if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+      grouped += digits[i];
+    }
+    return grouped;
+  }
+  if (v <= 0) return "0";
+  const int decimals = std::max(0, 2 - static_cast<int>(std::floor(std::log10(v))));
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+  return buffer;
+}
+
+// A probability as the picture writes it: up to three decimals, no trailing zeros.
+std::string ShownProbability(double p) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.3f", p);
+  std::string text = buffer;
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+// Text whose "^" exponents ("10^6 BBL", "10^-2") are raised: the markup and its estimated width.
+struct RichText {
+  std::string Markup;
+  double Width = 0;
+};
+
+RichText Raised(std::string_view text, double fontSize) {
+  RichText rich;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t caret = std::min(text.find('^', i), text.size());
+    const std::string plain(text.substr(i, caret - i));
+    rich.Markup += EscapedText(plain);
+    rich.Width += TextWidth(plain, fontSize);
+    if (caret == text.size()) break;
+    std::size_t end = caret + 1;
+    if (end < text.size() && text[end] == '-') ++end;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+    std::string exponent(text.substr(caret + 1, end - caret - 1));
+    if (!exponent.empty() && exponent[0] == '-') exponent.replace(0, 1, "\xE2\x88\x92");  // the minus sign
+    rich.Markup += "<tspan class=\"sup\">" + exponent + "</tspan>";
+    rich.Width += TextWidth(exponent, fontSize * SuperscriptScale);
+    i = end;
+  }
+  return rich;
 }
 
 std::string DisplayName(const AggFileCurves& file) {
@@ -47,159 +178,725 @@ std::string DisplayName(const AggFileCurves& file) {
   return cut == std::string::npos ? file.HostPath : file.HostPath.substr(cut + 1);
 }
 
-// One file's quantity in one panel, as drawn.
-struct Drawn {
-  Exceedance quantity;
-  std::vector<CurvePoint> curve;
-  FiveFractiles fractiles{};
-};
-
-Drawn DrawnOf(const ComponentBlock& block, bool conditional) {
-  const Exceedance quantity(block, conditional);
-  return {quantity, ExceedanceCurve(quantity), quantity.Fractiles()};
-}
-
 const SimulatedOverlay* OverlayOf(const PlotOptions& options, std::size_t file) {
   if (file >= options.Simulated.size() || !options.Simulated[file]) return nullptr;
   return &*options.Simulated[file];
 }
 
-void WritePoints(const std::vector<CurvePoint>& curve, const PanelAxes& axes, std::ostream& out) {
-  for (std::size_t i = 0; i < curve.size(); ++i)
-    out << (i ? " " : "") << Num(axes.X(curve[i].X)) << "," << Num(axes.Y(curve[i].P));
+// A point of a panel, in its coordinates.
+using Point = std::pair<double, double>;
+
+// How one file's curves look in every panel.
+struct Look {
+  std::string Colour;  // its colour class
+  std::string Style;   // its line style class, empty for solid
+  bool Emphasized = false;
+  bool Light = false;  // thin and pale, without marks
+  std::string Classes() const { return Style.empty() ? Colour : Colour + " " + Style; }
+};
+
+std::vector<Look> LooksOf(const std::vector<AggFileCurves>& files) {
+  const auto plays = static_cast<std::size_t>(
+      std::count_if(files.begin(), files.end(), [](const AggFileCurves& f) { return f.Role == CurveRole::Play; }));
+  const bool light = plays > StyledPlays;
+  std::vector<Look> looks;
+  std::size_t play = 0, emphasized = 0;
+  for (const AggFileCurves& file : files) {
+    Look look;
+    std::size_t style = 0;
+    if (file.Role == CurveRole::Play) {
+      look.Colour = "k" + std::to_string(play % PlayColours.size());
+      style = light ? 0 : play / PlayColours.size() % LineStyles.size();
+      look.Light = light;
+      ++play;
+    } else {
+      look.Colour = "a" + std::to_string(emphasized % EmphasisColours.size());
+      style = emphasized / EmphasisColours.size() % LineStyles.size();
+      look.Emphasized = true;
+      ++emphasized;
+    }
+    if (style > 0) look.Style = "s" + std::to_string(style);
+    looks.push_back(look);
+  }
+  return looks;
+}
+
+// The files in the order of the legend and the tables: aggregates and named files first.
+std::vector<std::size_t> LegendOrder(const std::vector<Look>& looks) {
+  std::vector<std::size_t> order;
+  for (int emphasized = 1; emphasized >= 0; --emphasized)
+    for (std::size_t i = 0; i < looks.size(); ++i)
+      if (looks[i].Emphasized == (emphasized == 1)) order.push_back(i);
+  return order;
+}
+
+// One file's quantity in one panel, as drawn, in the panel's coordinates.
+struct PanelCurve {
+  std::size_t File;
+  Exceedance Quantity;
+  std::vector<CurvePoint> Curve;
+  std::vector<Point> Points;  // the curve on the panel, without its part at zero
+};
+
+struct Mark {
+  std::size_t File;
+  MarkKind Kind;
+  double Value;
+  double X, Y;
+};
+
+// A file's mean on its curve, and its written probability of presence on the axis.
+struct MeanMark {
+  std::size_t File;
+  double X, Y;
+};
+struct PresenceMark {
+  std::size_t File;
+  double Y;
+};
+
+// A text placed beside a mark, with a leader line to it when it stands apart.
+struct PlacedLabel {
+  std::size_t File;
+  std::string Text;
+  TextBox Box;
+  bool Leader = false;
+  double MarkX = 0, MarkY = 0;
+};
+
+// A line under a panel: that a file's quantity is not present, or a remark on a curve.
+struct Note {
+  std::string Text;
+  bool Absent = false;
+};
+
+struct Panel {
+  Commodity K = Oil;
+  PanelAxes Axes;
+  std::vector<PanelCurve> Curves;  // by file
+  std::vector<Mark> Marks;
+  std::vector<MeanMark> Means;
+  std::vector<PresenceMark> Presences;  // none given presence
+  std::vector<PlacedLabel> Labels;      // none where the values are tabled
+  std::vector<Note> Notes;              // lines under the panel
+};
+
+// The drawn points below a tolerance of a fifth of a pixel from the curve
+// through all of them are left out (the curve's polygon stays within it).
+std::vector<Point> Simplified(const std::vector<Point>& points) {
+  constexpr double Tolerance = 0.2;
+  if (points.size() < 3) return points;
+  std::vector<bool> keep(points.size(), false);
+  keep.front() = keep.back() = true;
+  std::vector<std::pair<std::size_t, std::size_t>> spans = {{0, points.size() - 1}};
+  while (!spans.empty()) {
+    const auto [a, b] = spans.back();
+    spans.pop_back();
+    const auto [ax, ay] = points[a];
+    const auto [bx, by] = points[b];
+    const double dx = bx - ax, dy = by - ay, length = std::hypot(dx, dy);
+    double worst = 0;
+    std::size_t at = a;
+    for (std::size_t i = a + 1; i < b; ++i) {
+      const auto [px, py] = points[i];
+      const double d = length > 0 ? std::abs(dy * (px - ax) - dx * (py - ay)) / length : std::hypot(px - ax, py - ay);
+      if (d > worst) {
+        worst = d;
+        at = i;
+      }
+    }
+    if (worst > Tolerance) {
+      keep[at] = true;
+      spans.push_back({a, at});
+      spans.push_back({at, b});
+    }
+  }
+  std::vector<Point> kept;
+  for (std::size_t i = 0; i < points.size(); ++i)
+    if (keep[i]) kept.push_back(points[i]);
+  return kept;
+}
+
+// The curve on the panel: from the left edge at the probability of presence
+// (the quantities between zero and the axis's start) along the curve's points above zero.
+std::vector<Point> PanelPoints(const PanelCurve& c, const PanelAxes& axes) {
+  std::vector<Point> points = {{axes.Left, axes.Y(c.Quantity.Presence())}};
+  for (const CurvePoint& point : c.Curve)
+    if (point.X > 0) points.emplace_back(axes.X(point.X), axes.Y(point.P));
+  return points;
+}
+
+// The height of the curve's line where it passes x.
+double YOnCurve(const std::vector<Point>& points, double x) {
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const auto [x0, y0] = points[i - 1];
+    const auto [x1, y1] = points[i];
+    if (x >= x0 && x <= x1 && x1 > x0) return y0 + (y1 - y0) * (x - x0) / (x1 - x0);
+  }
+  return points.back().second;
+}
+
+std::vector<Panel> PreparedPanels(const std::vector<AggFileCurves>& files, const std::vector<Commodity>& commodities,
+                                  const PlotOptions& options, const std::vector<Look>& looks) {
+  const std::vector<MarkKind> kinds = MarkKinds(options);
+  std::vector<Panel> panels;
+  for (Commodity k : commodities) {
+    Panel panel;
+    panel.K = k;
+    panel.Axes.Left = PlotLeft;
+    panel.Axes.Top = PlotTop;
+    panel.Axes.Width = PlotWidth;
+    panel.Axes.Height = PlotHeight;
+    std::vector<std::vector<CurvePoint>> all;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const Exceedance quantity(files[i].Blocks[k], options.Conditional);
+      panel.Curves.push_back({i, quantity, ExceedanceCurve(quantity), {}});
+      all.push_back(panel.Curves.back().Curve);
+      if (const SimulatedOverlay* overlay = OverlayOf(options, i)) all.push_back(overlay->Curves[k]);
+    }
+    ChooseDecades(all, panel.Axes);
+    for (PanelCurve& c : panel.Curves) {
+      if (!c.Quantity.Present()) continue;
+      c.Points = PanelPoints(c, panel.Axes);
+      if (looks[c.File].Light) continue;
+      for (const MarkKind& kind : kinds) {
+        const double value = c.Quantity.Fractile(kind.P);
+        if (value > 0) panel.Marks.push_back({c.File, kind, value, panel.Axes.X(value), panel.Axes.Y(kind.P)});
+      }
+      if (c.Quantity.Mean() > 0) {
+        const double x = panel.Axes.X(c.Quantity.Mean());
+        panel.Means.push_back({c.File, x, YOnCurve(c.Points, x)});
+      }
+      if (!options.Conditional) panel.Presences.push_back({c.File, panel.Axes.Y(c.Quantity.WrittenProbability())});
+    }
+    panels.push_back(panel);
+  }
+  return panels;
+}
+
+// --- Labels at the marks -------------------------------------------------
+
+constexpr double MarkRadius = 3, MeanHalf = 4, PresenceDepth = 6;
+
+TextBox MarkBox(double x, double y, double half) { return {x - half, y - half, x + half, y + half}; }
+
+struct Candidate {
+  TextBox Box;
+  bool Leader;
+};
+
+// Places beside a point mark: right, left, above and below it, then farther
+// up and down with a leader line.
+std::vector<Candidate> BesidePoint(double x, double y, double width) {
+  const double middle = y + 0.3 * LabelSize;  // the baseline that centres the text on the mark
+  auto at = [&](double left, double baseline, bool leader) {
+    return Candidate{BoxOfText(left, baseline, width, LabelSize, TextAnchor::Start), leader};
+  };
+  std::vector<Candidate> candidates = {
+      at(x + 6, middle, false),
+      at(x - 6 - width, middle, false),
+      at(x + 3, y - 5 - 0.25 * LabelSize, false),
+      at(x + 3, y + 5 + 0.85 * LabelSize, false),
+      at(x - 3 - width, y - 5 - 0.25 * LabelSize, false),
+      at(x - 3 - width, y + 5 + 0.85 * LabelSize, false),
+  };
+  for (double d : {13.0, 24.0, 35.0, 46.0, 57.0, 68.0})
+    for (double dx : {10.0, 30.0})
+      for (double side : {1.0, -1.0}) {
+        candidates.push_back(at(x + dx, middle + side * d, true));
+        candidates.push_back(at(x - dx - width, middle + side * d, true));
+      }
+  return candidates;
+}
+
+// Places along the level line of a probability mark on the axis: above it, then below.
+std::vector<Candidate> AlongLevel(double y, double width) {
+  std::vector<Candidate> candidates;
+  for (double dx : {PresenceDepth + 4, 50.0, 100.0, 150.0, 200.0})
+    for (double baseline : {y - 4, y + 4 + 0.85 * LabelSize})
+      candidates.push_back({BoxOfText(PlotLeft + dx, baseline, width, LabelSize, TextAnchor::Start), false});
+  return candidates;
+}
+
+bool Place(LabelSpace& space, std::size_t file, const std::string& text, const std::vector<Candidate>& candidates,
+           double markX, double markY, std::vector<PlacedLabel>& labels) {
+  std::vector<TextBox> boxes;
+  for (const Candidate& c : candidates) boxes.push_back(c.Box);
+  const std::optional<std::size_t> chosen = TakeFirstFree(space, boxes);
+  if (!chosen) return false;
+  labels.push_back({file, text, candidates[*chosen].Box, candidates[*chosen].Leader, markX, markY});
+  return true;
+}
+
+std::string MarkLabelText(const Mark& mark) { return std::string(mark.Kind.Label) + " " + ShownValue(mark.Value); }
+
+std::string PresenceLabelText(const Exceedance& quantity) {
+  const std::string p = ShownProbability(quantity.WrittenProbability());
+  return quantity.ImpliedPresence() == quantity.WrittenProbability() ? "present with probability " + p
+                                                                     : "probability " + p + " in the file";
+}
+
+// Points every two pixels along a line, for labels to keep off.
+void AddLinePlaces(const std::vector<Point>& points, std::vector<TextBox>& places) {
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const auto [x0, y0] = points[i - 1];
+    const auto [x1, y1] = points[i];
+    const int steps = std::max(1, static_cast<int>(std::hypot(x1 - x0, y1 - y0) / 2));
+    for (int s = 0; s < steps; ++s) {
+      const double t = static_cast<double>(s) / steps;
+      places.push_back(MarkBox(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, 0));
+    }
+  }
+}
+
+// Every label of the panel's curves at its mark, aggregates first; false
+// when one finds no place, and then none is kept.
+bool PlaceLabels(Panel& panel, const std::vector<std::size_t>& order) {
+  LabelSpace space;
+  space.Area = {PlotLeft + 2, PlotTop + 2, PlotRight - 2, PlotBottom - 2};
+  for (const Mark& m : panel.Marks) space.Taken.push_back(MarkBox(m.X, m.Y, MarkRadius + 0.5));
+  for (const MeanMark& m : panel.Means) space.Taken.push_back(MarkBox(m.X, m.Y, MeanHalf + 0.5));
+  for (const PresenceMark& m : panel.Presences)
+    space.Taken.push_back({PlotLeft, m.Y - 4, PlotLeft + PresenceDepth, m.Y + 4});
+  for (const PanelCurve& c : panel.Curves) AddLinePlaces(c.Points, space.Avoided);
+  std::vector<PlacedLabel> labels;
+  for (std::size_t file : order) {
+    const PanelCurve& c = panel.Curves[file];
+    if (!c.Quantity.Present() || panel.Marks.empty()) continue;
+    for (const PresenceMark& p : panel.Presences) {
+      if (p.File != file || (c.Quantity.Presence() == 1 && c.Quantity.WrittenProbability() == 1)) continue;
+      const std::string text = PresenceLabelText(c.Quantity);
+      if (!Place(space, file, text, AlongLevel(p.Y, TextWidth(text, LabelSize)), PlotLeft, p.Y, labels)) return false;
+    }
+    for (const Mark& m : panel.Marks) {
+      if (m.File != file) continue;
+      const std::string text = MarkLabelText(m);
+      if (!Place(space, file, text, BesidePoint(m.X, m.Y, TextWidth(text, LabelSize)), m.X, m.Y, labels)) return false;
+    }
+    for (const MeanMark& m : panel.Means) {
+      if (m.File != file) continue;
+      const std::string text = "mean " + ShownValue(c.Quantity.Mean());
+      if (!Place(space, file, text, BesidePoint(m.X, m.Y, TextWidth(text, LabelSize)), m.X, m.Y, labels)) return false;
+    }
+  }
+  panel.Labels = labels;
+  return true;
+}
+
+// The labels placed curve by curve in the legend's order, else in another
+// order of the curves where that one leaves a label without a place.
+bool PlaceLabelsInSomeOrder(Panel& panel, std::vector<std::size_t> order) {
+  const std::vector<std::size_t> first = order;
+  do {
+    if (PlaceLabels(panel, order)) return true;
+    std::next_permutation(order.begin(), order.end());
+  } while (order != first);
+  return false;
+}
+
+// --- Notes and the table under a panel -------------------------------------
+
+std::vector<std::string> Wrapped(const std::string& text, double width, double fontSize) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && TextWidth(longer, fontSize) > width) {
+      lines.push_back(line);
+      line = FittedText(word, width, fontSize);
+    } else {
+      line = FittedText(longer, width, fontSize);
+    }
+    start = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// Where the fractiles show another presence than the file writes: the note naming both.
+std::string PresenceNote(const AggFileCurves& file, Commodity k, const Exceedance& quantity, bool conditional) {
+  const FiveFractiles& fractiles = file.Blocks[k].Fractiles;
+  std::size_t first = 0;
+  while (first + 1 < fractiles.size() && !(fractiles[first] > 0)) ++first;
+  std::string shown = std::string(FractileLabels[first]) + " positive";
+  if (first > 0) shown += ", " + std::string(FractileLabels[first - 1]) + " zero";
+  return DisplayName(file) + ": probability " + ShownProbability(quantity.WrittenProbability()) +
+         " in the file; its fractiles imply " + ShownProbability(quantity.ImpliedPresence()) + " (" + shown + "), " +
+         (conditional ? "the presence the curve is given." : "where the curve levels out.");
+}
+
+// The lines under a panel: each file not present (where no table says so),
+// the note of each curve whose fractiles imply another presence than its
+// file writes, and how many of the light plays are not present.
+std::vector<Note> PanelNotes(const std::vector<AggFileCurves>& files, const Panel& panel,
+                             const std::vector<Look>& looks, const std::vector<std::size_t>& order, bool withTable,
+                             bool conditional) {
+  std::vector<Note> notes;
+  std::size_t lightAbsent = 0;
+  for (std::size_t file : order) {
+    const Exceedance& q = panel.Curves[file].Quantity;
+    if (!q.Present()) {
+      if (looks[file].Light)
+        ++lightAbsent;
+      else if (!withTable)
+        notes.push_back({DisplayName(files[file]) + ": not present", true});
+      continue;
+    }
+    if (!looks[file].Light && q.ImpliedPresence() != q.WrittenProbability()) {
+      for (const std::string& line :
+           Wrapped(PresenceNote(files[file], panel.K, q, conditional), RowsRight - RowsLeft, NoteSize))
+        notes.push_back({line, false});
+    }
+  }
+  if (lightAbsent > 0)
+    notes.push_back({std::to_string(lightAbsent) + (lightAbsent == 1 ? " play" : " plays") + " not present", true});
+  return notes;
+}
+
+// The values table under each panel: a row per marked file in the legend's
+// order (key, probability, the marks' values, the mean), its columns right-aligned.
+struct Table {
+  double FontSize = 9;
+  std::vector<std::string> Header;
+  std::vector<double> ColumnRight;  // the right edge of each column after the key
+  double KeyWidth = 0;
+};
+
+std::vector<std::size_t> TabledFiles(const std::vector<Look>& looks, const std::vector<std::size_t>& order) {
+  std::vector<std::size_t> tabled;
+  for (std::size_t file : order)
+    if (!looks[file].Light) tabled.push_back(file);
+  return tabled;
+}
+
+std::vector<std::string> RowCells(const Panel& panel, std::size_t file, const std::vector<MarkKind>& kinds) {
+  const Exceedance& q = panel.Curves[file].Quantity;
+  if (!q.Present()) return {"not present"};
+  std::vector<std::string> cells = {ShownProbability(q.WrittenProbability()) +
+                                    (q.ImpliedPresence() != q.WrittenProbability() ? "*" : "")};
+  for (const MarkKind& kind : kinds) cells.push_back(ShownValue(q.Fractile(kind.P)));
+  cells.push_back(ShownValue(q.Mean()));
+  return cells;
+}
+
+Table TableLayout(const std::vector<Panel>& panels, const std::vector<std::size_t>& tabled,
+                  const std::vector<MarkKind>& kinds) {
+  Table table;
+  table.Header = {"Prob."};
+  for (const MarkKind& kind : kinds) table.Header.push_back(std::string(kind.Label));
+  table.Header.push_back("Mean");
+  const std::string widestKey =
+      std::to_string(tabled.empty() ? 0 : *std::max_element(tabled.begin(), tabled.end()) + 1);
+  for (double size : TableSizes) {
+    table.FontSize = size;
+    table.KeyWidth = 16 + TextWidth(widestKey, size) + 4;
+    std::vector<double> widths;
+    for (const std::string& h : table.Header) widths.push_back(TextWidth(h, size));
+    for (const Panel& panel : panels)
+      for (std::size_t file : tabled) {
+        const std::vector<std::string> cells = RowCells(panel, file, kinds);
+        if (cells.size() == 1) continue;  // "not present" runs across the columns
+        for (std::size_t j = 0; j < cells.size(); ++j) widths[j] = std::max(widths[j], TextWidth(cells[j], size));
+      }
+    double total = table.KeyWidth;
+    for (double w : widths) total += w;
+    const double room = RowsRight - RowsLeft;
+    const double gap = (room - total) / static_cast<double>(widths.size());
+    if (gap < 4 && size > TableSizes.back()) continue;
+    table.ColumnRight.clear();
+    double x = RowsLeft + table.KeyWidth;
+    for (double w : widths) table.ColumnRight.push_back(x += w + gap);
+    break;
+  }
+  return table;
+}
+
+// --- Writing ---------------------------------------------------------------
+
+void WritePoints(const std::vector<Point>& points, std::ostream& out) {
+  for (std::size_t i = 0; i < points.size(); ++i)
+    out << (i ? " " : "") << Num(points[i].first) << "," << Num(points[i].second);
+}
+
+void WriteText(std::ostream& out, std::string_view classes, double x, double y, const std::string& markup) {
+  out << "<text class=\"" << classes << "\" x=\"" << Num(x) << "\" y=\"" << Num(y) << "\">" << markup << "</text>\n";
+}
+
+// The decades whose ticks are labelled: every one, or every second, third ... where their labels would touch.
+int TickStep(const PanelAxes& axes) {
+  double widest = 0;
+  for (int d = axes.LowDecade; d <= axes.HighDecade; ++d)
+    widest = std::max(widest, Raised("10^" + std::to_string(d), TickSize).Width);
+  const double spacing = axes.Width / (axes.HighDecade - axes.LowDecade);
+  int step = 1;
+  while (spacing * step < widest + 6) ++step;
+  return step;
 }
 
 void WriteAxes(const PanelAxes& axes, std::string_view unit, bool conditional, std::ostream& out) {
   const double bottom = axes.Top + axes.Height, right = axes.Left + axes.Width;
-  out << "<g class=\"axes\" stroke=\"#bbbbbb\" stroke-width=\"0.5\">\n";
+  out << "<path class=\"gd\" d=\"";
   for (int d = axes.LowDecade; d <= axes.HighDecade; ++d) {
     const double x = axes.X(std::pow(10.0, d));
-    out << "<line x1=\"" << Num(x) << "\" y1=\"" << Num(axes.Top) << "\" x2=\"" << Num(x) << "\" y2=\"" << Num(bottom)
-        << "\"/>\n";
-    for (int m = 2; m <= 9 && d < axes.HighDecade; ++m) {
-      const double xm = axes.X(m * std::pow(10.0, d));
-      out << "<line x1=\"" << Num(xm) << "\" y1=\"" << Num(bottom - 4) << "\" x2=\"" << Num(xm) << "\" y2=\""
-          << Num(bottom) << "\"/>\n";
-    }
+    out << "M" << Num(x) << " " << Num(axes.Top) << "V" << Num(bottom);
+    for (int m = 2; m <= 9 && d < axes.HighDecade; ++m)
+      out << "M" << Num(axes.X(m * std::pow(10.0, d))) << " " << Num(bottom - 4) << "V" << Num(bottom);
   }
-  for (int i = 0; i <= 5; ++i) {
-    const double y = axes.Y(i / 5.0);
-    out << "<line x1=\"" << Num(axes.Left) << "\" y1=\"" << Num(y) << "\" x2=\"" << Num(right) << "\" y2=\"" << Num(y)
-        << "\"/>\n";
-  }
-  out << "</g>\n<rect x=\"" << Num(axes.Left) << "\" y=\"" << Num(axes.Top) << "\" width=\"" << Num(axes.Width)
-      << "\" height=\"" << Num(axes.Height) << "\" fill=\"none\" stroke=\"#333333\" stroke-width=\"0.8\"/>\n";
-  for (int d = axes.LowDecade; d <= axes.HighDecade; ++d)
-    out << "<text class=\"xtick\" x=\"" << Num(axes.X(std::pow(10.0, d))) << "\" y=\"" << Num(bottom + 13)
-        << "\" text-anchor=\"middle\">" << DecadeText(d) << "</text>\n";
+  for (int i = 1; i < 5; ++i) out << "M" << Num(axes.Left) << " " << Num(axes.Y(i / 5.0)) << "H" << Num(right);
+  out << "\"/>\n<rect class=\"fr\" x=\"" << Num(axes.Left) << "\" y=\"" << Num(axes.Top) << "\" width=\""
+      << Num(axes.Width) << "\" height=\"" << Num(axes.Height) << "\"/>\n";
+  const int step = TickStep(axes);
+  for (int d = axes.LowDecade; d <= axes.HighDecade; d += step)
+    WriteText(out, "xtick m", axes.X(std::pow(10.0, d)), TickBaseline,
+              Raised("10^" + std::to_string(d), TickSize).Markup);
   for (int i = 0; i <= 5; ++i) {
     char label[8];
     std::snprintf(label, sizeof label, "%.1f", i / 5.0);
-    out << "<text class=\"ytick\" x=\"" << Num(axes.Left - 4) << "\" y=\"" << Num(axes.Y(i / 5.0) + 4)
-        << "\" text-anchor=\"end\">" << label << "</text>\n";
+    WriteText(out, "ytick e", axes.Left - 4, axes.Y(i / 5.0) + 3.5, label);
   }
-  out << "<text x=\"" << Num(axes.Left + axes.Width / 2) << "\" y=\"" << Num(bottom + 30)
-      << "\" text-anchor=\"middle\">" << EscapedText(unit) << "</text>\n";
-  const double cy = axes.Top + axes.Height / 2, cx = axes.Left - 40;
-  out << "<text x=\"" << Num(cx) << "\" y=\"" << Num(cy) << "\" text-anchor=\"middle\" transform=\"rotate(-90 "
-      << Num(cx) << " " << Num(cy) << ")\">" << (conditional ? "P(X \xE2\x89\xA5 x | present)" : "P(X \xE2\x89\xA5 x)")
+  WriteText(out, "ax m", axes.Left + axes.Width / 2, UnitBaseline, Raised(unit, TickSize).Markup);
+  const double cy = axes.Top + axes.Height / 2, cx = axes.Left - 36;
+  out << "<text class=\"ax m\" x=\"" << Num(cx) << "\" y=\"" << Num(cy) << "\" transform=\"rotate(-90 " << Num(cx)
+      << " " << Num(cy) << ")\">" << (conditional ? "P(X \xE2\x89\xA5 x | present)" : "P(X \xE2\x89\xA5 x)")
       << "</text>\n";
 }
 
-void WriteCurve(const Drawn& d, const PanelAxes& axes, int index, std::ostream& out) {
-  const std::string_view colour = Palette[index % Palette.size()];
-  out << "<polyline class=\"curve\" data-file=\"" << index << "\" fill=\"none\" stroke=\"" << colour
-      << "\" stroke-width=\"1.6\" points=\"";
-  WritePoints(d.curve, axes, out);
-  out << "\"/>\n";
-  for (std::size_t i = 0; i < FractileProbs.size(); ++i) {
-    const double cx = axes.X(d.fractiles[i]), cy = axes.Y(FractileProbs[i]);
-    out << "<circle class=\"fractile\" data-file=\"" << index << "\" data-label=\"" << FractileLabels[i]
-        << "\" data-value=\"" << ValueText(d.fractiles[i]) << "\" cx=\"" << Num(cx) << "\" cy=\"" << Num(cy)
-        << "\" r=\"3\" fill=\"" << colour << "\"/>\n";
-    out << "<text class=\"fractile-label\" x=\"" << Num(cx + 5) << "\" y=\"" << Num(cy - 4) << "\" fill=\"" << colour
-        << "\" font-size=\"9\">" << FractileLabels[i] << "</text>\n";
-  }
-  const double mx = axes.X(d.quantity.Mean()), bottom = axes.Top + axes.Height;
-  out << "<line class=\"mean\" data-file=\"" << index << "\" data-value=\"" << ValueText(d.quantity.Mean())
-      << "\" x1=\"" << Num(mx) << "\" y1=\"" << Num(bottom) << "\" x2=\"" << Num(mx) << "\" y2=\""
-      << Num(bottom - MeanTickLength) << "\" stroke=\"" << colour << "\" stroke-width=\"2.5\"/>\n";
+std::string CurveClasses(const Look& look) {
+  std::string classes = look.Classes();
+  if (look.Emphasized) classes += " em";
+  if (look.Light) classes += " lt";
+  return classes;
 }
 
-constexpr const char* SimulatedDashes = "6,3";
-
-void WriteSimulatedCurve(const std::vector<CurvePoint>& curve, const PanelAxes& axes, int index, std::ostream& out) {
-  out << "<polyline class=\"simulated\" data-file=\"" << index << "\" fill=\"none\" stroke=\""
-      << Palette[index % Palette.size()] << "\" stroke-width=\"1.4\" stroke-dasharray=\"" << SimulatedDashes
-      << "\" points=\"";
-  WritePoints(curve, axes, out);
-  out << "\"/>\n";
-}
-
-void WritePanel(const std::vector<AggFileCurves>& files, Commodity k, const PlotOptions& options, double left,
-                double top, std::ostream& out) {
-  const bool conditional = options.Conditional;
-  std::vector<Drawn> drawn;
-  std::vector<std::vector<CurvePoint>> curves;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    drawn.push_back(DrawnOf(files[i].Blocks[k], conditional));
-    curves.push_back(drawn.back().curve);
-    if (const SimulatedOverlay* overlay = OverlayOf(options, i)) curves.push_back(overlay->Curves[k]);
-  }
-  PanelAxes axes{left + MarginLeft, top + MarginTop, PanelWidth - MarginLeft - MarginRight,
-                 PanelHeight - MarginTop - MarginBottom};
-  ChooseDecades(curves, axes);
-  out << "<g class=\"panel\" data-commodity=\"" << CommodityTable[k].Option << "\" data-decades=\"" << axes.LowDecade
-      << "," << axes.HighDecade << "\">\n";
-  out << "<text class=\"title\" x=\"" << Num(left + MarginLeft) << "\" y=\"" << Num(top + 18)
-      << "\" font-size=\"13\" font-weight=\"bold\">" << CommodityTable[k].Title << "</text>\n";
-  WriteAxes(axes, QuantityUnit(files.empty() ? '1' : files[0].UnitsCode, k), conditional, out);
-  double noteY = axes.Top + 16;
-  for (std::size_t i = 0; i < drawn.size(); ++i) {
-    const Drawn& d = drawn[i];
+void WriteCurves(const Panel& panel, const std::vector<Look>& looks, const PlotOptions& options, std::ostream& out) {
+  for (std::size_t i = 0; i < panel.Curves.size(); ++i) {
     const SimulatedOverlay* overlay = OverlayOf(options, i);
-    if (overlay && !overlay->Curves[k].empty()) WriteSimulatedCurve(overlay->Curves[k], axes, static_cast<int>(i), out);
-    if (d.quantity.Present()) {
-      WriteCurve(d, axes, static_cast<int>(i), out);
+    if (!overlay || overlay->Curves[panel.K].empty()) continue;
+    std::vector<Point> points;
+    for (const CurvePoint& p : overlay->Curves[panel.K]) points.emplace_back(panel.Axes.X(p.X), panel.Axes.Y(p.P));
+    out << "<polyline class=\"simulated sd " << looks[i].Colour << "\" data-file=\"" << i << "\" points=\"";
+    WritePoints(points, out);
+    out << "\"/>\n";
+  }
+  // Light plays, then the others, the aggregates on top.
+  for (int layer = 0; layer < 3; ++layer)
+    for (const PanelCurve& c : panel.Curves) {
+      const Look& look = looks[c.File];
+      if (c.Points.empty() || (layer == 0) != look.Light || (layer == 2) != look.Emphasized) continue;
+      out << "<polyline class=\"curve " << CurveClasses(look) << "\" data-file=\"" << c.File << "\" points=\"";
+      WritePoints(Simplified(c.Points), out);
+      out << "\"/>\n";
+    }
+}
+
+void WriteMarks(const Panel& panel, const std::vector<Look>& looks, const std::vector<std::size_t>& order,
+                std::ostream& out) {
+  for (auto file = order.rbegin(); file != order.rend(); ++file) {
+    const std::string colour = looks[*file].Colour;
+    for (const PresenceMark& p : panel.Presences)
+      if (p.File == *file)
+        out << "<path class=\"presence " << colour << "\" data-file=\"" << p.File << "\" data-value=\""
+            << ValueText(panel.Curves[p.File].Quantity.WrittenProbability()) << "\" d=\"M" << Num(PlotLeft) << " "
+            << Num(p.Y - 4) << "l" << Num(PresenceDepth) << " 4-" << Num(PresenceDepth) << " 4z\"/>\n";
+    for (const Mark& m : panel.Marks)
+      if (m.File == *file)
+        out << "<circle class=\"" << (m.Kind.FileFractile ? "fractile " : "pmark ") << colour << "\" data-file=\""
+            << m.File << "\" data-label=\"" << m.Kind.Label << "\" data-value=\"" << ValueText(m.Value) << "\" cx=\""
+            << Num(m.X) << "\" cy=\"" << Num(m.Y) << "\" r=\"" << Num(looks[*file].Emphasized ? 3.5 : MarkRadius)
+            << "\"/>\n";
+    for (const MeanMark& m : panel.Means)
+      if (m.File == *file)
+        out << "<path class=\"mean " << colour << "\" data-file=\"" << m.File << "\" data-value=\""
+            << ValueText(panel.Curves[m.File].Quantity.Mean()) << "\" d=\"M" << Num(m.X) << " " << Num(m.Y - MeanHalf)
+            << "l4 4-4 4-4-4z\"/>\n";
+  }
+}
+
+// The point of a box nearest to a mark, where a leader line ends.
+Point NearestOnBox(const TextBox& box, double x, double y) {
+  return {std::clamp(x, box.Left, box.Right), std::clamp(y, box.Top, box.Bottom)};
+}
+
+void WriteLabels(const Panel& panel, const std::vector<Look>& looks, std::ostream& out) {
+  for (const PlacedLabel& label : panel.Labels) {
+    if (label.Leader) {
+      const auto [x, y] = NearestOnBox(label.Box, label.MarkX, label.MarkY);
+      out << "<path class=\"ld\" d=\"M" << Num(label.MarkX) << " " << Num(label.MarkY) << "L" << Num(x) << " " << Num(y)
+          << "\"/>\n";
+    }
+    // The box's baseline: its bottom less the descent.
+    WriteText(out, "lb " + looks[label.File].Colour, label.Box.Left, label.Box.Bottom - 0.25 * LabelSize,
+              EscapedText(label.Text));
+  }
+}
+
+void WriteKey(const Look& look, std::size_t file, double x, double baseline, double fontSize, std::ostream& out) {
+  const double y = baseline - 0.3 * fontSize;
+  out << "<path class=\"sw " << look.Classes() << (look.Emphasized ? " em" : "") << "\" d=\"M" << Num(x) << " "
+      << Num(y) << "h14\"/>\n";
+  WriteText(out, TableClass(fontSize), x + 16, baseline, std::to_string(file + 1));
+}
+
+double WriteTable(const Panel& panel, const Table& table, const std::vector<std::size_t>& tabled,
+                  const std::vector<Look>& looks, const std::vector<MarkKind>& kinds, double top, std::ostream& out) {
+  const std::string size = TableClass(table.FontSize);
+  double baseline = top + RowHeight - 3;
+  for (std::size_t j = 0; j < table.Header.size(); ++j)
+    WriteText(out, size + " e th", table.ColumnRight[j], baseline, EscapedText(table.Header[j]));
+  for (std::size_t file : tabled) {
+    baseline += RowHeight;
+    WriteKey(looks[file], file, RowsLeft, baseline, table.FontSize, out);
+    const std::vector<std::string> cells = RowCells(panel, file, kinds);
+    if (cells.size() == 1) {
+      WriteText(out, size + " absent", RowsLeft + table.KeyWidth + 4, baseline, cells[0]);
       continue;
     }
-    out << "<text class=\"absent\" data-file=\"" << i << "\" x=\"" << Num(axes.Left + axes.Width / 2) << "\" y=\""
-        << Num(noteY) << "\" text-anchor=\"middle\" fill=\"" << Palette[i % Palette.size()] << "\">"
-        << EscapedText(DisplayName(files[i])) << ": not present</text>\n";
-    noteY += 14;
+    for (std::size_t j = 0; j < cells.size(); ++j)
+      WriteText(out, size + " e", table.ColumnRight[j], baseline, cells[j]);
   }
-  out << "</g>\n";
+  return baseline + 3;
 }
 
-// The legend's entries: a file's name, and after it its overlay's label.
-std::size_t LegendEntries(const std::vector<AggFileCurves>& files, const PlotOptions& options) {
-  std::size_t entries = files.size();
-  for (std::size_t i = 0; i < files.size(); ++i) entries += OverlayOf(options, i) != nullptr;
+// --- The legend ---------------------------------------------------------------
+
+struct LegendEntry {
+  std::size_t File;
+  bool Simulated;
+  std::string Text;
+};
+
+std::vector<LegendEntry> LegendEntries(const std::vector<AggFileCurves>& files, const PlotOptions& options,
+                                       const std::vector<std::size_t>& order) {
+  std::vector<LegendEntry> entries;
+  for (std::size_t file : order) {
+    std::string name = DisplayName(files[file]);
+    if (files[file].Role == CurveRole::Aggregate) name += " (aggregate)";
+    entries.push_back({file, false, name});
+    if (const SimulatedOverlay* overlay = OverlayOf(options, file)) entries.push_back({file, true, overlay->Label});
+  }
   return entries;
 }
 
-double LegendHeight(std::size_t entries) { return LegendTop + LegendRow * static_cast<double>(entries + 1); }
+struct LegendLayout {
+  std::size_t Columns = 1, Rows = 0;
+  double ColumnWidth = 0, NumberWidth = 0;
+  double NameWidth = 0;  // the room of a name, which is cut to it
+};
 
-void WriteLegendEntry(std::size_t file, std::size_t row, std::string_view cls, std::string_view dashes,
-                      const std::string& text, std::ostream& out) {
-  const double y = LegendTop + LegendRow * static_cast<double>(row);
-  out << "<line x1=\"" << Num(MarginLeft) << "\" y1=\"" << Num(y + 8) << "\" x2=\"" << Num(MarginLeft + 24)
-      << "\" y2=\"" << Num(y + 8) << "\" stroke=\"" << Palette[file % Palette.size()] << "\" stroke-width=\"2.5\"";
-  if (!dashes.empty()) out << " stroke-dasharray=\"" << dashes << "\"";
-  out << "/>\n<text class=\"" << cls << "\" data-file=\"" << file << "\" x=\"" << Num(MarginLeft + 30) << "\" y=\""
-      << Num(y + 12) << "\">" << EscapedText(text) << "</text>\n";
+// The legend as a table that wraps across the picture, read down its
+// columns: as many columns as its widest entry allows, more (their names
+// cut) where its rows would stand taller than the panels.
+LegendLayout LayOutLegend(const std::vector<LegendEntry>& entries, bool numbered, double panelsHeight) {
+  LegendLayout layout;
+  const double room = PictureWidth - 2 * SideMargin;
+  if (numbered)
+    for (const LegendEntry& e : entries)
+      layout.NumberWidth = std::max(layout.NumberWidth, TextWidth(std::to_string(e.File + 1), LegendSize) + 4);
+  const double fixed = layout.NumberWidth + LegendSwatch + 6;
+  double widest = 0;
+  for (const LegendEntry& e : entries) widest = std::max(widest, TextWidth(e.Text, LegendSize));
+  layout.ColumnWidth = std::min(room, fixed + widest + 4);
+  layout.Columns = std::max<std::size_t>(1, static_cast<std::size_t>(room / layout.ColumnWidth));
+  const auto maxRows = std::max<std::size_t>(1, static_cast<std::size_t>(panelsHeight / LegendRowHeight) - 1);
+  if ((entries.size() + layout.Columns - 1) / layout.Columns > maxRows) {
+    layout.Columns = (entries.size() + maxRows - 1) / maxRows;
+    layout.ColumnWidth = room / static_cast<double>(layout.Columns);
+  }
+  layout.Columns = std::min(layout.Columns, std::max<std::size_t>(1, entries.size()));
+  layout.Rows = (entries.size() + layout.Columns - 1) / layout.Columns;
+  layout.NameWidth = layout.ColumnWidth - fixed - 4;
+  return layout;
 }
 
-void WriteLegend(const std::vector<AggFileCurves>& files, const PlotOptions& options, std::ostream& out) {
+void WriteLegendSwatch(const Look& look, bool simulated, double x, double y, std::ostream& out) {
+  out << "<path class=\"" << (simulated ? "sw sd " + look.Colour : "sw " + look.Classes())
+      << (look.Emphasized && !simulated ? " em" : "") << "\" d=\"M" << Num(x) << " " << Num(y) << "h"
+      << Num(LegendSwatch) << "\"/>\n";
+}
+
+// The shapes of the marks and what they stand for, in a row from x; its bottom.
+double WriteMarksKey(const PlotOptions& options, bool light, double top, std::ostream& out) {
+  const double baseline = top + 10, y = baseline - 3.5;
+  double x = SideMargin;
+  auto item = [&](const std::string& shape, const std::string& text) {
+    const double width = 10 + TextWidth(text, LegendSize);
+    if (x + width > PictureWidth - SideMargin) return;
+    out << shape;
+    WriteText(out, "lg", x + 10, baseline, text);
+    x += width + 16;
+  };
+  item("<circle class=\"a0\" cx=\"" + Num(x + 3) + "\" cy=\"" + Num(y) + "\" r=\"3\"/>\n", "fractiles F95 to F05");
+  if (options.MarkP90P50P10)
+    item("<circle class=\"pmark a0\" cx=\"" + Num(x + 3) + "\" cy=\"" + Num(y) + "\" r=\"3\"/>\n", "P90 and P10");
+  item("<path class=\"a0\" d=\"M" + Num(x + 3) + " " + Num(y - 4) + "l4 4-4 4-4-4z\"/>\n", "mean");
+  if (!options.Conditional)
+    item("<path class=\"a0\" d=\"M" + Num(x) + " " + Num(y - 4) + "l6 4-6 4z\"/>\n",
+         "probability of presence in the file");
+  if (light)
+    item("<path class=\"sw k0 lt\" d=\"M" + Num(x - 2) + " " + Num(y - 2) + "h10\"/>\n<path class=\"sw k1 lt\" d=\"M" +
+             Num(x - 2) + " " + Num(y + 1) + "h10\"/>\n",
+         "plays, drawn light, unmarked");
+  return baseline + 6;
+}
+
+double WriteLegend(const std::vector<LegendEntry>& entries, const LegendLayout& layout, const std::vector<Look>& looks,
+                   bool numbered, double top, std::ostream& out) {
   out << "<g class=\"legend\">\n";
-  std::size_t row = 0;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    WriteLegendEntry(i, row++, "legend-name", "", DisplayName(files[i]), out);
-    if (const SimulatedOverlay* overlay = OverlayOf(options, i))
-      WriteLegendEntry(i, row++, "legend-simulated", SimulatedDashes, overlay->Label, out);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const LegendEntry& e = entries[i];
+    const double x = SideMargin + layout.ColumnWidth * static_cast<double>(i / layout.Rows);
+    const double baseline = top + LegendRowHeight * static_cast<double>(i % layout.Rows) + 10;
+    if (numbered && !e.Simulated)
+      WriteText(out, "lg e", x + layout.NumberWidth - 4, baseline, std::to_string(e.File + 1));
+    const double swatch = x + layout.NumberWidth;
+    WriteLegendSwatch(looks[e.File], e.Simulated, swatch, baseline - 3.5, out);
+    out << "<text class=\"lg " << (e.Simulated ? "legend-simulated" : "legend-name") << "\" data-file=\"" << e.File
+        << "\" x=\"" << Num(swatch + LegendSwatch + 6) << "\" y=\"" << Num(baseline) << "\">"
+        << EscapedText(FittedText(e.Text, layout.NameWidth, LegendSize)) << "</text>\n";
   }
-  out << "<text x=\"" << Num(MarginLeft) << "\" y=\"" << Num(LegendTop + LegendRow * static_cast<double>(row) + 12)
-      << "\" fill=\"#555555\">Points: the fractiles F95 to F05; bar on the axis: the mean.</text>\n";
+  out << "</g>\n";
+  return top + LegendRowHeight * static_cast<double>(layout.Rows);
+}
+
+// The title: the study or play, the run and the date, then which curves these are; its bottom.
+double WriteTitle(const PlotOptions& options, std::ostream& out) {
+  std::string title;
+  for (const std::string& part :
+       {options.Title, options.RunNumber.empty() ? "" : "Run " + options.RunNumber, options.Date})
+    if (!part.empty()) title += (title.empty() ? "" : " \xC2\xB7 ") + part;
+  const double room = PictureWidth - 2 * SideMargin;
+  double baseline = 6;
+  if (!title.empty()) {
+    baseline += TitleSize + 4;
+    WriteText(out, "ttl", SideMargin, baseline, EscapedText(FittedText(title, room / 1.1, TitleSize)));  // bold
+  }
+  baseline += SubtitleSize + 6;
+  WriteText(out, "sub", SideMargin, baseline,
+            options.Conditional
+                ? "Conditional curves: the probability of at least x, given that the quantity is present"
+                : "Unconditional curves: the probability of at least x, zero included");
+  return baseline + 8;
+}
+
+void WritePanel(const std::vector<AggFileCurves>& files, const Panel& panel, const std::vector<Look>& looks,
+                const std::vector<std::size_t>& order, const PlotOptions& options, const Table* table, double left,
+                double top, std::ostream& out) {
+  out << "<g class=\"panel\" data-commodity=\"" << CommodityTable[panel.K].Option << "\" data-decades=\""
+      << panel.Axes.LowDecade << "," << panel.Axes.HighDecade << "\" transform=\"translate(" << Num(left) << " "
+      << Num(top) << ")\">\n";
+  WriteText(out, "pt title", PlotLeft, PlotTop - 9, std::string(CommodityTable[panel.K].Title));
+  WriteAxes(panel.Axes, QuantityUnit(files.empty() ? '1' : files[0].UnitsCode, panel.K), options.Conditional, out);
+  WriteCurves(panel, looks, options, out);
+  WriteMarks(panel, looks, order, out);
+  WriteLabels(panel, looks, out);
+  double rows = RowsTop;
+  if (table) rows = WriteTable(panel, *table, TabledFiles(looks, order), looks, MarkKinds(options), rows, out);
+  for (const Note& note : panel.Notes)
+    WriteText(out, note.Absent ? "nt absent" : "nt", RowsLeft, (rows += RowHeight) - 3, EscapedText(note.Text));
   out << "</g>\n";
 }
 
@@ -249,21 +946,46 @@ void ChooseDecades(const std::vector<std::vector<CurvePoint>>& curves, PanelAxes
 }
 
 void WriteExceedancePanels(const std::vector<AggFileCurves>& files, const PlotOptions& options, std::ostream& out) {
-  std::vector<Commodity> panels = options.Commodities;
-  if (panels.empty()) panels.assign(AggFileBlockOrder.begin(), AggFileBlockOrder.end());
-  const int rows = (static_cast<int>(panels.size()) + Columns - 1) / Columns;
-  const double legend = LegendHeight(LegendEntries(files, options));
-  const double width = PanelWidth * Columns, height = legend + PanelHeight * rows;
-  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"exceedance\" width=\"" << Num(width) << "\" height=\""
-      << Num(height) << "\" viewBox=\"0 0 " << Num(width) << " " << Num(height)
-      << "\" font-family=\"Helvetica, Arial, sans-serif\" font-size=\"11\">\n";
-  out << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-  WriteLegend(files, options, out);
-  for (std::size_t i = 0; i < panels.size(); ++i) {
-    const std::size_t row = i / Columns, column = i % Columns;
-    WritePanel(files, panels[i], options, PanelWidth * static_cast<double>(column),
-               legend + PanelHeight * static_cast<double>(row), out);
+  std::vector<Commodity> commodities = options.Commodities;
+  if (commodities.empty()) commodities.assign(AggFileBlockOrder.begin(), AggFileBlockOrder.end());
+  const std::vector<Look> looks = LooksOf(files);
+  const std::vector<std::size_t> order = LegendOrder(looks);
+  std::vector<Panel> panels = PreparedPanels(files, commodities, options, looks);
+
+  // The values at the marks where every panel has room for them, else in tables.
+  const std::vector<std::size_t> tabled = TabledFiles(looks, order);
+  bool labelled = tabled.size() <= LabelledCurves && tabled.size() == files.size();
+  for (Panel& panel : panels) labelled = labelled && PlaceLabelsInSomeOrder(panel, order);
+  if (!labelled)
+    for (Panel& panel : panels) panel.Labels.clear();
+  const std::vector<MarkKind> kinds = MarkKinds(options);
+  const bool withTable = !labelled && !tabled.empty();
+  const Table table = withTable ? TableLayout(panels, tabled, kinds) : Table{};
+  std::size_t rows = 0;
+  for (Panel& panel : panels) {
+    panel.Notes = PanelNotes(files, panel, looks, order, withTable, options.Conditional);
+    rows = std::max(rows, panel.Notes.size());
   }
+  if (withTable) rows += 1 + tabled.size();
+  const double panelHeight = RowsTop + RowHeight * static_cast<double>(rows) + PanelBottomPadding;
+  const auto panelRows = static_cast<double>((panels.size() + Columns - 1) / Columns);
+
+  std::ostringstream head;
+  double y = WriteTitle(options, head);
+  const std::vector<LegendEntry> entries = LegendEntries(files, options, order);
+  const LegendLayout legend = LayOutLegend(entries, withTable, panelHeight * panelRows);
+  y = WriteLegend(entries, legend, looks, withTable, y, head);
+  y = WriteMarksKey(options, tabled.size() < files.size(), y, head) + 4;
+
+  const double height = y + panelHeight * panelRows;
+  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"exceedance\" width=\"" << Num(PictureWidth)
+      << "\" height=\"" << Num(height) << "\" viewBox=\"0 0 " << Num(PictureWidth) << " " << Num(height)
+      << "\" font-family=\"Helvetica, Arial, sans-serif\" font-size=\"11\">\n<style>" << StyleSheet()
+      << "</style>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
+      << head.str();
+  for (std::size_t i = 0; i < panels.size(); ++i)
+    WritePanel(files, panels[i], looks, order, options, withTable ? &table : nullptr,
+               PanelWidth * static_cast<double>(i % Columns), y + panelHeight * static_cast<double>(i / Columns), out);
   out << "</svg>\n";
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// Exceedance curves as a print-ready SVG picture: one panel per commodity in
-// the aggregation data file's order, the quantity on a logarithmic axis in
-// the files' units, the probability of at least that quantity from 0 to 1;
-// several files overlaid in distinct colours with a legend of their names.
+// Exceedance curves as a print-ready SVG picture: a title, a legend of the
+// files' names, then one panel per commodity in the aggregation data file's
+// order, the quantity on a logarithmic axis in the files' units, the
+// probability of at least that quantity from 0 to 1. Each curve's marked
+// fractiles carry their values, written at the marks where there is room for
+// them all without overlap, else in a table under each panel.
 #include <array>
 #include <optional>
 #include <ostream>
@@ -25,6 +27,13 @@ struct PlotOptions {
   bool Conditional = false;            // the curves given that each quantity is present
   // By file: the overlay drawn beside its curves, none for a file without one or beyond the list.
   std::vector<std::optional<SimulatedOverlay>> Simulated;
+  // The title's parts, each left out when empty: the study or the play, the
+  // run number and the date, as the caller writes them.
+  std::string Title;
+  std::string RunNumber;
+  std::string Date;
+  // P90 and P10 marked beside the file's fractiles F95 to F05 (F50 is P50).
+  bool MarkP90P50P10 = false;
 };
 
 // A list such as "oil,totalgas": the names oil, nagas, adgas, totalgas,
@@ -42,7 +51,10 @@ struct PanelAxes {
 // The decades that hold every point of the curves (at least one decade).
 void ChooseDecades(const std::vector<std::vector<CurvePoint>>& curves, PanelAxes& axes);
 
-// The picture of the files' curves as one <svg> element (for a page).
+// The picture of the files' curves as one <svg> element (for a page). Up to
+// 24 plays are told apart by colour and line style, each with its marks;
+// beyond that the plays are drawn light and unmarked under the aggregates
+// and named files.
 void WriteExceedancePanels(const std::vector<AggFileCurves>& files, const PlotOptions& options, std::ostream& out);
 // A stand-alone SVG file of the files' curves.
 void WriteExceedanceSvg(const std::vector<AggFileCurves>& files, const PlotOptions& options, std::ostream& out);

@@ -7,10 +7,13 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "pictures/exceedance_svg.h"
+#include "pictures/picture_files.h"
 #include "pictures/report_page.h"
 #include "pictures/svg_reading.h"
 #include "support/test_support.h"
@@ -139,19 +142,155 @@ TEST(BrowserRender, PictureRendersWithItsPointsOnTheCurves) {
   const std::string oil = PanelOf(dom.out, "oil");
   const std::vector<std::string> curves = ElementsOfClass(oil, "curve");
   ASSERT_EQ(curves.size(), 2u);
+  // F25 and F05 of each file: their F95 to F50 are zero, off the log axis.
   const std::vector<std::string> points = ElementsOfClass(oil, "fractile");
-  ASSERT_EQ(points.size(), 10u);
+  ASSERT_EQ(points.size(), 4u);
   for (const std::string& point : points)
     EXPECT_LE(DistanceToPolyline(PolylinePoints(curves[0]), NumberAttribute(point, "cx"), NumberAttribute(point, "cy")),
               1.0);
 
   const std::string png = folder.HostPath("curves.png");
-  ExpectNoConsoleErrors(Chromium(folder, "--screenshot=" + png + " --window-size=760,1066", path));
+  ExpectNoConsoleErrors(Chromium(folder, "--screenshot=" + png + " --window-size=760,1065", path));
   int width = 0, height = 0;
   const long inked = InkedPixels(png, width, height);
   EXPECT_EQ(width, 760);
-  EXPECT_EQ(height, 1066);
+  EXPECT_EQ(height, 1065);
   EXPECT_GT(inked, width * height / 50);
 }
+
+// A box as the browser lays it out, and the text it holds.
+struct RenderedBox {
+  std::string kind;  // svg, frame or text
+  double left = 0, top = 0, right = 0, bottom = 0;
+  std::string text;
+};
+
+// The boxes of the picture, of each panel's plotting frame and of every text,
+// as Chromium lays them out with its fonts: a page that holds the picture and
+// writes them into itself.
+std::vector<RenderedBox> RenderedBoxes(const TempFolder& folder, const std::string& svg, const std::string& name) {
+  const std::string page =
+      "<!DOCTYPE html><html><body style=\"margin:0\">" + svg.substr(svg.find("<svg")) +
+      "<pre id=\"boxes\"></pre><script>\n"
+      "const lines = [];\n"
+      "const add = (kind, e) => { const r = e.getBoundingClientRect();\n"
+      "  lines.push([kind, r.left, r.top, r.right, r.bottom].join(' ') + ' ' + (kind == 'text' ? e.textContent : ''));"
+      " };\n"
+      "const svg = document.querySelector('svg'); add('svg', svg);\n"
+      "svg.querySelectorAll('rect.fr').forEach(e => add('frame', e));\n"
+      "svg.querySelectorAll('text').forEach(e => add('text', e));\n"
+      "document.getElementById('boxes').textContent = lines.join('\\n');\n"
+      "</script></body></html>\n";
+  const std::string path = folder.HostPath(name);
+  Save(path, page);
+  const BrowserOutput dom = Chromium(folder, "--dump-dom", path);
+  ExpectNoConsoleErrors(dom);
+  const std::size_t start = dom.out.find("<pre id=\"boxes\">"), end = dom.out.find("</pre>", start);
+  EXPECT_NE(start, std::string::npos);
+  std::vector<RenderedBox> boxes;
+  if (start == std::string::npos) return boxes;
+  std::istringstream lines(dom.out.substr(start + 16, end - start - 16));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    RenderedBox box;
+    words >> box.kind >> box.left >> box.top >> box.right >> box.bottom;
+    std::getline(words, box.text);
+    boxes.push_back(box);
+  }
+  return boxes;
+}
+
+bool Apart(const RenderedBox& a, const RenderedBox& b, double slack) {
+  return a.right - slack <= b.left || b.right - slack <= a.left || a.bottom - slack <= b.top ||
+         b.bottom - slack <= a.top;
+}
+
+bool Within(const RenderedBox& inner, const RenderedBox& outer, double slack) {
+  return inner.left >= outer.left - slack && inner.right <= outer.right + slack && inner.top >= outer.top - slack &&
+         inner.bottom <= outer.bottom + slack;
+}
+
+// A copy of the pictures for a reader's eye where ZK_KEEP_PICTURES names a folder.
+void Keep(const std::string& path) {
+  if (const char* keep = std::getenv("ZK_KEEP_PICTURES"))
+    std::filesystem::copy_file(path, std::string(keep) + "/" + std::filesystem::path(path).filename().string(),
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+struct ManyFilesCase {
+  const char* name;
+  std::vector<AggFileCurves> (*files)();
+  bool conditional;
+  bool withPMarks;
+  bool oilOnly = false;  // one panel under the legend
+};
+
+void PrintTo(const ManyFilesCase& c, std::ostream* out) { *out << c.name; }
+
+class BrowserPlot : public testing::TestWithParam<ManyFilesCase> {};
+
+// With the browser's own fonts, no two texts of the plot overlap, none leaves
+// the picture and none is struck through by a panel's frame; the plot renders
+// at a desktop's and a phone's width.
+TEST_P(BrowserPlot, TextsStandApartWithTheBrowsersFonts) {
+  if (!HaveChromium())
+    GTEST_SKIP() << "chromium is not installed (scripts/install-deps installs it): browser check skipped";
+  TempFolder folder;
+  PlotOptions options;
+  options.Conditional = GetParam().conditional;
+  options.MarkP90P50P10 = GetParam().withPMarks;
+  if (GetParam().oilOnly) options.Commodities = {Oil};
+  options.Title = "BASIN STUDY 1991";
+  options.RunNumber = "7";
+  options.Date = "1991-09-30";
+  std::ostringstream svg;
+  WriteExceedanceSvg(GetParam().files(), options, svg);
+  const std::string name = GetParam().name;
+  Save(folder.HostPath(name + ".svg"), svg.str());
+  Keep(folder.HostPath(name + ".svg"));
+
+  const std::vector<RenderedBox> boxes = RenderedBoxes(folder, svg.str(), name + ".html");
+  ASSERT_GT(boxes.size(), 20u);
+  ASSERT_EQ(boxes[0].kind, "svg");
+  std::vector<RenderedBox> texts, frames;
+  for (const RenderedBox& box : boxes) {
+    if (box.kind == "text") texts.push_back(box);
+    if (box.kind == "frame") frames.push_back(box);
+  }
+  EXPECT_EQ(frames.size(), GetParam().oilOnly ? 1u : 7u);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_TRUE(Within(texts[i], boxes[0], 0.01)) << texts[i].text;
+    for (const RenderedBox& frame : frames)
+      EXPECT_TRUE(Within(texts[i], frame, -0.5) || Apart(texts[i], frame, 0)) << texts[i].text << " on a frame";
+    for (std::size_t j = i + 1; j < texts.size(); ++j)
+      EXPECT_TRUE(Apart(texts[i], texts[j], 0.5)) << "\"" << texts[i].text << "\" and \"" << texts[j].text << "\"";
+  }
+
+  const int height = static_cast<int>(std::ceil(boxes[0].bottom));
+  for (int width : {1200, 390}) {
+    const std::string png = folder.HostPath(name + "-" + std::to_string(width) + ".png");
+    ExpectNoConsoleErrors(Chromium(folder,
+                                   "--hide-scrollbars --screenshot=" + png + " --window-size=" + std::to_string(width) +
+                                       "," + std::to_string(height),
+                                   folder.HostPath(name + ".svg")));
+    int w = 0, h = 0;
+    EXPECT_GT(InkedPixels(png, w, h), static_cast<long>(w) * h / 50) << png;
+    Keep(png);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BrowserPlot,
+                         testing::Values(ManyFilesCase{"one", OnePlay, false, false},
+                                         ManyFilesCase{"one-with-p-marks", OnePlay, false, true},
+                                         ManyFilesCase{"seven", SevenFiles, false, false},
+                                         ManyFilesCase{"seven-conditional", SevenFiles, true, false},
+                                         ManyFilesCase{"seven-with-p-marks", SevenFiles, false, true},
+                                         ManyFilesCase{"hundred", HundredPlaysAndAggregate, false, false},
+                                         ManyFilesCase{"hundred-oil", HundredPlaysAndAggregate, false, false, true}),
+                         [](const testing::TestParamInfo<ManyFilesCase>& param) {
+                           std::string name = param.param.name;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
 
 }  // namespace

@@ -350,7 +350,8 @@ TEST_F(ZirkatoolTest, PlotWritesThePanelsOfTheFilesOverlaid) {
   std::vector<std::string> basinOil;
   for (const std::string& point : ElementsOfClass(PanelOf(svg, "oil"), "fractile"))
     if (Attribute(point, "data-file") == "1") basinOil.push_back(Attribute(point, "data-value"));
-  EXPECT_EQ(basinOil, (std::vector<std::string>{"0", "14.0927", "25.6193", "51.4773", "100.332"}));
+  // F95 is zero: no point on the log axis for it.
+  EXPECT_EQ(basinOil, (std::vector<std::string>{"14.0927", "25.6193", "51.4773", "100.332"}));
   EXPECT_EQ(svg.find("| present"), std::string::npos);
 
   // Two panels in the order asked, the curves given presence; the same bytes each time.
@@ -466,9 +467,10 @@ TEST_F(ZirkatoolTest, ReportWithCheckDrawsTheSimulatedCurvesAndListsTheFlags) {
   EXPECT_NE(sections[2].find("An aggregation data file holds no model to simulate: no Monte Carlo check."),
             std::string::npos);
 
-  // The play's oil panel (one file and its simulation in the legend: the plot
-  // from x = 58, 306 wide, from y = 12 + 18 x 3 + 30 = 96, 178 high): the
-  // point of P = j / 200 at the order statistic of its rank, zero at the left edge.
+  // The play's oil panel (the plot from x = 58, 306 wide, from y = 28, 178
+  // high, in the panel's own coordinates, which are written with one
+  // decimal): the point of P = j / 200 at the order statistic of its rank,
+  // zero at the left edge.
   const std::string oilPanel = PanelOf(sections[0], "oil");
   const std::string decades = Attribute(oilPanel, "data-decades");
   const int low = std::stoi(decades), high = std::stoi(decades.substr(decades.find(',') + 1));
@@ -479,8 +481,8 @@ TEST_F(ZirkatoolTest, ReportWithCheckDrawsTheSimulatedCurvesAndListsTheFlags) {
     const double x = sorted[static_cast<std::size_t>(rank - 1)];
     const Vertex& point = oil[static_cast<std::size_t>(199 - j)];
     const double expectedX = x <= 0 ? 58 : 58 + 306 * std::clamp((std::log10(x) - low) / (high - low), 0.0, 1.0);
-    EXPECT_NEAR(point.first, expectedX, 0.006) << j;
-    EXPECT_NEAR(point.second, 96 + 178 * (1 - j / 200.0), 0.006) << j;
+    EXPECT_NEAR(point.first, expectedX, 0.051) << j;
+    EXPECT_NEAR(point.second, 28 + 178 * (1 - j / 200.0), 0.051) << j;
   }
 
   // The flags are the check's, for the same seed and trials, one row each.
