@@ -42,7 +42,8 @@ void CountFractilesBySweep(benchmark::State& state) {
   SilentProgress progress;
   SevenCounts out{};
   for (auto _ : state) {
-    NumAccumFractiles(c.counts, c.x, 1, out, progress);
+    CountFractileMemo memo;
+    NumAccumFractiles(c.counts, c.x, 1, out, progress, memo);
     benchmark::DoNotOptimize(out);
   }
   SevenCounts swept{};

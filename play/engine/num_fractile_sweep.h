@@ -35,3 +35,9 @@ bool SweepCountSums(const SevenCounts& counts, double x, SweptSums& swept);
 // out untouched, when the sweep cannot vouch for that: where SweepCountSums
 // gives up, or where a sum lies within its bound of a threshold.
 bool SweepNumFractiles(const SevenCounts& counts, double x, SevenCounts& out);
+
+// F95 .. F05 of the commodity's count into slots 1 to 5 (the other slots
+// untouched), exactly as NumFractileSearch finds them, for 0 < x < 1: from
+// the sweep where its bound settles a threshold, from the searches' own
+// arithmetic replayed for the counts that decide elsewhere.
+void FindNumFractiles(const SevenCounts& counts, double x, SevenCounts& out);

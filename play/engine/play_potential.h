@@ -50,12 +50,25 @@ std::int16_t NumFractileSearch(CountCumulation& cumulation, double threshold, in
 // The five searches, one step at a time, each step shown: the count fractiles
 // F95 .. F05 unscaled into slots 1 to 5, for 0 < x < 1.
 void StepwiseNumFractiles(const SevenCounts& counts, double x, SevenCounts& out, AssessmentProgress& progress);
+// The count fractiles found so far in one assessment, by counts and
+// probability: commodities that share both (associated-dissolved gas and its
+// NGL have oil's probability) find them once.
+struct CountFractileMemo {
+  struct Entry {
+    SevenCounts counts;
+    double x;
+    SevenCounts fractiles;  // F95 .. F05 in slots 1 to 5, unscaled
+  };
+  std::vector<Entry> entries;
+};
+
 // Count fractiles F95 .. F05 into slots 1 to 5 (all seven slots when x = 1),
-// those of the searches, found by SweepNumFractiles where it vouches for
-// them and by the searches elsewhere. The progress sink sees every step of
-// the searches, or from the sweep only the counter the searches end on.
+// those of the searches, found by FindNumFractiles (or taken from the memo,
+// where an earlier commodity found them) for 0 < x < 1 and by the searches
+// for any other x. The progress sink sees only the counter the searches end
+// on, or every step of the searches where they run.
 void NumAccumFractiles(const SevenCounts& counts, double x, double scale, SevenCounts& out,
-                       AssessmentProgress& progress);
+                       AssessmentProgress& progress, CountFractileMemo& memo);
 
 double SumPowers(double x, std::int16_t a, std::int16_t b);
 // The probability of at least one accumulation of the commodity.

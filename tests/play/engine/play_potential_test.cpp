@@ -231,7 +231,8 @@ TEST(NumAccumFractiles, TableOfCases) {
   for (const FractileCase& c : TableCases) {
     RecordingProgress progress;
     SevenCounts out = {-1, -1, -1, -1, -1, -1, -1};
-    NumAccumFractiles(c.n, c.x, 1, out, progress);
+    CountFractileMemo memo;
+    NumAccumFractiles(c.n, c.x, 1, out, progress, memo);
     EXPECT_EQ(out, c.expected) << c.n[6] << " " << c.x;
     EXPECT_EQ(progress.counters, std::vector<int>{c.finalCounter}) << c.n[6] << " " << c.x;
   }
@@ -253,7 +254,8 @@ TEST(NumAccumFractiles, EveryAccumulationOfTheKind) {
   RecordingProgress progress;
   const SevenCounts n = {1, 2, 4, 8, 16, 32, 64};
   SevenCounts out{};
-  NumAccumFractiles(n, 1, 1, out, progress);
+  CountFractileMemo memo;
+  NumAccumFractiles(n, 1, 1, out, progress, memo);
   EXPECT_EQ(out, n);
   EXPECT_TRUE(progress.counters.empty());
 }
@@ -261,9 +263,10 @@ TEST(NumAccumFractiles, EveryAccumulationOfTheKind) {
 TEST(NumAccumFractiles, ScaledAndRoundedHalfAwayFromZero) {
   SilentProgress progress;
   SevenCounts out{};
-  NumAccumFractiles({1, 2, 4, 8, 16, 32, 64}, 0.3, 0.5, out, progress);  // 0 1 2 5 11 halved
+  CountFractileMemo memo;
+  NumAccumFractiles({1, 2, 4, 8, 16, 32, 64}, 0.3, 0.5, out, progress, memo);  // 0 1 2 5 11 halved
   EXPECT_EQ(out, (SevenCounts{0, 0, 1, 1, 3, 6, 0}));
-  NumAccumFractiles({1, 2, 4, 8, 16, 32, 64}, 0.3, 2, out, progress);
+  NumAccumFractiles({1, 2, 4, 8, 16, 32, 64}, 0.3, 2, out, progress, memo);  // the same, from the memo
   EXPECT_EQ(out, (SevenCounts{0, 0, 2, 4, 10, 22, 0}));
 }
 
@@ -368,7 +371,8 @@ TEST(SweepNumFractiles, SeededCorpusAgainstTheSearches) {
 
       RecordingProgress shown;
       SevenCounts out = {-1, -1, -1, -1, -1, -1, -1};
-      NumAccumFractiles(n, x, 1, out, shown);
+      CountFractileMemo memo;
+      NumAccumFractiles(n, x, 1, out, shown, memo);
       EXPECT_EQ(out, expected);
       const int lastShown = shown.counters.empty() ? 0 : shown.counters.back();
       EXPECT_EQ(lastShown, finalCounter);
@@ -413,15 +417,17 @@ TEST(SweepNumFractiles, GivesUpWhereASumMeetsAThreshold) {
   EXPECT_FALSE(SweepNumFractiles(n, hi, out));
   EXPECT_EQ(out, (SevenCounts{-1, -1, -1, -1, -1, -1, -1}));
 
-  // NumAccumFractiles then runs the searches, every step shown.
+  // NumAccumFractiles then replays the searches' own sums: their fractiles,
+  // and the counter the searches end on (every one of their steps).
   for (double x : {lo, hi}) {
     RecordingProgress stepwise, shown;
     SevenCounts expected{}, found{};
     StepwiseNumFractiles(n, x, expected, stepwise);
-    NumAccumFractiles(n, x, 1, found, shown);
+    CountFractileMemo memo;
+    NumAccumFractiles(n, x, 1, found, shown, memo);
     EXPECT_EQ(found, expected);
-    EXPECT_EQ(shown.counters, stepwise.counters);
-    EXPECT_EQ(shown.counters.size(),
+    EXPECT_EQ(shown.counters, std::vector<int>{stepwise.counters.back()});
+    EXPECT_EQ(stepwise.counters.size(),
               static_cast<std::size_t>(expected[1] + expected[2] + expected[3] + expected[4] + expected[5]));
   }
 }
@@ -437,7 +443,8 @@ TEST(SweepNumFractiles, GivesUpOutsideItsBounds) {
   // The searches take over: at x = 1e-300 every count of the commodity is 0
   // (the probability of none is 1 to the last bit), with no step to show.
   RecordingProgress progress;
-  NumAccumFractiles({1, 2, 4, 8, 16, 32, 64}, 1e-300, 1, out, progress);
+  CountFractileMemo memo;
+  NumAccumFractiles({1, 2, 4, 8, 16, 32, 64}, 1e-300, 1, out, progress, memo);
   EXPECT_EQ(out, (SevenCounts{-1, 0, 0, 0, 0, 0, -1}));
   EXPECT_TRUE(progress.counters.empty());
 }
