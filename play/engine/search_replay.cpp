@@ -205,7 +205,7 @@ double NoneSum(const Row& row, int first, int last) {
 // last place of its weighted term enter as a range.
 SumRange ProbNumEqualsRange(int m, const SevenCounts& counts, double x) {
   const Row row{m, x, std::log(1 - x)};
-  thread_local Window window;
+  Window window;
   std::array<IntervalTerms, 6> parts;
   double largest = 0;  // the largest weighted term, at least
   for (int i = 0; i <= 5; ++i) {
@@ -252,16 +252,8 @@ SumRange ProbNumEqualsRange(int m, const SevenCounts& counts, double x) {
 namespace {
 
 constexpr int MaxCount = 32767;
-// Below this a sum may stay a range: the ranges that terms near the smallest
-// doubles bring are so narrow that they vanish once the sum grows past it.
-constexpr double TinyRegion = 0x1p-900;
 
-// The searches' terms and cumulative sums for the counts 0 .. size - 1.
-struct Replay {
-  std::vector<SumRange> terms, sums;
-};
-
-void AddTerm(Replay& r, SumRange term) {
+void AddTerm(ReplayedSums& r, SumRange term) {
   const SumRange before = r.sums.empty() ? SumRange{} : r.sums.back();
   r.terms.push_back(term);
   r.sums.push_back({before.lo + term.lo, before.hi + term.hi});
@@ -274,7 +266,7 @@ SumRange ExactTerm(const SevenCounts& counts, double x, std::size_t m) {
 
 // Settles the last sum: with the searches' own ProbNumEquals for every
 // unsettled term after the last settled sum.
-void SettleLastSum(const SevenCounts& counts, double x, Replay& r) {
+void SettleLastSum(const SevenCounts& counts, double x, ReplayedSums& r) {
   std::size_t from = r.sums.size() - 1;
   while (from > 0 && !r.sums[from - 1].Settled()) --from;
   const std::vector<SumRange> terms(r.terms.begin() + static_cast<std::ptrdiff_t>(from), r.terms.end());
@@ -284,15 +276,16 @@ void SettleLastSum(const SevenCounts& counts, double x, Replay& r) {
     AddTerm(r, terms[j].Settled() ? terms[j] : ExactTerm(counts, x, from + j));
 }
 
-// Extends the replay to the count last, every sum from TinyRegion on
-// settled: where the two ends of a term's range round to different sums, the
+}  // namespace
+
+// Where the two ends of a term's range round to different sums, the
 // searches' own ProbNumEquals settles the term (and, where that is not
 // enough, those before it).
-void ExtendSums(const SevenCounts& counts, double x, int last, Replay& r) {
+void ReplaySums(const SevenCounts& counts, double x, int last, ReplayedSums& r) {
   for (std::size_t m = r.terms.size(); static_cast<int>(m) <= last; ++m) {
-    const SumRange term = ProbNumEqualsRange(static_cast<int>(m), counts, x);
+    const SumRange term = r.termRanges(static_cast<int>(m), counts, x);
     AddTerm(r, term);
-    if (r.sums.back().Settled() || r.sums.back().hi < TinyRegion) continue;
+    if (r.sums.back().Settled() || r.sums.back().hi < SettledFrom) continue;
     if (!term.Settled()) {
       r.terms.pop_back();
       r.sums.pop_back();
@@ -302,10 +295,8 @@ void ExtendSums(const SevenCounts& counts, double x, int last, Replay& r) {
   }
 }
 
-}  // namespace
-
 void SettleCrossings(const SevenCounts& counts, double x, const std::array<Crossing, 5>& crossings, SevenCounts& out) {
-  Replay r;
+  ReplayedSums r;
   std::size_t n = 0;
   for (std::size_t s = 0; s < crossings.size(); ++s) {
     const Crossing& crossing = crossings[s];
@@ -314,13 +305,13 @@ void SettleCrossings(const SevenCounts& counts, double x, const std::array<Cross
       continue;
     }
     // The first count whose sum is not below the threshold, as the search
-    // stops (every sum that can reach a threshold is settled); the sweep
-    // found that the sum of crossing.last surely reaches it.
+    // stops (every sum that can reach a threshold is settled), from where
+    // the search before it stopped; the sweep found that the sum of
+    // crossing.last surely reaches it.
     const double threshold = NumCumProbs[s];
     const int limit = crossing.last >= 0 ? crossing.last : MaxCount;
-    n = std::max(n, static_cast<std::size_t>(crossing.first));
     for (;; ++n) {
-      if (n >= r.sums.size()) ExtendSums(counts, x, std::min(limit, static_cast<int>(n) + 63), r);
+      if (n >= r.sums.size()) ReplaySums(counts, x, std::min(limit, static_cast<int>(n) + 63), r);
       if (static_cast<int>(n) >= limit || !(r.sums[n].lo < threshold)) break;
     }
     out[s + 1] = static_cast<std::int16_t>(n);

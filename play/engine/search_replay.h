@@ -33,6 +33,26 @@ struct SumRange {
 // not fall; lo == hi in nearly every case.
 SumRange ProbNumEqualsRange(int m, const SevenCounts& counts, double x);
 
+// A source of ProbNumEquals' ranges for one count: ProbNumEqualsRange (tests
+// pass wider ones).
+using TermRanges = SumRange (*)(int m, const SevenCounts& counts, double x);
+
+// From this size on every replayed sum is settled. Below it a sum may stay a
+// range: the ranges that terms near the smallest doubles bring are so narrow
+// that they close once the sum grows past it.
+constexpr double SettledFrom = 0x1p-900;
+
+// The searches' terms ProbNumEquals(m) and cumulative sums for the counts
+// m = 0 .. terms.size() - 1, as ranges.
+struct ReplayedSums {
+  TermRanges termRanges = ProbNumEqualsRange;
+  std::vector<SumRange> terms, sums;
+};
+
+// Extends the replay to the count last, each sum settled from SettledFrom
+// on: the searches' own double.
+void ReplaySums(const SevenCounts& counts, double x, int last, ReplayedSums& r);
+
 // Where the search for one of the five thresholds stops, as far as the sweep
 // could tell: between first and last (inclusive), last = -1 where it cannot
 // say.
