@@ -270,6 +270,34 @@ TEST(NumAccumFractiles, ScaledAndRoundedHalfAwayFromZero) {
   EXPECT_EQ(out, (SevenCounts{0, 0, 2, 4, 10, 22, 0}));
 }
 
+TEST(NumAccumFractiles, MemoByCountsAndProbability) {
+  // The first call finds 0 1 2 5 11 (the table above) and keeps them; a call
+  // with the same counts and probability takes the memo's fractiles as they
+  // are (here ones planted to tell them apart) and shows their sum; the next
+  // double of x, or one count more, is found anew.
+  const SevenCounts n = {1, 2, 4, 8, 16, 32, 64}, more = {1, 2, 4, 8, 16, 32, 65};
+  CountFractileMemo memo;
+  RecordingProgress progress;
+  SevenCounts out{};
+  NumAccumFractiles(n, 0.3, 1, out, progress, memo);
+  EXPECT_EQ(out, (SevenCounts{0, 0, 1, 2, 5, 11, 0}));
+  ASSERT_EQ(memo.entries.size(), 1u);
+  memo.entries[0].fractiles = {0, 7, 7, 7, 7, 7, 0};
+  NumAccumFractiles(n, 0.3, 2, out, progress, memo);
+  EXPECT_EQ(out, (SevenCounts{0, 14, 14, 14, 14, 14, 0}));
+  NumAccumFractiles(n, std::nextafter(0.3, 1.0), 1, out, progress, memo);
+  EXPECT_EQ(out, (SevenCounts{0, 0, 1, 2, 5, 11, 0}));
+  NumAccumFractiles(more, 0.3, 1, out, progress, memo);
+  SevenCounts searched{};
+  StepwiseNumFractiles(more, 0.3, searched, progress);
+  EXPECT_EQ(out, searched);
+  EXPECT_EQ(memo.entries.size(), 3u);
+  const int steps = searched[1] + searched[2] + searched[3] + searched[4] + searched[5];
+  std::vector<int> shown = {19, 35, 19, steps};
+  for (int step = 1; step <= steps; ++step) shown.push_back(step);  // the searches' own steps
+  EXPECT_EQ(progress.counters, shown);
+}
+
 TEST(NumFractileSearch, SharedSumsGiveTheSeparateSearches) {
   // Five searches that each sum from their own start give the same counts as
   // the searches of one call, which share the sums.
