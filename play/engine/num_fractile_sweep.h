@@ -11,7 +11,8 @@
 // K x carries weight, and one row follows from the one before by a single
 // multiplication per count. The sweep carries a rigorous bound on how far its
 // sums can lie from those of the searches; where a sum lies within that bound
-// of a threshold it gives up, and the searches decide.
+// of a threshold it leaves the decision to the searches' own sums, replayed
+// for the counts that decide (search_replay.h).
 #include <vector>
 
 #include "play/engine/assessment_records.h"

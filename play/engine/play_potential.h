@@ -48,7 +48,8 @@ struct CountCumulation {
 std::int16_t NumFractileSearch(CountCumulation& cumulation, double threshold, int& counter,
                                AssessmentProgress& progress);
 // The five searches, one step at a time, each step shown: the count fractiles
-// F95 .. F05 unscaled into slots 1 to 5, for 0 < x < 1.
+// F95 .. F05 unscaled into slots 1 to 5. They define the count fractiles;
+// FindNumFractiles gives their results at a small part of their cost.
 void StepwiseNumFractiles(const SevenCounts& counts, double x, SevenCounts& out, AssessmentProgress& progress);
 // The count fractiles found so far in one assessment, by counts and
 // probability: commodities that share both (associated-dissolved gas and its

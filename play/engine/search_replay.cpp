@@ -1,7 +1,9 @@
 #include "play/engine/search_replay.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "play/engine/geologic_moments.h"
 #include "play/engine/play_potential.h"
@@ -252,6 +254,29 @@ SumRange ProbNumEqualsRange(int m, const SevenCounts& counts, double x) {
 namespace {
 
 constexpr int MaxCount = 32767;
+// The term ranges of a block of at least this many counts are shared out to
+// threads, BlockCounts counts at a time; each is a function of its count
+// alone, so the result is the same on any number of threads.
+constexpr int ThreadedBlock = 512;
+constexpr int BlockCounts = 16;
+constexpr unsigned MostThreads = 8;
+
+std::vector<SumRange> BlockTermRanges(TermRanges ranges, const SevenCounts& counts, double x, int first, int last) {
+  std::vector<SumRange> block(static_cast<std::size_t>(std::max(last - first + 1, 0)));
+  std::atomic<int> next{first};
+  auto work = [&] {
+    for (int from; (from = next.fetch_add(BlockCounts)) <= last;)
+      for (int m = from; m <= std::min(last, from + BlockCounts - 1); ++m)
+        block[static_cast<std::size_t>(m - first)] = ranges(m, counts, x);
+  };
+  const unsigned threads =
+      block.size() >= ThreadedBlock ? std::clamp(std::thread::hardware_concurrency(), 1u, MostThreads) : 1;
+  std::vector<std::thread> helpers;
+  for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(work);
+  work();
+  for (std::thread& helper : helpers) helper.join();
+  return block;
+}
 
 void AddTerm(ReplayedSums& r, SumRange term) {
   const SumRange before = r.sums.empty() ? SumRange{} : r.sums.back();
@@ -282,8 +307,10 @@ void SettleLastSum(const SevenCounts& counts, double x, ReplayedSums& r) {
 // searches' own ProbNumEquals settles the term (and, where that is not
 // enough, those before it).
 void ReplaySums(const SevenCounts& counts, double x, int last, ReplayedSums& r) {
+  const int first = static_cast<int>(r.terms.size());
+  const std::vector<SumRange> block = BlockTermRanges(r.termRanges, counts, x, first, last);
   for (std::size_t m = r.terms.size(); static_cast<int>(m) <= last; ++m) {
-    const SumRange term = r.termRanges(static_cast<int>(m), counts, x);
+    const SumRange term = block[m - static_cast<std::size_t>(first)];
     AddTerm(r, term);
     if (r.sums.back().Settled() || r.sums.back().hi < SettledFrom) continue;
     if (!term.Settled()) {
@@ -310,8 +337,11 @@ void SettleCrossings(const SevenCounts& counts, double x, const std::array<Cross
     // crossing.last surely reaches it.
     const double threshold = NumCumProbs[s];
     const int limit = crossing.last >= 0 ? crossing.last : MaxCount;
+    // The sums below crossing.first surely stay below the threshold: they
+    // are replayed in one block with the first candidates.
     for (;; ++n) {
-      if (n >= r.sums.size()) ReplaySums(counts, x, std::min(limit, static_cast<int>(n) + 63), r);
+      if (n >= r.sums.size())
+        ReplaySums(counts, x, std::min(limit, std::max(static_cast<int>(n), crossing.first) + 63), r);
       if (static_cast<int>(n) >= limit || !(r.sums[n].lo < threshold)) break;
     }
     out[s + 1] = static_cast<std::int16_t>(n);

@@ -17,7 +17,9 @@
 // Every value is a range [lo, hi] of doubles that holds the searches' own
 // double: every operation of the searches is monotone in its operands, so
 // the same operations on the low and on the high ends bound it. Where no
-// skipped term can change a value, lo == hi and it is that value.
+// skipped term can change a value, lo == hi and it is that value. Long
+// blocks of counts are shared out to threads; each term depends on its count
+// alone, so the results do not depend on their number.
 #include <array>
 #include <cstdint>
 #include <vector>
