@@ -291,7 +291,7 @@ double RowTermError(const Sweep& s, int k) {
   const double mean = k * s.x;
   const double h = std::max(std::abs(first - mean), std::abs(last - mean)) + 1;
   const double least = std::min(s.row[first], s.row[last]);
-  const double d = (least > 1e-300 ? -std::log(least) + 0.01 : 700) + 6.5;
+  const double d = (least > 1e-300 ? -std::log(least) + 0.01 : 770) + 6.5;
   return Unit * (3.03 * k + 5 * (2 * h + d) + 40);
 }
 

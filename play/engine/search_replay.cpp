@@ -204,7 +204,8 @@ double NoneSum(const Row& row, int first, int last) {
 
 // The interval of the largest term decides which others are too small to
 // matter: those whose whole sum, weighted, lies far below half a unit in the
-// last place of its weighted term enter as a range.
+// last place of its weighted term enter as a range. For count 0 every
+// interval's sum is formed exactly.
 SumRange ProbNumEqualsRange(int m, const SevenCounts& counts, double x) {
   const Row row{m, x, std::log(1 - x)};
   Window window;
@@ -214,9 +215,7 @@ SumRange ProbNumEqualsRange(int m, const SevenCounts& counts, double x) {
     const double p = IntervalProbs[i];
     if (counts[i] == counts[i + 1]) {
       largest = std::max(largest, p * Term(counts[i], m, x));
-    } else if (m == 0) {
-      largest = HUGE_VAL;
-    } else {
+    } else if (m > 0) {
       parts[i] = SplitInterval(row, counts[i], counts[i + 1] - 1);
       const double width = counts[i + 1] - counts[i];
       largest = std::max(largest, p * (std::max(parts[i].special, parts[i].peakTerm) / width));
