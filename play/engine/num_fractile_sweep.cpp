@@ -198,7 +198,7 @@ double Term(const Sweep& s, int k, int m) {
 // The row adds into the counts lo .. hi.
 void Cover(Sweep& s, int lo, int hi) {
   ++s.coverage[static_cast<std::size_t>(lo)];
-  --s.coverage[static_cast<std::size_t>(hi + 1)];
+  --s.coverage[static_cast<std::size_t>(hi) + 1];
 }
 
 void AddExactRows(Sweep& s) {

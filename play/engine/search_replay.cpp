@@ -172,9 +172,10 @@ SumRange WindowSumRange(const Row& row, const IntervalTerms& part, Window& w) {
     if (!(part.special > 0 && largest < HalfUlp(part.special)))
       s.hi = Above((part.special + together) * (1 + Gamma(w.lo - first + 1)));
   }
-  for (auto t = w.below.rbegin(); t != w.below.rend(); ++t) {
-    s.lo += *t;
-    s.hi += *t;
+  std::reverse(w.below.begin(), w.below.end());  // now in the searches' order
+  for (double t : w.below) {
+    s.lo += t;
+    s.hi += t;
   }
   for (double t : w.above) {
     s.lo += t;
