@@ -19,11 +19,42 @@ struct CountCase {
   double x;
 };
 
-// The count fractiles for small, large and the largest numbers of
-// accumulations, by the sweep and by the step-by-step searches it stands in
-// for (timed once, they take up to a minute). Where the two differ, or the
-// sweep leaves the decision to the searches, the case reports an error. The
-// doublings from 100 ... 6400 show how the time grows with the counts.
+std::string FractilesText(const SevenCounts& out) {
+  return std::to_string(out[1]) + " " + std::to_string(out[2]) + " " + std::to_string(out[3]) + " " +
+         std::to_string(out[4]) + " " + std::to_string(out[5]);
+}
+
+// The count fractiles as NumAccumFractiles finds them, and by the
+// step-by-step searches (timed once, they take up to a minute). Where the two
+// differ the case reports an error.
+void TimeNumAccumFractiles(benchmark::State& state, const CountCase& c) {
+  SilentProgress progress;
+  SevenCounts out{};
+  for (auto _ : state) {
+    CountFractileMemo memo;
+    NumAccumFractiles(c.counts, c.x, 1, out, progress, memo);
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetLabel(FractilesText(out));
+}
+
+void TimeSearches(benchmark::State& state, const CountCase& c) {
+  SilentProgress progress;
+  SevenCounts out{};
+  for (auto _ : state) {
+    StepwiseNumFractiles(c.counts, c.x, out, progress);
+    benchmark::DoNotOptimize(out);
+  }
+  SevenCounts found{};
+  CountFractileMemo memo;
+  NumAccumFractiles(c.counts, c.x, 1, found, progress, memo);
+  if (found != out) state.SkipWithError("NumAccumFractiles differs from the searches");
+  state.SetLabel(FractilesText(out));
+}
+
+// Small, large and the largest numbers of accumulations, where the sweep
+// settles every threshold. The doublings from 100 ... 6400 show how the time
+// grows with the counts.
 const CountCase Cases[] = {
     {{1, 2, 4, 8, 16, 32, 64}, 0.3},
     {{100, 200, 400, 800, 1600, 3200, 6400}, 0.3},
@@ -33,39 +64,35 @@ const CountCase Cases[] = {
     {{1000, 2000, 4000, 8000, 16000, 24000, 32767}, 0.87},
 };
 
-std::string FractilesText(const SevenCounts& out) {
-  return std::to_string(out[1]) + " " + std::to_string(out[2]) + " " + std::to_string(out[3]) + " " +
-         std::to_string(out[4]) + " " + std::to_string(out[5]);
-}
-
 void CountFractilesBySweep(benchmark::State& state) {
   const CountCase& c = Cases[state.range(0)];
-  SilentProgress progress;
-  SevenCounts out{};
-  for (auto _ : state) {
-    NumAccumFractiles(c.counts, c.x, 1, out, progress);
-    benchmark::DoNotOptimize(out);
-  }
+  TimeNumAccumFractiles(state, c);
   SevenCounts swept{};
-  if (!SweepNumFractiles(c.counts, c.x, swept)) state.SkipWithError("the sweep left the decision to the searches");
-  state.SetLabel(FractilesText(out));
+  if (!SweepNumFractiles(c.counts, c.x, swept)) state.SkipWithError("the sweep left a threshold to the replay");
 }
 BENCHMARK(CountFractilesBySweep)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
-void CountFractilesStepByStep(benchmark::State& state) {
-  const CountCase& c = Cases[state.range(0)];
-  SilentProgress progress;
-  SevenCounts out{};
-  for (auto _ : state) {
-    StepwiseNumFractiles(c.counts, c.x, out, progress);
-    benchmark::DoNotOptimize(out);
-  }
-  SevenCounts swept{};
-  if (!SweepNumFractiles(c.counts, c.x, swept) || swept != out)
-    state.SkipWithError("the sweep differs from the searches");
-  state.SetLabel(FractilesText(out));
-}
+void CountFractilesStepByStep(benchmark::State& state) { TimeSearches(state, Cases[state.range(0)]); }
 BENCHMARK(CountFractilesStepByStep)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The slow cases, where sums meet a threshold within the sweep's bound:
+// before, the step-by-step searches decided them (after a sweep that gave
+// up); now the replay of the searches' sums does. 1000 ... 32767 at
+// 1 - 1e-12 and at 1 - 2^-53 (the sums meet the thresholds within rounding),
+// counts like a fuzzed play's at 1 - 2^-53, and 1000 ... 32767 at the double
+// where F05 moves from 12043 to 12044 (all of its sums up to F05 replayed).
+const CountCase SlowCases[] = {
+    {{1000, 2000, 4000, 8000, 16000, 24000, 32767}, 1 - 1e-12},
+    {{1000, 2000, 4000, 8000, 16000, 24000, 32767}, 1 - 0x1p-53},
+    {{9986, 12000, 15000, 18000, 21000, 23500, 25213}, 1 - 0x1p-53},
+    {{1000, 2000, 4000, 8000, 16000, 24000, 32767}, 0x1.0003d3c50c9cep-1},
+};
+
+void SlowCountFractilesByReplay(benchmark::State& state) { TimeNumAccumFractiles(state, SlowCases[state.range(0)]); }
+BENCHMARK(SlowCountFractilesByReplay)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void SlowCountFractilesStepByStep(benchmark::State& state) { TimeSearches(state, SlowCases[state.range(0)]); }
+BENCHMARK(SlowCountFractilesStepByStep)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The worked example with counts of 1000 ... 32767: its seven commodities
 // assessed with the count fractiles (total gas has x = 0.87).
@@ -105,7 +132,27 @@ void ReadLargePlay(PlayInput& play) {
   if (unlink(path.c_str()) != 0 || rmdir(folder) != 0) std::abort();
 }
 
-void AssessLargePlayWithCounts(benchmark::State& state) {
+// The seven commodities assessed with the count fractiles: as
+// AssessCommodities runs them, where commodities with the same counts and
+// probability share one computation (the largest play has three distinct
+// probabilities among seven commodities), and each with a memo of its own,
+// as every commodity computed them before.
+void AssessEachCommodityAlone(PlayInput& play, CommodityResults& results, AssessmentProgress& progress) {
+  const char y = 'Y';
+  CountFractileMemo oil, naGas, adGas, totalGas, nglNa, nglAd, totalNgl;
+  progress.BeginAssessment("LARGE.DAT");
+  OilEstimate(play, y, results[Oil], progress, oil);
+  NaGasEstimate(play, y, results[NaGas], progress, naGas);
+  AdGasEstimate(play, y, results[AdGas], results[Oil], progress, adGas);
+  TotalGasEstimate(play, y, results[NaGas], results[AdGas], results[TotalGas], results[Oil], progress, totalGas);
+  NglNaEstimate(play, y, results[NglNa], results[NaGas], progress, nglNa);
+  NglAdEstimate(play, y, results[NglAd], results[Oil], progress, nglAd);
+  TotalNglEstimate(play, y, results[TotalNgl], results[NglAd], results[NglNa], progress, totalNgl);
+  progress.EndAssessment();
+}
+
+void AssessLargePlay(benchmark::State& state) {
+  const bool shared = state.range(0) != 0;
   PlayInput read;
   ReadLargePlay(read);
   SilentProgress progress;
@@ -113,11 +160,15 @@ void AssessLargePlayWithCounts(benchmark::State& state) {
   for (auto _ : state) {
     PlayInput play = read;
     CommoditySetup(play, results);
-    AssessCommodities(play, "LARGE.DAT", 'Y', results, progress);
+    if (shared)
+      AssessCommodities(play, "LARGE.DAT", 'Y', results, progress);
+    else
+      AssessEachCommodityAlone(play, results, progress);
     benchmark::DoNotOptimize(results);
   }
-  state.SetLabel("total gas " + FractilesText(results[TotalGas].NumFractiles));
+  state.SetLabel(std::string(shared ? "shared" : "each alone") + ", total gas " +
+                 FractilesText(results[TotalGas].NumFractiles));
 }
-BENCHMARK(AssessLargePlayWithCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(AssessLargePlay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "play/engine/assessment_records.h"
 #include "play/engine/progress.h"
 
+struct CountFractileMemo;
+
 // Scales sizes and cutoffs to the subplay, converts the gas/oil ratio, sets
 // MinAccum and UnitFactor, and fills every commodity's probabilities and play
 // potential cutoff. Every result record starts all zero.
@@ -20,16 +22,21 @@ void AssessCommodities(PlayInput& play, std::string_view name, char choice, Comm
                        AssessmentProgress& progress);
 
 // One commodity each; each announces its label, fills its own record unless
-// its skip rule holds, and ends the commodity on the progress sink.
-void OilEstimate(PlayInput& play, char choice, CommodityResult& own, AssessmentProgress& progress);
-void NaGasEstimate(PlayInput& play, char choice, CommodityResult& own, AssessmentProgress& progress);
+// its skip rule holds, and ends the commodity on the progress sink. The memo
+// carries the count fractiles from one commodity to the next of the same
+// assessment.
+void OilEstimate(PlayInput& play, char choice, CommodityResult& own, AssessmentProgress& progress,
+                 CountFractileMemo& memo);
+void NaGasEstimate(PlayInput& play, char choice, CommodityResult& own, AssessmentProgress& progress,
+                   CountFractileMemo& memo);
 void AdGasEstimate(const PlayInput& play, char choice, CommodityResult& own, const CommodityResult& oil,
-                   AssessmentProgress& progress);
+                   AssessmentProgress& progress, CountFractileMemo& memo);
 void TotalGasEstimate(const PlayInput& play, char choice, const CommodityResult& naGas, const CommodityResult& adGas,
-                      CommodityResult& own, const CommodityResult& oil, AssessmentProgress& progress);
+                      CommodityResult& own, const CommodityResult& oil, AssessmentProgress& progress,
+                      CountFractileMemo& memo);
 void NglNaEstimate(const PlayInput& play, char choice, CommodityResult& own, const CommodityResult& naGas,
-                   AssessmentProgress& progress);
+                   AssessmentProgress& progress, CountFractileMemo& memo);
 void NglAdEstimate(const PlayInput& play, char choice, CommodityResult& own, const CommodityResult& oil,
-                   AssessmentProgress& progress);
+                   AssessmentProgress& progress, CountFractileMemo& memo);
 void TotalNglEstimate(const PlayInput& play, char choice, CommodityResult& own, const CommodityResult& nglAd,
-                      const CommodityResult& nglNa, AssessmentProgress& progress);
+                      const CommodityResult& nglNa, AssessmentProgress& progress, CountFractileMemo& memo);

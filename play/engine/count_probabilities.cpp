@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "play/engine/geologic_moments.h"
+
 const std::array<double, 5> NumCumProbs = {0.05, 0.25, 0.5, 0.75, 0.95};
 
 double IntPower(double x, std::int16_t n) {
@@ -40,4 +42,25 @@ double BinomProb(std::int16_t k, std::int16_t n, double x) {
   const double rk = k, rn = n, rr = rest;
   return std::exp(0.5 * std::log(rk / (rn * 6.283185307179586 * rr)) + rn * std::log(rk * x / rn) +
                   rr * std::log(rk * (1 - x) / rr));
+}
+
+double SumBinomProb(std::int16_t kLo, std::int16_t kHi, std::int16_t n, double x) {
+  double s = 0;
+  for (int k = kLo; k <= kHi; ++k) s += BinomProb(static_cast<std::int16_t>(k), n, x);
+  return s;
+}
+
+double ProbNumEquals(std::int16_t n, const SevenCounts& counts, double x) {
+  double s = 0;
+  for (int i = 0; i <= 5; ++i) {
+    const double p = IntervalProbs[i];
+    if (counts[i] == counts[i + 1]) {
+      s += p * BinomProb(counts[i], n, x);
+    } else {
+      const auto last = static_cast<std::int16_t>(counts[i + 1] - 1);
+      const double width = counts[i + 1] - counts[i];
+      s += p * (SumBinomProb(counts[i], last, n, x) / width);
+    }
+  }
+  return s;
 }

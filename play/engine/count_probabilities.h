@@ -1,10 +1,13 @@
 #pragma once
 // The probabilities of a commodity's count of accumulations that the play
-// potential model and the sweep of the count fractiles share: the binomial
-// probabilities (given K accumulations in the play, each is of the commodity
-// with probability x) and the cumulative probabilities of the count fractiles.
+// potential model, the sweep of the count fractiles and its replay of the
+// searches share: the binomial probabilities (given K accumulations in the
+// play, each is of the commodity with probability x), the probability of each
+// count, and the cumulative probabilities of the count fractiles.
 #include <array>
 #include <cstdint>
+
+#include "play/engine/assessment_records.h"
 
 // Cumulative probabilities of the count fractiles F95, F75, F50, F25, F05.
 extern const std::array<double, 5> NumCumProbs;
@@ -16,3 +19,7 @@ double BinomCoefficient(std::int16_t k, std::int16_t n);
 // The probability that a binomial count of K trials equals n: exact below 50
 // trials, Stirling's form (which overstates it slightly) from 50 on.
 double BinomProb(std::int16_t k, std::int16_t n, double x);
+// BinomProb(k, n, x) summed over k = kLo .. kHi.
+double SumBinomProb(std::int16_t kLo, std::int16_t kHi, std::int16_t n, double x);
+// The probability that the commodity's count equals n.
+double ProbNumEquals(std::int16_t n, const SevenCounts& counts, double x);

@@ -7,6 +7,7 @@
 
 #include "play/engine/count_probabilities.h"
 #include "play/engine/geologic_moments.h"
+#include "play/engine/search_replay.h"
 
 // What the sweep computes. Let T(K, m) be the exact value of BinomProb's
 // formula: C(K, m) x^m (1 - x)^(K - m) below 50 trials; from 50 trials on the
@@ -19,23 +20,32 @@
 // The bounds, each against the exact values (u = 2^-53, one rounding):
 // - BinomProb itself: every operation of its forms within one rounding, log
 //   and exp within one unit in the last place. Below 50 trials the result
-//   lies within (3K + 2) u of T. In Stirling's form the exponent is
+//   lies within (3K + 2) u of T, and IntPower's powers within (K + 30) u. In
+//   Stirling's form the exponent is
 //   0.5 log(K/(n 6.283185307179586 r)) + n log(K x/n) + r log(K (1 - x)/r)
 //   with r = K - n; its error is at most u (3.03K + 5 (|n log(K x/n)| +
 //   |r log(K (1 - x)/r)|) + 24), the first log being at most 11 in size.
 //   As log y <= y - 1, the two large terms add up in size to at most
-//   2 |n - K x| plus the size of their sum, which is below 770 wherever the
-//   result is not below the smallest double; so the result lies within
-//   (13.1K + 3900) u of T. BinomProbError rounds that up to (14K + 4000) u;
-//   underflow adds at most 1e-300 a term.
-// - The searches' sums: each interval sums at most 32767 such terms and
-//   divides, weights and adds six intervals, and sum(n) adds n + 1 values:
-//   relative errors of (width + 8) u and (n + 1) u on sums of positive terms.
-// - The sweep: terms from BinomProb as above; each step from K to K + 1
-//   multiplies by (1 - x)(K + 1)/e(K) e(K - m)/(K - m + 1) within 15 u
-//   (StepError: six roundings and two table values e within 4 u each);
-//   weights within 8 u; each count sums one term per row, and the sums of
-//   counts add up as in the searches.
+//   2 |n - K x| plus the size of their sum, and that sum is the logarithm of
+//   the term less half the first log: at most -log T + 5.5 in size. So over
+//   a row's window, where |n - K x| <= h and every term is at least t, the
+//   terms lie within (3.03K + 5 (2h + D) + 40) u of T, D = -log t + 6.5
+//   (RowTermError); anywhere they lie within (14K + 4000) u (the sum is
+//   below 770 in size wherever the result is not below the smallest double).
+//   Underflow adds at most 1e-300 a term.
+// - The searches' sums: a rounded addition errs by at most u times its
+//   result and at most the term it adds. So each interval's sum of a count's
+//   terms errs by at most u times the sum for every term inside a window (no
+//   more than the rows whose windows hold the count, its coverage) and the
+//   terms outside; then six intervals are divided, weighted and added, and
+//   sum(n) adds n + 1 values: relative errors of (coverage + 8) u and
+//   (n + 1) u on sums of positive terms.
+// - The sweep: terms from BinomProb as above, laid again every RelayRows
+//   rows; each step from K to K + 1 multiplies by
+//   (1 - x)(K + 1)/e(K) e(K - m)/(K - m + 1) within 15 u (StepError: six
+//   roundings and two table values e within 4 u each); weights within 8 u;
+//   each count sums one term per row that covers it, and the sums of counts
+//   add up as in the searches.
 // - The windows: every row of T is log-concave in m (Stirling's form has a
 //   concave logarithm for 1 <= m <= K - 1, and the exact end terms keep the
 //   ratios of neighbours falling), so beyond a window end of term t whose
@@ -44,8 +54,9 @@
 // - The rows after an early end: for m < x (K + 1) the step factor is below 1
 //   (e rises with its argument), so later rows hold no more below the window
 //   than the row where the sweep ended.
-// Twice the sum of the two relative bounds on the sums, plus the tails, is
-// the distance from a threshold beyond which the decision is certain.
+// The sum of the two relative bounds on the sums, with a tenth for the
+// roundings of the comparison, plus twice the tails, is the distance from a
+// threshold beyond which the decision is certain.
 
 namespace {
 
@@ -66,15 +77,15 @@ constexpr double StepError = 15 * Unit;
 // threshold (Stirling's form makes a row's terms add up to a little over 1).
 constexpr double LastThresholdWeight = 0.949;
 constexpr int RowsPerStopCheck = 16;
+// The window's terms are laid again from BinomProb after this many steps, so
+// that the steps' roundings stay small.
+constexpr int RelayRows = 1024;
 
 // The relative error of a sum of k positive terms, or of k roundings.
 double Gamma(double k) { return k * Unit / (1 - k * Unit); }
 
 // The relative error of two steps with relative errors a and b.
 double Compound(double a, double b) { return a + b + a * b; }
-
-// Relative error of BinomProb(K, n, x) for any n and any K up to k.
-double BinomProbError(int k) { return Unit * (14.0 * k + 4000); }
 
 // e(k) = E(k + 1) / E(k), where E(k) = k! / (sqrt(2 pi k) k^k e^-k) is the
 // ratio of k! to its Stirling approximation: e(k) = e (k / (k + 1))^(k + 1/2)
@@ -160,13 +171,15 @@ struct Sweep {
   std::vector<double> row;   // row[m]: T(K, m) of the current K for lo <= m <= hi
   std::vector<double> prob;  // prob[m]: the rows added so far, weighted, for count m
   int lo = 0, hi = 0;
-  int rows = 0;           // rows added
-  int steps = 0;          // steps since the window was laid
-  double weightDone = 0;  // the weights of the rows added
-  double tails = 0;       // bound on the weighted terms outside the windows
-  double skipped = 0;     // bound on what the rows not added hold below end
-  int end = last + 1;     // prob[m] for m < end takes every row
-  bool tiny = false;      // a window end fell below TinyLimit
+  int steps = 0;                                           // steps since the window was laid
+  double weightDone = 0;                                   // the weights of the rows added
+  double tails = 0;                                        // bound on the weighted terms outside the windows
+  double skipped = 0;                                      // bound on what the rows not added hold below end
+  int end = last + 1;                                      // prob[m] for m < end takes every row
+  bool tiny = false;                                       // a window end fell below TinyLimit
+  int maxSteps = 0;                                        // the most steps any added row was from its laying
+  double termError = 0;                                    // the largest RowTermError of the added rows
+  std::vector<int> coverage = std::vector<int>(last + 2);  // + 1 at each row's window start, - 1 after its end
 };
 
 // The largest K of weight: N(6) only as a single-count interval.
@@ -182,12 +195,19 @@ double Term(const Sweep& s, int k, int m) {
   return BinomProb(static_cast<std::int16_t>(k), static_cast<std::int16_t>(m), s.x);
 }
 
+// The row adds into the counts lo .. hi.
+void Cover(Sweep& s, int lo, int hi) {
+  ++s.coverage[static_cast<std::size_t>(lo)];
+  --s.coverage[static_cast<std::size_t>(hi) + 1];
+}
+
 void AddExactRows(Sweep& s) {
   for (int k = s.counts[0]; k <= std::min(s.last, StirlingTrials - 1); ++k) {
     const double c = RowWeight(s.counts, k);
     for (int m = 0; m <= k; ++m) s.prob[m] += c * Term(s, k, m);
+    Cover(s, 0, k);
+    s.termError = std::max(s.termError, (3.0 * k + 2) * Unit);
     s.weightDone += c;
-    ++s.rows;
   }
 }
 
@@ -264,16 +284,36 @@ bool PassedLastThreshold(Sweep& s, int k) {
   return true;
 }
 
+// The bound on BinomProb's error over row k's window (see the top).
+double RowTermError(const Sweep& s, int k) {
+  const int first = std::max(s.lo, 1), last = std::min(s.hi, k - 1);  // the Stirling terms
+  if (first > last) return (k + 30.0) * Unit;
+  const double mean = k * s.x;
+  const double h = std::max(std::abs(first - mean), std::abs(last - mean)) + 1;
+  const double least = std::min(s.row[first], s.row[last]);
+  const double d = (least > 1e-300 ? -std::log(least) + 0.01 : 770) + 6.5;
+  return Unit * (3.03 * k + 5 * (2 * h + d) + 40);
+}
+
+// Lays row k's window again from BinomProb.
+void Relay(Sweep& s, int k) {
+  for (int m = s.lo; m <= s.hi; ++m) s.row[m] = Term(s, k, m);
+  s.steps = 0;
+}
+
 void AddStirlingRows(Sweep& s) {
   const int first = std::max<int>(s.counts[0], StirlingTrials);
   if (first > s.last) return;
   LayWindow(s, first);
   for (int k = first;; ++k) {
+    if (s.steps >= RelayRows) Relay(s, k);
     const double c = RowWeight(s.counts, k);
     s.tails += c * (LowTail(s) + HighTail(s, k));
     s.weightDone += c;
-    ++s.rows;
     if (PassedLastThreshold(s, k)) return;  // row k adds nothing below its window
+    s.maxSteps = std::max(s.maxSteps, s.steps);
+    s.termError = std::max(s.termError, RowTermError(s, k));
+    Cover(s, s.lo, s.hi);
     if (k == s.last) {
       for (int m = s.lo; m <= s.hi; ++m) s.prob[m] += c * s.row[m];
       return;
@@ -283,16 +323,22 @@ void AddStirlingRows(Sweep& s) {
   }
 }
 
+// The most rows that add into any count below end.
+int MostCoverage(const Sweep& s) {
+  int most = 0, covered = 0;
+  for (int m = 0; m < s.end; ++m) most = std::max(most, covered += s.coverage[static_cast<std::size_t>(m)]);
+  return most;
+}
+
 // The sums of the counts below end, and the bound on their distance from the
 // searches' sums.
 void FinishSums(const Sweep& s, SweptSums& swept) {
-  int widest = 1;
-  for (int i = 0; i < 6; ++i) widest = std::max(widest, s.counts[i + 1] - s.counts[i]);
-  const double termError = Compound(BinomProbError(s.counts[6]), std::expm1(s.steps * std::log1p(StepError)));
-  const double sweepError = Compound(Compound(termError, Gamma(8)), Compound(Gamma(s.rows + 1), Gamma(s.end + 1)));
-  const double searchError = Compound(Compound(BinomProbError(s.counts[6]), Gamma(widest + 8)), Gamma(s.end + 1));
+  const double coverage = MostCoverage(s);
+  const double termError = Compound(s.termError, std::expm1(s.maxSteps * std::log1p(StepError)));
+  const double sweepError = Compound(Compound(termError, Gamma(8)), Compound(Gamma(coverage), Gamma(s.end + 1)));
+  const double searchError = Compound(Compound(s.termError, Gamma(coverage + 8)), Gamma(s.end + 1));
   const double missing = s.tails + s.skipped;
-  swept.relative = 2 * (sweepError + searchError);
+  swept.relative = 1.1 * (sweepError + searchError);
   swept.absolute = 2 * ((sweepError + searchError + 1) * missing + UnderflowAllowance);
   swept.sums.resize(static_cast<std::size_t>(s.end));
   double sum = 0;
@@ -318,23 +364,46 @@ bool SweepCountSums(const SevenCounts& counts, double x, SweptSums& swept) {
   return true;
 }
 
-// The first count whose sum reaches each threshold, where the bound leaves no
-// doubt on which side of it every sum lies.
+namespace {
+
+// Where each search can stop, by the swept sums and their bound: not before
+// the first count whose sum may reach the threshold, not after the first
+// whose sum surely does.
+std::array<Crossing, 5> SweptCrossings(const SweptSums& swept) {
+  auto bound = [&](double sum) { return swept.relative * sum + swept.absolute; };
+  std::array<Crossing, 5> crossings{};
+  for (std::size_t s = 0; s < crossings.size(); ++s) {
+    const double threshold = NumCumProbs[s];
+    Crossing& c = crossings[s];
+    c.first = static_cast<int>(swept.sums.size());
+    for (std::size_t n = 0; n < swept.sums.size(); ++n) {
+      const double sum = swept.sums[n];
+      if (c.first == static_cast<int>(swept.sums.size()) && sum + bound(sum) >= threshold)
+        c.first = static_cast<int>(n);
+      if (sum - bound(sum) >= threshold) {
+        c.last = static_cast<int>(n);
+        break;
+      }
+    }
+  }
+  return crossings;
+}
+
+}  // namespace
+
 bool SweepNumFractiles(const SevenCounts& counts, double x, SevenCounts& out) {
   SweptSums swept;
   if (!SweepCountSums(counts, x, swept)) return false;
-  auto bound = [&](double sum) { return swept.relative * sum + swept.absolute; };
-  std::array<std::size_t, 5> found{};
-  std::size_t next = 0;
-  for (std::size_t n = 0; n < swept.sums.size() && next < found.size(); ++n) {
-    const double sum = swept.sums[n];
-    for (; next < found.size() && sum >= NumCumProbs[next]; ++next) {
-      if (sum - bound(sum) < NumCumProbs[next]) return false;
-      if (n > 0 && swept.sums[n - 1] + bound(swept.sums[n - 1]) >= NumCumProbs[next]) return false;
-      found[next] = n;
-    }
-  }
-  if (next < found.size()) return false;
-  for (std::size_t i = 0; i < found.size(); ++i) out[i + 1] = static_cast<std::int16_t>(found[i]);
+  const std::array<Crossing, 5> crossings = SweptCrossings(swept);
+  for (const Crossing& c : crossings)
+    if (c.first != c.last) return false;
+  for (std::size_t s = 0; s < crossings.size(); ++s) out[s + 1] = static_cast<std::int16_t>(crossings[s].first);
   return true;
+}
+
+void FindNumFractiles(const SevenCounts& counts, double x, SevenCounts& out) {
+  std::array<Crossing, 5> crossings{};
+  SweptSums swept;
+  if (SweepCountSums(counts, x, swept)) crossings = SweptCrossings(swept);
+  SettleCrossings(counts, x, crossings, out);
 }

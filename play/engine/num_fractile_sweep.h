@@ -11,7 +11,8 @@
 // K x carries weight, and one row follows from the one before by a single
 // multiplication per count. The sweep carries a rigorous bound on how far its
 // sums can lie from those of the searches; where a sum lies within that bound
-// of a threshold it gives up, and the searches decide.
+// of a threshold it leaves the decision to the searches' own sums, replayed
+// for the counts that decide (search_replay.h).
 #include <vector>
 
 #include "play/engine/assessment_records.h"
@@ -35,3 +36,9 @@ bool SweepCountSums(const SevenCounts& counts, double x, SweptSums& swept);
 // out untouched, when the sweep cannot vouch for that: where SweepCountSums
 // gives up, or where a sum lies within its bound of a threshold.
 bool SweepNumFractiles(const SevenCounts& counts, double x, SevenCounts& out);
+
+// F95 .. F05 of the commodity's count into slots 1 to 5 (the other slots
+// untouched), exactly as NumFractileSearch finds them, for 0 < x < 1: from
+// the sweep where its bound settles a threshold, from the searches' own
+// arithmetic replayed for the counts that decide elsewhere.
+void FindNumFractiles(const SevenCounts& counts, double x, SevenCounts& out);

@@ -1,5 +1,6 @@
 #include "play/engine/play_potential.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/platform/end/program_end.h"
@@ -65,27 +66,6 @@ void UncondPlayMoments(double m, double v, double p, double& mean, double& vw, d
   sd = std::sqrt(vw);
 }
 
-double SumBinomProb(std::int16_t kLo, std::int16_t kHi, std::int16_t n, double x) {
-  double s = 0;
-  for (int k = kLo; k <= kHi; ++k) s += BinomProb(static_cast<std::int16_t>(k), n, x);
-  return s;
-}
-
-double ProbNumEquals(std::int16_t n, const SevenCounts& counts, double x) {
-  double s = 0;
-  for (int i = 0; i <= 5; ++i) {
-    const double p = IntervalProbs[i];
-    if (counts[i] == counts[i + 1]) {
-      s += p * BinomProb(counts[i], n, x);
-    } else {
-      const auto last = static_cast<std::int16_t>(counts[i + 1] - 1);
-      const double width = counts[i + 1] - counts[i];
-      s += p * (SumBinomProb(counts[i], last, n, x) / width);
-    }
-  }
-  return s;
-}
-
 std::int16_t NumFractileSearch(CountCumulation& cumulation, double threshold, int& counter,
                                AssessmentProgress& progress) {
   std::vector<double>& sums = cumulation.sums;
@@ -107,16 +87,25 @@ void StepwiseNumFractiles(const SevenCounts& counts, double x, SevenCounts& out,
   for (int s = 1; s <= 5; ++s) out[s] = NumFractileSearch(cumulation, NumCumProbs[s - 1], counter, progress);
 }
 
-// The sweep takes a few milliseconds where the searches can take a minute; it
-// shows the counter once, on the value the searches end on (one step of every
-// search for each count passed: the sum of the five fractiles).
+// FindNumFractiles takes milliseconds where the searches can take a minute;
+// it shows the counter once, on the value the searches end on (one step of
+// every search for each count passed: the sum of the five fractiles). A
+// probability outside 0 .. 1, which no play gives, is left to the searches.
 void NumAccumFractiles(const SevenCounts& counts, double x, double scale, SevenCounts& out,
-                       AssessmentProgress& progress) {
+                       AssessmentProgress& progress, CountFractileMemo& memo) {
   if (x == 1) {
     out = counts;
     return;
   }
-  if (SweepNumFractiles(counts, x, out)) {
+  if (x > 0 && x < 1) {
+    const auto same = [&](const CountFractileMemo::Entry& e) { return e.counts == counts && e.x == x; };
+    const auto found = std::find_if(memo.entries.begin(), memo.entries.end(), same);
+    if (found != memo.entries.end()) {
+      std::copy(found->fractiles.begin() + 1, found->fractiles.begin() + 6, out.begin() + 1);
+    } else {
+      FindNumFractiles(counts, x, out);
+      memo.entries.push_back({counts, x, out});
+    }
     const int counter = out[1] + out[2] + out[3] + out[4] + out[5];
     if (counter > 0) progress.ShowCounter(counter);
   } else {

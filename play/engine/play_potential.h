@@ -22,10 +22,6 @@ void CondPlayParam(double m, double v, double nm, double nv, double& mean, doubl
 void CondBPlayMoments(double m, double v, double p3, double& mean, double& vv, double& sd);
 void UncondPlayMoments(double m, double v, double p, double& mean, double& vw, double& sd);
 
-double SumBinomProb(std::int16_t kLo, std::int16_t kHi, std::int16_t n, double x);
-// The probability that the commodity's count equals n.
-double ProbNumEquals(std::int16_t n, const SevenCounts& counts, double x);
-
 // The cumulative probabilities ProbNumEquals(0), + ProbNumEquals(1), ... as far
 // as the searches of one call of StepwiseNumFractiles have needed them, so that
 // each value is computed once while every search sums exactly as on its own.
@@ -40,14 +36,28 @@ struct CountCumulation {
 std::int16_t NumFractileSearch(CountCumulation& cumulation, double threshold, int& counter,
                                AssessmentProgress& progress);
 // The five searches, one step at a time, each step shown: the count fractiles
-// F95 .. F05 unscaled into slots 1 to 5, for 0 < x < 1.
+// F95 .. F05 unscaled into slots 1 to 5. They define the count fractiles;
+// FindNumFractiles gives their results at a small part of their cost.
 void StepwiseNumFractiles(const SevenCounts& counts, double x, SevenCounts& out, AssessmentProgress& progress);
+// The count fractiles found so far in one assessment, by counts and
+// probability: commodities that share both (associated-dissolved gas and its
+// NGL have oil's probability) find them once.
+struct CountFractileMemo {
+  struct Entry {
+    SevenCounts counts;
+    double x;
+    SevenCounts fractiles;  // F95 .. F05 in slots 1 to 5, unscaled
+  };
+  std::vector<Entry> entries;
+};
+
 // Count fractiles F95 .. F05 into slots 1 to 5 (all seven slots when x = 1),
-// those of the searches, found by SweepNumFractiles where it vouches for
-// them and by the searches elsewhere. The progress sink sees every step of
-// the searches, or from the sweep only the counter the searches end on.
+// those of the searches, found by FindNumFractiles (or taken from the memo,
+// where an earlier commodity found them) for 0 < x < 1 and by the searches
+// for any other x. The progress sink sees only the counter the searches end
+// on, or every step of the searches where they run.
 void NumAccumFractiles(const SevenCounts& counts, double x, double scale, SevenCounts& out,
-                       AssessmentProgress& progress);
+                       AssessmentProgress& progress, CountFractileMemo& memo);
 
 double SumPowers(double x, std::int16_t a, std::int16_t b);
 // The probability of at least one accumulation of the commodity.

@@ -1,10 +1,12 @@
 # The real programs interrupted: Ctrl-C and the signals that end a program
 # (TERM, HUP, QUIT, USR1, USR2, ALRM) in the middle of the play editor, of the
-# control file editor and of a long count-fractile computation, and a
-# terminal that goes away. Each time the program ends at once, Ctrl-C with
-# exit code 255 and a signal with 128 + its number, the terminal restored,
-# the last screen kept, and the files on disk as they were: the edited file
-# unchanged, no temporary file left.
+# control file editor and of an assessment with count fractiles (at its last
+# question: the count fractiles of even the largest play take milliseconds,
+# too short to be caught from outside), and a terminal that goes away. Each
+# time the program ends at once, Ctrl-C with exit code 255 and a signal with
+# 128 + its number, the terminal restored, the last screen kept, and the
+# files on disk as they were: the edited file unchanged, no temporary file
+# left.
 . "$(dirname "$0")/lib.sh"
 
 fixtures=$E2E_SOURCE/tests/fixtures
@@ -15,8 +17,8 @@ cp "$E2E_WORK/BASIN.CTL" "$E2E_DIR/BASIN.CTL.before"
 # 1e-16 and its oil cutoff at F100: each oil accumulation belongs to oil with
 # probability 1 - 2^-53, so that the count histogram's own cumulative
 # probabilities, which are the thresholds, differ from the sums of the count
-# fractiles by less than their rounding. The step-by-step searches decide
-# them, which takes half a minute for oil alone.
+# fractiles by less than their rounding (the step-by-step searches took half
+# a minute for oil alone; their sums replayed take milliseconds).
 awk 'NR >= 34 && NR <= 40 { split("1000 2000 4000 8000 16000 24000 32000", n, " "); printf "%s \r\n", n[NR - 33]; next }
      NR == 13 { printf "1e-16\r\n"; next }
      NR == 45 { printf "1\r\n"; next }
@@ -96,9 +98,9 @@ edit_control_file() {
   e2e_wait_cursor "27 6"
 }
 
-# The large play assessed with its count fractiles, until the counter runs.
-count_fractiles() {
-  local tries=100
+# The large play assessed with its count fractiles, up to the run's last
+# question, with the oil counter on the screen.
+assess_large_play() {
   e2e_start "'$E2E_BUILD/zirka'"
   e2e_wait_text "Z I R K A"
   e2e_type big.dat
@@ -109,8 +111,8 @@ count_fractiles() {
   e2e_type y
   e2e_wait_text "This is run number : "
   e2e_keys Enter
-  while ((tries-- > 0)) && ! e2e_row 3 | grep -qE '^   OIL +[0-9]+ *$'; do sleep 0.1; done
-  e2e_row 3 | grep -qE '^   OIL +[0-9]+ *$' || e2e_fail "the counter of the count fractiles did not appear"
+  e2e_wait_text "Print how many copies of output summary file (0..9) ? "
+  e2e_row 3 | grep -qE '^   OIL +[0-9]+ *$' || e2e_fail "the counter of the count fractiles is not on row 3"
 }
 
 for how in Ctrl-C TERM HUP QUIT USR1 USR2 ALRM; do
@@ -126,28 +128,28 @@ for how in Ctrl-C TERM HUP QUIT USR1 USR2 ALRM; do
   e2e_check "$how in the control file editor: last screen kept" "CHANGED" "$(e2e_text_at 20 6 7)"
   expect_files "$how in the control file editor" BASIN.CTL BIG.DAT NORTH.AGG SOUTH.AGG
 
-  count_fractiles
+  assess_large_play
   interrupt "$how"
-  expect_interrupted "$how" "$how in the count fractiles"
-  e2e_check "$how in the count fractiles: last screen kept" "   OIL" "$(e2e_text_at 1 3 6)"
-  # The run's outputs were created at its start; they stay as far as they were written.
-  expect_files "$how in the count fractiles" BASIN.CTL BIG.AGG BIG.DAT BIG.LIS NORTH.AGG SOUTH.AGG
+  expect_interrupted "$how" "$how after the assessment"
+  e2e_check "$how after the assessment: last screen kept" "   OIL" "$(e2e_text_at 1 3 6)"
+  # The run's outputs were written before its last question; they stay.
+  expect_files "$how after the assessment" BASIN.CTL BIG.AGG BIG.DAT BIG.LIS NORTH.AGG SOUTH.AGG
   rm "$E2E_WORK/BIG.AGG" "$E2E_WORK/BIG.LIS"
 done
 
-# A resize in the middle of the count fractiles: the next step of the counter
-# redraws the whole screen.
-count_fractiles
+# A resize at the run's last question redraws the whole screen, the counters
+# of the count fractiles with it.
+assess_large_play
 e2e_stray STRAY
 e2e_resize 100 30
 e2e_wait_gone_text STRAY
-e2e_check "resized during the count fractiles: progress title" "Assessing  $(e2e_dos_name "$E2E_WORK")\\BIG.DAT  ..." \
+e2e_check "resized after the assessment: progress title" "Assessing  $(e2e_dos_name "$E2E_WORK")\\BIG.DAT  ..." \
   "$(e2e_row 1 | sed 's/ *$//')"
 e2e_row 3 | grep -qE '^   OIL +[0-9]+ *$' || e2e_fail "the counter is not on row 3 after the resize"
 # The screen was cleared in the light green on black of the run's questions.
-e2e_check "resized during the count fractiles: no red left" "fg=92 bg=40 blink=0" "$(e2e_style_at 1 12)"
-e2e_running || e2e_fail "the count fractiles ended on the resize"
-echo "ok: the count fractiles go on after the resize"
+e2e_check "resized after the assessment: no red left" "fg=92 bg=40 blink=0" "$(e2e_style_at 1 12)"
+e2e_running || e2e_fail "the run ended on the resize"
+echo "ok: the run waits at its question after the resize"
 interrupt TERM
 expect_interrupted TERM "TERM after the resize"
 rm "$E2E_WORK/BIG.AGG" "$E2E_WORK/BIG.LIS"
@@ -160,8 +162,8 @@ e2e_wait_gone
 echo "ok: the play editor ends with its terminal"
 expect_files "terminal gone in the play editor" BASIN.CTL BIG.DAT NORTH.AGG SOUTH.AGG
 
-count_fractiles
+assess_large_play
 e2e_tmux kill-server
 e2e_wait_gone
-echo "ok: the count fractiles end with their terminal"
-expect_files "terminal gone in the count fractiles" BASIN.CTL BIG.AGG BIG.DAT BIG.LIS NORTH.AGG SOUTH.AGG
+echo "ok: the assessment ends with its terminal"
+expect_files "terminal gone after the assessment" BASIN.CTL BIG.AGG BIG.DAT BIG.LIS NORTH.AGG SOUTH.AGG

@@ -302,7 +302,8 @@ TEST(NumAccumFractiles, TableOfCases) {
   for (const FractileCase& c : TableCases) {
     RecordingProgress progress;
     SevenCounts out = {-1, -1, -1, -1, -1, -1, -1};
-    NumAccumFractiles(c.n, c.x, 1, out, progress);
+    CountFractileMemo memo;
+    NumAccumFractiles(c.n, c.x, 1, out, progress, memo);
     EXPECT_EQ(out, c.expected) << c.n[6] << " " << c.x;
     EXPECT_EQ(progress.counters, std::vector<int>{c.finalCounter}) << c.n[6] << " " << c.x;
   }
@@ -324,7 +325,8 @@ TEST(NumAccumFractiles, EveryAccumulationOfTheKind) {
   RecordingProgress progress;
   const SevenCounts n = {1, 2, 4, 8, 16, 32, 64};
   SevenCounts out{};
-  NumAccumFractiles(n, 1, 1, out, progress);
+  CountFractileMemo memo;
+  NumAccumFractiles(n, 1, 1, out, progress, memo);
   EXPECT_EQ(out, n);
   EXPECT_TRUE(progress.counters.empty());
 }
@@ -332,10 +334,39 @@ TEST(NumAccumFractiles, EveryAccumulationOfTheKind) {
 TEST(NumAccumFractiles, ScaledAndRoundedHalfAwayFromZero) {
   SilentProgress progress;
   SevenCounts out{};
-  NumAccumFractiles({1, 2, 4, 8, 16, 32, 64}, 0.3, 0.5, out, progress);  // 0 1 2 5 11 halved
+  CountFractileMemo memo;
+  NumAccumFractiles({1, 2, 4, 8, 16, 32, 64}, 0.3, 0.5, out, progress, memo);  // 0 1 2 5 11 halved
   EXPECT_EQ(out, (SevenCounts{0, 0, 1, 1, 3, 6, 0}));
-  NumAccumFractiles({1, 2, 4, 8, 16, 32, 64}, 0.3, 2, out, progress);
+  NumAccumFractiles({1, 2, 4, 8, 16, 32, 64}, 0.3, 2, out, progress, memo);  // the same, from the memo
   EXPECT_EQ(out, (SevenCounts{0, 0, 2, 4, 10, 22, 0}));
+}
+
+TEST(NumAccumFractiles, MemoByCountsAndProbability) {
+  // The first call finds 0 1 2 5 11 (the table above) and keeps them; a call
+  // with the same counts and probability takes the memo's fractiles as they
+  // are (here ones planted to tell them apart) and shows their sum; the next
+  // double of x, or one count more, is found anew.
+  const SevenCounts n = {1, 2, 4, 8, 16, 32, 64}, more = {1, 2, 4, 8, 16, 32, 65};
+  CountFractileMemo memo;
+  RecordingProgress progress;
+  SevenCounts out{};
+  NumAccumFractiles(n, 0.3, 1, out, progress, memo);
+  EXPECT_EQ(out, (SevenCounts{0, 0, 1, 2, 5, 11, 0}));
+  ASSERT_EQ(memo.entries.size(), 1u);
+  memo.entries[0].fractiles = {0, 7, 7, 7, 7, 7, 0};
+  NumAccumFractiles(n, 0.3, 2, out, progress, memo);
+  EXPECT_EQ(out, (SevenCounts{0, 14, 14, 14, 14, 14, 0}));
+  NumAccumFractiles(n, std::nextafter(0.3, 1.0), 1, out, progress, memo);
+  EXPECT_EQ(out, (SevenCounts{0, 0, 1, 2, 5, 11, 0}));
+  NumAccumFractiles(more, 0.3, 1, out, progress, memo);
+  SevenCounts searched{};
+  StepwiseNumFractiles(more, 0.3, searched, progress);
+  EXPECT_EQ(out, searched);
+  EXPECT_EQ(memo.entries.size(), 3u);
+  const int steps = searched[1] + searched[2] + searched[3] + searched[4] + searched[5];
+  std::vector<int> shown = {19, 35, 19, steps};
+  for (int step = 1; step <= steps; ++step) shown.push_back(step);  // the searches' own steps
+  EXPECT_EQ(progress.counters, shown);
 }
 
 TEST(NumFractileSearch, SharedSumsGiveTheSeparateSearches) {
@@ -439,7 +470,8 @@ TEST(SweepNumFractiles, SeededCorpusAgainstTheSearches) {
 
       RecordingProgress shown;
       SevenCounts out = {-1, -1, -1, -1, -1, -1, -1};
-      NumAccumFractiles(n, x, 1, out, shown);
+      CountFractileMemo memo;
+      NumAccumFractiles(n, x, 1, out, shown, memo);
       EXPECT_EQ(out, expected);
       const int lastShown = shown.counters.empty() ? 0 : shown.counters.back();
       EXPECT_EQ(lastShown, finalCounter);
@@ -484,15 +516,17 @@ TEST(SweepNumFractiles, GivesUpWhereASumMeetsAThreshold) {
   EXPECT_FALSE(SweepNumFractiles(n, hi, out));
   EXPECT_EQ(out, (SevenCounts{-1, -1, -1, -1, -1, -1, -1}));
 
-  // NumAccumFractiles then runs the searches, every step shown.
+  // NumAccumFractiles then replays the searches' own sums: their fractiles,
+  // and the counter the searches end on (every one of their steps).
   for (double x : {lo, hi}) {
     RecordingProgress stepwise, shown;
     SevenCounts expected{}, found{};
     StepwiseNumFractiles(n, x, expected, stepwise);
-    NumAccumFractiles(n, x, 1, found, shown);
+    CountFractileMemo memo;
+    NumAccumFractiles(n, x, 1, found, shown, memo);
     EXPECT_EQ(found, expected);
-    EXPECT_EQ(shown.counters, stepwise.counters);
-    EXPECT_EQ(shown.counters.size(),
+    EXPECT_EQ(shown.counters, std::vector<int>{stepwise.counters.back()});
+    EXPECT_EQ(stepwise.counters.size(),
               static_cast<std::size_t>(expected[1] + expected[2] + expected[3] + expected[4] + expected[5]));
   }
 }
@@ -508,7 +542,8 @@ TEST(SweepNumFractiles, GivesUpOutsideItsBounds) {
   // The searches take over: at x = 1e-300 every count of the commodity is 0
   // (the probability of none is 1 to the last bit), with no step to show.
   RecordingProgress progress;
-  NumAccumFractiles({1, 2, 4, 8, 16, 32, 64}, 1e-300, 1, out, progress);
+  CountFractileMemo memo;
+  NumAccumFractiles({1, 2, 4, 8, 16, 32, 64}, 1e-300, 1, out, progress, memo);
   EXPECT_EQ(out, (SevenCounts{-1, 0, 0, 0, 0, 0, -1}));
   EXPECT_TRUE(progress.counters.empty());
 }
