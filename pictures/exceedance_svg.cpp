@@ -695,21 +695,23 @@ void WriteCurves(const Panel& panel, const std::vector<Look>& looks, const PlotO
 
 void WriteMarks(const Panel& panel, const std::vector<Look>& looks, const std::vector<std::size_t>& order,
                 std::ostream& out) {
-  for (auto file = order.rbegin(); file != order.rend(); ++file) {
-    const std::string colour = looks[*file].Colour;
+  // The first of the order is drawn last, on top.
+  for (std::size_t n = order.size(); n-- > 0;) {
+    const std::size_t file = order[n];
+    const std::string colour = looks[file].Colour;
     for (const PresenceMark& p : panel.Presences)
-      if (p.File == *file)
+      if (p.File == file)
         out << "<path class=\"presence " << colour << "\" data-file=\"" << p.File << "\" data-value=\""
             << ValueText(panel.Curves[p.File].Quantity.WrittenProbability()) << "\" d=\"M" << Num(PlotLeft) << " "
             << Num(p.Y - 4) << "l" << Num(PresenceDepth) << " 4-" << Num(PresenceDepth) << " 4z\"/>\n";
     for (const Mark& m : panel.Marks)
-      if (m.File == *file)
+      if (m.File == file)
         out << "<circle class=\"" << (m.Kind.FileFractile ? "fractile " : "pmark ") << colour << "\" data-file=\""
             << m.File << "\" data-label=\"" << m.Kind.Label << "\" data-value=\"" << ValueText(m.Value) << "\" cx=\""
-            << Num(m.X) << "\" cy=\"" << Num(m.Y) << "\" r=\"" << Num(looks[*file].Emphasized ? 3.5 : MarkRadius)
+            << Num(m.X) << "\" cy=\"" << Num(m.Y) << "\" r=\"" << Num(looks[file].Emphasized ? 3.5 : MarkRadius)
             << "\"/>\n";
     for (const MeanMark& m : panel.Means)
-      if (m.File == *file)
+      if (m.File == file)
         out << "<path class=\"mean " << colour << "\" data-file=\"" << m.File << "\" data-value=\""
             << ValueText(panel.Curves[m.File].Quantity.Mean()) << "\" d=\"M" << Num(m.X) << " " << Num(m.Y - MeanHalf)
             << "l4 4-4 4-4-4z\"/>\n";
@@ -848,8 +850,9 @@ double WriteLegend(const std::vector<LegendEntry>& entries, const LegendLayout& 
   out << "<g class=\"legend\">\n";
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const LegendEntry& e = entries[i];
-    const double x = SideMargin + layout.ColumnWidth * static_cast<double>(i / layout.Rows);
-    const double baseline = top + LegendRowHeight * static_cast<double>(i % layout.Rows) + 10;
+    const std::size_t column = i / layout.Rows, row = i % layout.Rows;  // the legend reads down its columns
+    const double x = SideMargin + layout.ColumnWidth * static_cast<double>(column);
+    const double baseline = top + LegendRowHeight * static_cast<double>(row) + 10;
     if (numbered && !e.Simulated)
       WriteText(out, "lg e", x + layout.NumberWidth - 4, baseline, std::to_string(e.File + 1));
     const double swatch = x + layout.NumberWidth;
@@ -968,7 +971,8 @@ void WriteExceedancePanels(const std::vector<AggFileCurves>& files, const PlotOp
   }
   if (withTable) rows += 1 + tabled.size();
   const double panelHeight = RowsTop + RowHeight * static_cast<double>(rows) + PanelBottomPadding;
-  const auto panelRows = static_cast<double>((panels.size() + Columns - 1) / Columns);
+  const std::size_t rowsOfPanels = (panels.size() + Columns - 1) / Columns;
+  const auto panelRows = static_cast<double>(rowsOfPanels);
 
   std::ostringstream head;
   double y = WriteTitle(options, head);
@@ -983,9 +987,11 @@ void WriteExceedancePanels(const std::vector<AggFileCurves>& files, const PlotOp
       << "\" font-family=\"Helvetica, Arial, sans-serif\" font-size=\"11\">\n<style>" << StyleSheet()
       << "</style>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
       << head.str();
-  for (std::size_t i = 0; i < panels.size(); ++i)
+  for (std::size_t i = 0; i < panels.size(); ++i) {
+    const std::size_t row = i / Columns, column = i % Columns;
     WritePanel(files, panels[i], looks, order, options, withTable ? &table : nullptr,
-               PanelWidth * static_cast<double>(i % Columns), y + panelHeight * static_cast<double>(i / Columns), out);
+               PanelWidth * static_cast<double>(column), y + panelHeight * static_cast<double>(row), out);
+  }
   out << "</svg>\n";
 }
 

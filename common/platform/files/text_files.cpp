@@ -549,7 +549,7 @@ FileStamp StampOf(std::string_view dosName) {
     struct stat info;
     return stat(hostPath.c_str(), &info) == 0 ? StampOfStatus(info) : FileStamp{};
   }
-  const FileStamp stamp = StampOfOpenFile(fd);
+  FileStamp stamp = StampOfOpenFile(fd);
   close(fd);
   return stamp;
 }
