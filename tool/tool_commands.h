@@ -11,3 +11,4 @@ CommandWork AddPlotCommand(CLI::App& command);
 CommandWork AddReportCommand(CLI::App& command);
 CommandWork AddInputsCommand(CLI::App& command);
 CommandWork AddImportCommand(CLI::App& command);
+CommandWork AddDiffCommand(CLI::App& command);

@@ -29,6 +29,8 @@ const ToolCommand ToolCommands[] = {
     {"inputs", "A table (CSV) of play data files: a row per play, a column per input.", AddInputsCommand},
     {"import", "Play data files from a table of plays, each value checked as the play editor checks it.",
      AddImportCommand},
+    {"diff", "What differs between two runs: two play or aggregation data files, or two folders of them.",
+     AddDiffCommand},
 };
 
 }  // namespace
