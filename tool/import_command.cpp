@@ -71,12 +71,12 @@ bool ReadHeader(const CsvRow& header, TableRefusals& refusals, std::map<std::str
     const std::string& name = header[i];
     if (std::find(known.begin(), known.end(), name) == known.end())
       refusals.Add(
-          1, {}, name.empty() ? "column " + std::to_string(i + 1) + " has no name" : "unknown column " + Quoted(name));
+          1, {}, name.empty() ? "Column " + std::to_string(i + 1) + " has no name" : "Unknown column " + Quoted(name));
     else if (!columns.emplace(name, i).second)
-      refusals.Add(1, {}, "column " + Quoted(name) + " given twice");
+      refusals.Add(1, {}, "Column " + Quoted(name) + " given twice");
   }
   for (const std::string& name : known)
-    if (!columns.count(name)) refusals.Add(1, {}, "missing column " + Quoted(name));
+    if (!columns.count(name)) refusals.Add(1, {}, "Missing column " + Quoted(name));
   return !refusals.any;
 }
 
@@ -89,7 +89,7 @@ bool RowFitsHeader(const CsvRow& cells, std::size_t named, int row, TableRefusal
   }
   for (std::size_t i = named; i < cells.size(); ++i)
     if (!cells[i].empty()) {
-      refusals.Add(row, {}, "cell " + std::to_string(i + 1) + " lies beyond the header's columns");
+      refusals.Add(row, {}, "Cell " + std::to_string(i + 1) + " lies beyond the header's columns");
       return false;
     }
   return true;
@@ -103,7 +103,7 @@ std::string FileNameRefusal(const std::string& name) {
     return "Printable ASCII characters only";
   if (name.find_first_of("/\\:") != std::string::npos || name == "." || name == "..")
     return "A file name without a folder (-C names the folder)";
-  if (IsReservedDosName(name)) return "conflicts with a reserved DOS name";
+  if (IsReservedDosName(name)) return "Conflicts with a reserved DOS name";
   return {};
 }
 
@@ -167,13 +167,13 @@ int Import(Streams& s, const ImportOptions& options) {
   std::vector<CsvRow> rows;
   int faultRow = 0;
   if (!ParseCsv(text, rows, faultRow)) {
-    refusals.Add(faultRow, {}, "a quote out of place, or one not closed");
+    refusals.Add(faultRow, {}, "A quote out of place, or one not closed");
     return Refused;
   }
   std::map<std::string, std::size_t> columns;
   std::size_t named = 0;
   if (rows.empty()) {
-    refusals.Add(1, {}, "no header row");
+    refusals.Add(1, {}, "No header row");
     return Refused;
   }
   if (!ReadHeader(rows[0], refusals, columns, named)) return Refused;

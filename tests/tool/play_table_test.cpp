@@ -383,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"NoFileName", {{"file", ""}}, "file", "No file name"},
         RefusalCase{
             "FileInAFolder", {{"file", "../WORKED.DAT"}}, "file", "A file name without a folder (-C names the folder)"},
-        RefusalCase{"DeviceName", {{"file", "nul.dat"}}, "file", "conflicts with a reserved DOS name"}),
+        RefusalCase{"DeviceName", {{"file", "nul.dat"}}, "file", "Conflicts with a reserved DOS name"}),
     [](const ::testing::TestParamInfo<RefusalCase>& row) { return row.param.name; });
 
 TEST_F(PlayTableTest, EveryRefusalOfEveryRowIsReportedAndNoFileWritten) {
@@ -427,11 +427,11 @@ TEST_F(PlayTableTest, TheHeaderNamesEveryColumnOnce) {
   unnamed.insert(unnamed.begin() + 1, "");
   const Case cases[] = {
       {unknown,
-       "zirkatool: plays.csv:1: unknown column \"prob_gas_type\"\nzirkatool: plays.csv:1: missing column "
+       "zirkatool: plays.csv:1: Unknown column \"prob_gas_type\"\nzirkatool: plays.csv:1: Missing column "
        "\"prob_gas\"\n"},
-      {missing, "zirkatool: plays.csv:1: missing column \"evaluator\"\n"},
-      {twice, "zirkatool: plays.csv:1: column \"units\" given twice\n"},
-      {unnamed, "zirkatool: plays.csv:1: column 2 has no name\n"},
+      {missing, "zirkatool: plays.csv:1: Missing column \"evaluator\"\n"},
+      {twice, "zirkatool: plays.csv:1: Column \"units\" given twice\n"},
+      {unnamed, "zirkatool: plays.csv:1: Column 2 has no name\n"},
   };
   for (const Case& c : cases) {
     folder.WriteFile("plays.csv", Table({c.header}));
@@ -451,7 +451,7 @@ TEST_F(PlayTableTest, ARowMustFillTheHeadersColumnsAndNoMore) {
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.err,
             "zirkatool: plays.csv:2: 45 cells where the header names 46 columns\n"
-            "zirkatool: plays.csv:3: cell 48 lies beyond the header's columns\n");
+            "zirkatool: plays.csv:3: Cell 48 lies beyond the header's columns\n");
   EXPECT_EQ(PlayFilesIn(folder.Path()), std::vector<std::string>{});
 }
 
@@ -459,7 +459,7 @@ TEST_F(PlayTableTest, AQuoteOutOfPlaceIsRefusedAtItsRow) {
   folder.WriteFile("plays.csv", Table({DocumentedColumns, WorkedRow}) + "WORKED.DAT,Sample \"Play\",x\r\n");
   const ToolRun run = Zirkatool({"import", "plays.csv"});
   EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.err, "zirkatool: plays.csv:3: a quote out of place, or one not closed\n");
+  EXPECT_EQ(run.err, "zirkatool: plays.csv:3: A quote out of place, or one not closed\n");
   EXPECT_EQ(PlayFilesIn(folder.Path()), std::vector<std::string>{});
 }
 
