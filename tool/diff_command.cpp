@@ -86,9 +86,19 @@ struct RunComparison {
     return !failure;
   }
 
+  // Both read by read (each failure reported), true when both were.
+  template <class Record>
+  bool ReadBoth(bool (RunComparison::*read)(const std::string&, Record&), const std::string& oldPath, Record& oldRecord,
+                const std::string& newPath, Record& newRecord) {
+    const bool oldRead = (this->*read)(oldPath, oldRecord);
+    const bool newRead = (this->*read)(newPath, newRecord);
+    return oldRead && newRead;
+  }
+
   // Two files under the name they are shown by.
   void CompareFiles(const std::string& name, const std::string& oldPath, const std::string& newPath) {
-    if (!(Readable(oldPath) & Readable(newPath))) return;
+    const bool oldReadable = Readable(oldPath), newReadable = Readable(newPath);
+    if (!oldReadable || !newReadable) return;
     const FileKind oldKind = KindOfFile(CompletedDosName(oldPath)), newKind = KindOfFile(CompletedDosName(newPath));
     if (oldKind != newKind) {
       Difference difference;
@@ -99,10 +109,11 @@ struct RunComparison {
       differences.push_back(difference);
     } else if (oldKind == FileKind::Play) {
       PlayRecord oldPlay, newPlay;
-      if (ReadPlay(oldPath, oldPlay) & ReadPlay(newPath, newPlay)) PlayDifferences(name, oldPlay, newPlay, differences);
+      if (ReadBoth(&RunComparison::ReadPlay, oldPath, oldPlay, newPath, newPlay))
+        PlayDifferences(name, oldPlay, newPlay, differences);
     } else if (oldKind == FileKind::Aggregation) {
       AggFileTable oldTable, newTable;
-      if (ReadAgg(oldPath, oldTable) & ReadAgg(newPath, newTable))
+      if (ReadBoth(&RunComparison::ReadAgg, oldPath, oldTable, newPath, newTable))
         AggDifferences(name, oldTable, newTable, differences);
     } else {
       ReportTrouble(oldPath + " and " + newPath + " are neither play nor aggregation data files");
