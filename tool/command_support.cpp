@@ -23,6 +23,23 @@ void ReportFailure(Streams& s, const std::string& fileName, int line, const Prog
   s.err << ": " << (failure.kind == EndKind::Fatal ? message.substr(0, shownLength) : message) << '\n';
 }
 
+int WriteOutputText(Streams& s, const std::string& output, const std::string& text) {
+  if (output.empty()) {
+    s.out << text;
+    return 0;
+  }
+  const RunFailure failure = CatchRunFailure([&] {
+    TextWriter out;
+    out.CreateWhole(output);
+    out.Write(text);
+    out.Close();
+  });
+  ExitCode code;
+  code.Add(failure);
+  if (failure) ReportFailure(s, output, 0, *failure, AggregationMessageLength);
+  return code.Value();
+}
+
 ProgramEnd Refusal(const std::string& message) { return ProgramEnd{0, EndKind::Fatal, message}; }
 
 std::optional<std::string> FirstLine(const std::string& dosName, std::size_t length) {

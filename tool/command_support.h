@@ -51,6 +51,12 @@ class ExitCode {
 void ReportFailure(Streams& s, const std::string& fileName, int line, const ProgramEnd& failure,
                    std::size_t shownLength);
 
+// Writes the text to the output file whole (it appears only complete; the
+// name as given, so a new file keeps its case), or to standard output when
+// output is empty. The exit code: 0, or that of a failure, which is reported
+// against the output.
+int WriteOutputText(Streams& s, const std::string& output, const std::string& text);
+
 // A refusal with the message a console program's shell gives.
 ProgramEnd Refusal(const std::string& message);
 

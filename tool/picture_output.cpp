@@ -25,13 +25,5 @@ int WritePicture(Streams& s, const std::vector<std::string>& files, const std::s
   }
   if (code.Value() != 0) return code.Value();
   tail(picture);
-  const RunFailure failure = CatchRunFailure([&] {
-    TextWriter out;
-    out.CreateWhole(output);  // the name as given: a new file keeps its case
-    out.Write(picture.str());
-    out.Close();
-  });
-  code.Add(failure);
-  if (failure) ReportFailure(s, output, 0, *failure, AggregationMessageLength);
-  return code.Value();
+  return WriteOutputText(s, output, picture.str());
 }

@@ -26,6 +26,11 @@ const ToolCommand ToolCommands[] = {
      AddCheckCommand},
     {"plot", "Exceedance curves of aggregation data files as an SVG picture, one panel per commodity.", AddPlotCommand},
     {"report", "One self-contained HTML page of plays (.DAT, .AGG) and aggregations (.CTL, .AGG).", AddReportCommand},
+    {"inputs", "A table (CSV) of play data files: a row per play, a column per input.", AddInputsCommand},
+    {"import", "Play data files from a table of plays, each value checked as the play editor checks it.",
+     AddImportCommand},
+    {"diff", "What differs between two runs: two play or aggregation data files, or two folders of them.",
+     AddDiffCommand},
 };
 
 }  // namespace

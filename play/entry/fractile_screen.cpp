@@ -8,6 +8,7 @@
 #include "play/entry/play_fields.h"
 #include "play/entry/play_screens.h"
 #include "play/entry/screen_labels.h"
+#include "play/record/play_rules.h"
 
 namespace {
 
@@ -96,30 +97,11 @@ int SnapToDepthCell(int column) {
 
 }  // namespace
 
-bool CheckRealRow(const RowCells& fractiles) {
-  const std::vector<double> values = RealValues(fractiles);
-  if (IsLevelNonZero(values)) {
-    ShowFieldError("Fractiles can't be level (unless all 0)");
-    return false;
-  }
-  if (!IsNonDecreasing(values)) {
-    ShowFieldError("Fractiles must be non-decreasing");
-    return false;
-  }
-  return true;
-}
+bool CheckRealRow(const RowCells& fractiles) { return Accepted(SizeRowRefusal(RealValues(fractiles)).Message); }
 
-bool CheckIntRow(const RowCells& fractiles) {
-  if (IsNonDecreasing(WholeValues(fractiles))) return true;
-  ShowFieldError("Fractiles must be non-decreasing");
-  return false;
-}
+bool CheckIntRow(const RowCells& fractiles) { return Accepted(NonDecreasingRefusal(WholeValues(fractiles)).Message); }
 
-bool CheckDepthRow(const RowCells& fractiles) {
-  if (IsNonDecreasing(RealValues(fractiles))) return true;
-  ShowFieldError("Fractiles must be non-decreasing");
-  return false;
-}
+bool CheckDepthRow(const RowCells& fractiles) { return Accepted(NonDecreasingRefusal(RealValues(fractiles)).Message); }
 
 void DrawFractileScreen(const PlayRecord& record) {
   NormalStyle(15);

@@ -1,12 +1,11 @@
 #include "play/entry/play_fields.h"
 
-#include <cstdint>
-
 #include "common/fields/fields.h"
 #include "common/numeric/conversion.h"
 #include "common/platform/console/console.h"
 #include "common/screen/screen_helpers.h"
 #include "play/entry/play_limits.h"
+#include "play/record/play_rules.h"
 
 namespace {
 
@@ -28,14 +27,7 @@ void EditRealField(int x, int y, int width, std::string& text, int& key) {
     EditNumberText(x, y, width, text, key);
     if (key == KeyEsc) return;
     TrimBlanks(text);
-    double value = 0;
-    if (text.empty() || !ConvertReal(text, value)) {
-      ShowFieldError("Illegal real number");
-    } else if (value < 0) {
-      ShowFieldError("No negative numbers");
-    } else {
-      return;
-    }
+    if (Accepted(RealNumberRefusal(text))) return;
   }
 }
 
@@ -44,25 +36,17 @@ void EditIntField(int x, int y, int width, bool zeroAllowed, std::string& text, 
     EditNumberText(x, y, width, text, key);
     if (key == KeyEsc) return;
     TrimBlanks(text);
-    std::int16_t value = 0;
-    if (text.empty() || !ConvertInt(text, value)) {
-      ShowFieldError("Illegal integer");
-    } else if (value < 0) {
-      ShowFieldError("No negative numbers");
-    } else if (value == 0 && !zeroAllowed) {
-      ShowFieldError("Zero not allowed");
-    } else {
-      return;
-    }
+    if (Accepted(WholeNumberRefusal(text, zeroAllowed))) return;
   }
 }
 
-bool CheckProbability(std::string_view text) {
-  double value = 0;
-  if (ConvertReal(text, value) && value >= 0 && value <= 1) return true;
-  ShowFieldError("Illegal probability");
+bool Accepted(std::string_view refusal) {
+  if (refusal.empty()) return true;
+  ShowFieldError(refusal);
   return false;
 }
+
+bool CheckProbability(std::string_view text) { return Accepted(ProbabilityRefusal(text)); }
 
 void DrawScreenFields(const PlayRecord& record, std::span<const ScreenField> fields) {
   BarStyle(10);

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "play/entry/play_record.h"
+#include "play/record/play_record.h"
 
 // EditField with the play program's length of a field's text.
 void EditPlayText(int x, int y, int width, std::string& text, int& key);
@@ -15,6 +15,9 @@ void EditRealField(int x, int y, int width, std::string& text, int& key);
 // Input of a non-negative whole number (0 refused unless zeroAllowed); the
 // text is cut to 10 characters and left trimmed. ESC returns without any check.
 void EditIntField(int x, int y, int width, bool zeroAllowed, std::string& text, int& key);
+// True for an empty refusal (play_rules.h); otherwise the refusal's message
+// on the message line, and false.
+bool Accepted(std::string_view refusal);
 // A value from 0 to 1; otherwise "Illegal probability" on the message line.
 bool CheckProbability(std::string_view text);
 

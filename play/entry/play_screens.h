@@ -7,11 +7,14 @@
 #include <string_view>
 
 #include "common/platform/files/text_files.h"
-#include "play/entry/play_record.h"
+#include "play/record/play_record.h"
 
 // Loads the play data file, or starts a new play when it cannot be opened, and
 // draws the edit frame; the stamp of the file loaded (none for a new play).
 FileStamp OpenPlayForEdit(const std::string& fileName, PlayRecord& record);
+// The units selection of a new play: a marker moved with Up and Down, taken
+// with Return; sets UnitsCode.
+void SelectUnits(PlayRecord& record);
 
 // Screen 1: play identification and play attribute probabilities.
 void DrawIdentificationScreen(const PlayRecord& record);

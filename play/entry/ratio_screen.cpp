@@ -6,6 +6,7 @@
 #include "play/entry/play_fields.h"
 #include "play/entry/play_screens.h"
 #include "play/entry/screen_labels.h"
+#include "play/record/play_rules.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ const UnitLabel RatioUnitLabels[] = {
     {4, GorUnits}, {8, NglRatioUnits}, {10, NglRatioUnits}, {16, OilCutoffUnits}, {18, GasCutoffUnits},
 };
 
-bool CheckSubplayPercent(std::string_view text) { return CheckPercent(text) && CheckNonZero(text); }
+bool CheckSubplayPercent(std::string_view text) { return Accepted(SubplayPercentRefusal(text)); }
 
 constexpr ScreenField RatioFields[] = {
     {55, 2, 10, FieldOf<&PlayRecord::ProbCondHC>(), EditRealField, CheckProbability, 1, 2},
@@ -49,18 +50,9 @@ constexpr ScreenField RatioFields[] = {
 
 }  // namespace
 
-bool CheckPercent(std::string_view text) {
-  const double value = RealOrZero(text);
-  if (value >= 0 && value <= 100) return true;
-  ShowFieldError("Illegal percent");
-  return false;
-}
+bool CheckPercent(std::string_view text) { return Accepted(PercentRefusal(text)); }
 
-bool CheckNonZero(std::string_view text) {
-  if (RealOrZero(text) > 0) return true;
-  ShowFieldError("Must be non-zero");
-  return false;
-}
+bool CheckNonZero(std::string_view text) { return Accepted(NonZeroRefusal(text)); }
 
 void DrawRatioScreen(const PlayRecord& record) {
   NormalStyle(15);

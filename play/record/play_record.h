@@ -3,6 +3,7 @@
 // exactly as typed or as read from the play data file; numbers are converted
 // only to check them.
 #include <array>
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -55,9 +56,6 @@ constexpr UnitLabels UnitsChoices = {"English : oil in BBL, gas in CF", "Metric 
 constexpr bool IsUnitsCode(char code) { return code >= '1' && code <= '3'; }
 constexpr int UnitsIndex(char code) { return code - '1'; }
 
-// The units selection of a new play: a marker moved with Up and Down, taken
-// with Return; sets UnitsCode.
-void SelectUnits(PlayRecord& record);
 // Every field but UnitsCode to its value for a new play.
 void SetPlayDefaults(PlayRecord& record);
 
@@ -67,6 +65,9 @@ double RealOrZero(std::string_view text);
 // convert counting as 0: reals, or whole numbers for the numbers of accumulations.
 std::vector<double> RealValues(const RowCells& row);
 std::vector<double> WholeValues(const RowCells& row);
+// The index of the first value smaller than the one before it; the number
+// of values when there is none.
+std::size_t FirstFall(const std::vector<double>& values);
 // No value smaller than the one before it.
 bool IsNonDecreasing(const std::vector<double>& values);
 // All values equal to a first value that is not 0: a level row of sizes.
