@@ -87,7 +87,7 @@ TEST(BrowserRender, ReportPageShowsTheFiguresAndItsPictures) {
     GTEST_SKIP() << "chromium is not installed (scripts/install-deps installs it): browser check skipped";
   TempFolder folder;
   PageOptions options;
-  options.MadeAt = ClockReading{1970, 1, 1, 0, 0, 0};
+  options.Page.MadeAt = ClockReading{1970, 1, 1, 0, 0, 0};
   const std::string html = SaveWorkedPage(folder, options, "report.html");
 
   const BrowserOutput dom = Chromium(folder, "--dump-dom", html);
