@@ -189,9 +189,10 @@ void CheckSummary(std::ostream& out, const PageCheck& check, char unitsCode) {
                      Figure(f.Low), Figure(f.High), OutsideText(f.Outside)}});
   Table(out, "flagged",
         Texts({"Potential", "Fractile", "Analytic", "Simulated", "95 % interval from", "to", "% outside"}), rows);
-  out << "<p class=\"note\">A flag says that the fitted lognormal puts this fractile where the play's own model "
-         "seldom does: the means agree, but the flagged value is the fit's, not the play's, and is better read "
-         "from the dashed curve. % outside: its distance from the interval as a share of its value.</p>\n";
+  out << "<p class=\"note\">A flagged fractile is one that the fitted lognormal puts where a simulation of the "
+         "same inputs seldom does: read it with care, and take the dashed curve as what the inputs describe. "
+         "% outside: how far the analytic value lies from the interval, as a share of itself (\xE2\x80\x93 for a "
+         "value of 0).</p>\n";
 }
 
 void WriteCurvesAndCheck(std::ostream& out, const PageSettings& page, const std::string& name,

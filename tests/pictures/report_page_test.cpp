@@ -447,7 +447,7 @@ TEST(ReportPage, FlaggedFractilesSayHowFarOutside) {
                                                "4.79947", "49.7"}));
   EXPECT_EQ(rows[2], (std::vector<std::string>{"Total NGL (10^6 BBL), uncond.", "F50", "0.00000", "0.01000", "0.00500",
                                                "0.02000", "\xE2\x80\x93"}));
-  EXPECT_NE(out.str().find("A flag says that"), std::string::npos);
+  EXPECT_NE(out.str().find("A flagged fractile is one that the fitted lognormal puts where"), std::string::npos);
 }
 
 TEST(ReportPage, SelfContainedDeterministicAndDated) {
