@@ -80,7 +80,11 @@ CommandWork AddPlotCommand(CLI::App& command) {
   command.add_option("--run", options->plot.RunNumber, "A run number, in the title");
   command.add_option("--date", options->plot.Date, "A date, in the title as written");
   AddPMarksOption(command, options->plot.MarkP90P50P10);
-  command.add_option("--highlight", options->highlighted,
-                     "A file to stand out: drawn heavier, in a colour no play has, on top (may be repeated)");
+  command
+      .add_option("--highlight", options->highlighted,
+                  "A file to stand out: drawn heavier, in a colour no play has, on top (may be repeated)")
+      ->expected(1)  // one file each time, so that the inputs after it stay inputs
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   return [options](Streams& s) { return Plot(s, *options); };
 }

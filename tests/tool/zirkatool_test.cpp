@@ -415,6 +415,13 @@ TEST_F(ZirkatoolTest, PlotTakesItsTitleItsMarksAndTheFilesToStandOut) {
   EXPECT_TRUE(ElementsOfClass(plain, "ttl").empty());
   EXPECT_TRUE(ElementsOfClass(plain, "pmark").empty());
 
+  // One file to each --highlight: the file after it is an input.
+  ASSERT_EQ(Zirkatool({"plot", "--highlight", "SOUTH.AGG", "NORTH.AGG", "SOUTH.AGG", "-o", "named.svg"}).code, 0);
+  names.clear();
+  for (const std::string& name : ElementsOfClass(folder.ReadFile("named.svg"), "legend-name"))
+    names.push_back(ElementText(name));
+  EXPECT_EQ(names, (std::vector<std::string>{"SOUTHERN REEF TREND", "NORTH SLOPE SANDSTONE"}));
+
   const ToolRun unknown = Zirkatool({"plot", "NORTH.AGG", "-o", "OUT.svg", "--highlight", "SOUTH.AGG"});
   EXPECT_EQ(unknown.code, 2);
   EXPECT_EQ(unknown.err, "zirkatool plot: --highlight SOUTH.AGG is none of the files plotted\n");
