@@ -688,21 +688,22 @@ void WriteCurves(const Panel& panel, const std::vector<Look>& looks, const PlotO
 
 void WriteMarks(const Panel& panel, const std::vector<Look>& looks, const std::vector<std::size_t>& order,
                 std::ostream& out) {
-  for (auto file = order.rbegin(); file != order.rend(); ++file) {
-    const std::string colour = looks[*file].Colour;
+  for (std::size_t n = order.size(); n-- > 0;) {  // the legend's last first, so that its first lies on top
+    const std::size_t file = order[n];
+    const std::string colour = looks[file].Colour;
     for (const PresenceMark& p : panel.Presences)
-      if (p.File == *file)
+      if (p.File == file)
         out << "<path class=\"presence " << colour << "\" data-file=\"" << p.File << "\" data-value=\""
             << ValueText(panel.Curves[p.File].Quantity.WrittenProbability()) << "\" d=\"M" << Num(PlotLeft) << " "
             << Num(p.Y - 4) << "l" << Num(PresenceDepth) << " 4-" << Num(PresenceDepth) << " 4z\"/>\n";
     for (const Mark& m : panel.Marks)
-      if (m.File == *file)
+      if (m.File == file)
         out << "<circle class=\"" << (m.Kind.FileFractile ? "fractile " : "pmark ") << colour << "\" data-file=\""
             << m.File << "\" data-label=\"" << m.Kind.Label << "\" data-value=\"" << ValueText(m.Value) << "\" cx=\""
-            << Num(m.X) << "\" cy=\"" << Num(m.Y) << "\" r=\"" << Num(looks[*file].Emphasized ? 3.5 : MarkRadius)
+            << Num(m.X) << "\" cy=\"" << Num(m.Y) << "\" r=\"" << Num(looks[file].Emphasized ? 3.5 : MarkRadius)
             << "\"/>\n";
     for (const MeanMark& m : panel.Means)
-      if (m.File == *file)
+      if (m.File == file)
         out << "<path class=\"mean " << colour << "\" data-file=\"" << m.File << "\" data-value=\""
             << ValueText(panel.Curves[m.File].Quantity.Mean()) << "\" d=\"M" << Num(m.X) << " " << Num(m.Y - MeanHalf)
             << "l4 4-4 4-4-4z\"/>\n";
@@ -855,7 +856,8 @@ double WriteLegend(const std::vector<LegendEntry>& entries, const LegendLayout& 
   out << "<g class=\"legend\">\n";
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const LegendEntry& e = entries[i];
-    const double x = SideMargin + layout.ColumnWidth * static_cast<double>(i / layout.Rows);
+    const std::size_t column = i / layout.Rows;
+    const double x = SideMargin + layout.ColumnWidth * static_cast<double>(column);
     const double baseline = top + LegendRowHeight * static_cast<double>(i % layout.Rows) + 10;
     if (numbered && !e.Simulated)
       WriteText(out, "lg e", x + layout.NumberWidth - 4, baseline, std::to_string(e.File + 1));
@@ -934,12 +936,15 @@ Figure LaidOutFigure(const std::vector<AggFileCurves>& files, const PlotOptions&
   return figure;
 }
 
+// The rows of the panels in two columns.
+std::size_t PanelRows(const Figure& figure) { return (figure.Panels.size() + Columns - 1) / Columns; }
+
 // The title, the legend and the key of the marks across the width; their bottom.
 double WriteFigureHead(const std::vector<AggFileCurves>& files, const Figure& figure, const PlotOptions& options,
                        double width, std::ostream& out) {
   const double y = WriteTitle(options, width, out);
-  const auto panelRows = static_cast<double>((figure.Panels.size() + Columns - 1) / Columns);
-  const LegendLayout legend = LayOutLegend(figure.Entries, figure.WithTable, width, figure.PanelHeight * panelRows);
+  const LegendLayout legend = LayOutLegend(figure.Entries, figure.WithTable, width,
+                                           figure.PanelHeight * static_cast<double>(PanelRows(figure)));
   return WriteMarksKey(options, figure.Tabled.size() < files.size(), width,
                        WriteLegend(figure.Entries, legend, figure.Looks, figure.WithTable, y, out), out) +
          4;
@@ -1020,15 +1025,16 @@ void WriteExceedanceSvg(const std::vector<AggFileCurves>& files, const PlotOptio
   const Figure figure = LaidOutFigure(files, options);
   std::ostringstream head;
   const double top = WriteFigureHead(files, figure, options, PictureWidth, head);
-  const auto panelRows = static_cast<double>((figure.Panels.size() + Columns - 1) / Columns);
-  const double height = top + figure.PanelHeight * panelRows;
+  const double height = top + figure.PanelHeight * static_cast<double>(PanelRows(figure));
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   OpenSvg("exceedance", PictureWidth, height, out);
   out << "<style>" << ExceedanceStyleSheet() << "</style>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
       << head.str();
-  for (std::size_t i = 0; i < figure.Panels.size(); ++i)
-    WritePanel(files, figure, figure.Panels[i], options, PanelWidth * static_cast<double>(i % Columns),
-               top + figure.PanelHeight * static_cast<double>(i / Columns), out);
+  for (std::size_t i = 0; i < figure.Panels.size(); ++i) {
+    const std::size_t row = i / Columns, column = i % Columns;
+    WritePanel(files, figure, figure.Panels[i], options, PanelWidth * static_cast<double>(column),
+               top + figure.PanelHeight * static_cast<double>(row), out);
+  }
   out << "</svg>\n";
 }
 

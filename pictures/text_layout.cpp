@@ -67,7 +67,7 @@ std::string FittedText(const std::string& text, double maxWidth, double fontSize
   while (!cut.empty()) {
     PopCharacter(cut);
     while (!cut.empty() && cut.back() == ' ') cut.pop_back();
-    const std::string fitted = cut + std::string(Ellipsis);
+    std::string fitted = cut + std::string(Ellipsis);
     if (TextWidth(fitted, fontSize) <= maxWidth) return fitted;
   }
   return std::string(Ellipsis);
