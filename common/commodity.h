@@ -57,13 +57,16 @@ struct UnitsNaming {
   std::string_view OilUnit, GasUnit;          // "BBL", "CF"
   std::string_view OilQuantity, GasQuantity;  // the quantities of the files, tables and screens: "10^6 BBL", "10^9 CF"
   std::string_view OilResource,
-      GasResource;  // the aggregation report's resources, 0.001 of those: "10^9 BBL", "10^12 CF"
+      GasResource;               // the aggregation report's resources, 0.001 of those: "10^9 BBL", "10^12 CF"
+  std::string_view Depth;        // reservoir depths: "10^3 Ft"
+  std::string_view GasOilRatio;  // "CF/BBL"
+  std::string_view NglRatio;     // NGL to gas: "BBL/10^6 CF"
 };
 
 constexpr std::array<UnitsNaming, 3> UnitsTable = {{
-    {"BBL", "CF", "10^6 BBL", "10^9 CF", "10^9 BBL", "10^12 CF"},
-    {"ton", "Sm^3", "10^6 ton", "10^9 Sm^3", "10^9 ton", "10^12 Sm^3"},
-    {"Sm^3", "Sm^3", "10^6 Sm^3", "10^9 Sm^3", "10^9 Sm^3", "10^12 Sm^3"},
+    {"BBL", "CF", "10^6 BBL", "10^9 CF", "10^9 BBL", "10^12 CF", "10^3 Ft", "CF/BBL", "BBL/10^6 CF"},
+    {"ton", "Sm^3", "10^6 ton", "10^9 Sm^3", "10^9 ton", "10^12 Sm^3", "10^3 m", "Sm^3/ton", "ton/10^6 Sm^3"},
+    {"Sm^3", "Sm^3", "10^6 Sm^3", "10^9 Sm^3", "10^9 Sm^3", "10^12 Sm^3", "10^3 m", "Sm^3/Sm^3", "Sm^3/10^6 Sm^3"},
 }};
 
 // The units of a units code; a code other than '2' and '3' reads as '1'.

@@ -1,7 +1,8 @@
 // The check report's two forms: a text table for reading and JSON for scripts.
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "common/commodity.h"
@@ -26,11 +27,10 @@ std::string Number(double x) {
 // How far a flagged fractile lies outside its interval, as a share of itself.
 std::string Outside(const CheckedValue& v) {
   if (!v.flagged) return "";
-  const Interval& i = v.simulated.interval;
-  const double distance = v.analytic < i.low ? i.low - v.analytic : v.analytic - i.high;
-  if (v.analytic == 0) return "  * outside";
+  const std::optional<double> share = OutsideShare(v.analytic, v.simulated.interval);
+  if (!share) return "  * outside";
   char text[48];
-  std::snprintf(text, sizeof text, "  * %.1f %% outside", 100 * distance / std::fabs(v.analytic));
+  std::snprintf(text, sizeof text, "  * %.1f %% outside", 100 * *share);
   return text;
 }
 

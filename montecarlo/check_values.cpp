@@ -8,6 +8,15 @@ bool FractileFlagged(double analytic, const Interval& simulated, double toleranc
   return analytic < simulated.low - margin || analytic > simulated.high + margin;
 }
 
+std::optional<double> OutsideShare(double analytic, const Interval& simulated) {
+  const double distance = analytic < simulated.low    ? simulated.low - analytic
+                          : analytic > simulated.high ? analytic - simulated.high
+                                                      : 0;
+  if (distance == 0) return 0.0;
+  if (analytic == 0) return std::nullopt;
+  return distance / std::fabs(analytic);
+}
+
 CheckedPotential CheckPotential(std::vector<double>& sample, const Estimate& probability,
                                 const AnalyticPotential& analytic, double tolerance) {
   CheckedPotential c;

@@ -4,6 +4,7 @@
 // the interval by more than a tolerance.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "montecarlo/sample_statistics.h"
@@ -38,6 +39,10 @@ struct CheckedPotential {
 // True when the analytic value lies outside the interval by more than
 // tolerance times its own magnitude.
 bool FractileFlagged(double analytic, const Interval& simulated, double tolerance);
+
+// How far outside the interval the analytic value lies, as a share of its
+// magnitude (0 within it); none for a value of 0 outside it.
+std::optional<double> OutsideShare(double analytic, const Interval& simulated);
 
 // The analytic values of a potential beside those of its simulated sample
 // (sorted here), with the simulated probability given.

@@ -153,21 +153,14 @@ struct RichText {
 
 RichText Raised(std::string_view text, double fontSize) {
   RichText rich;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t caret = std::min(text.find('^', i), text.size());
-    const std::string plain(text.substr(i, caret - i));
-    rich.Markup += EscapedText(plain);
-    rich.Width += TextWidth(plain, fontSize);
-    if (caret == text.size()) break;
-    std::size_t end = caret + 1;
-    if (end < text.size() && text[end] == '-') ++end;
-    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
-    std::string exponent(text.substr(caret + 1, end - caret - 1));
-    if (!exponent.empty() && exponent[0] == '-') exponent.replace(0, 1, "\xE2\x88\x92");  // the minus sign
-    rich.Markup += "<tspan class=\"sup\">" + exponent + "</tspan>";
-    rich.Width += TextWidth(exponent, fontSize * SuperscriptScale);
-    i = end;
+  for (const TextPart& part : ExponentParts(text)) {
+    if (part.Raised) {
+      rich.Markup += "<tspan class=\"sup\">" + EscapedText(part.Text) + "</tspan>";
+      rich.Width += TextWidth(part.Text, fontSize * SuperscriptScale);
+    } else {
+      rich.Markup += EscapedText(part.Text);
+      rich.Width += TextWidth(part.Text, fontSize);
+    }
   }
   return rich;
 }
@@ -695,8 +688,7 @@ void WriteCurves(const Panel& panel, const std::vector<Look>& looks, const PlotO
 
 void WriteMarks(const Panel& panel, const std::vector<Look>& looks, const std::vector<std::size_t>& order,
                 std::ostream& out) {
-  // The first of the order is drawn last, on top.
-  for (std::size_t n = order.size(); n-- > 0;) {
+  for (std::size_t n = order.size(); n-- > 0;) {  // the legend's last first, so that its first lies on top
     const std::size_t file = order[n];
     const std::string colour = looks[file].Colour;
     for (const PresenceMark& p : panel.Presences)
@@ -792,9 +784,9 @@ struct LegendLayout {
 // The legend as a table that wraps across the picture, read down its
 // columns: as many columns as its widest entry allows, more (their names
 // cut) where its rows would stand taller than the panels.
-LegendLayout LayOutLegend(const std::vector<LegendEntry>& entries, bool numbered, double panelsHeight) {
+LegendLayout LayOutLegend(const std::vector<LegendEntry>& entries, bool numbered, double width, double panelsHeight) {
   LegendLayout layout;
-  const double room = PictureWidth - 2 * SideMargin;
+  const double room = width - 2 * SideMargin;
   if (numbered)
     for (const LegendEntry& e : entries)
       layout.NumberWidth = std::max(layout.NumberWidth, TextWidth(std::to_string(e.File + 1), LegendSize) + 4);
@@ -820,28 +812,42 @@ void WriteLegendSwatch(const Look& look, bool simulated, double x, double y, std
       << Num(LegendSwatch) << "\"/>\n";
 }
 
-// The shapes of the marks and what they stand for, in a row from x; its bottom.
-double WriteMarksKey(const PlotOptions& options, bool light, double top, std::ostream& out) {
-  const double baseline = top + 10, y = baseline - 3.5;
-  double x = SideMargin;
-  auto item = [&](const std::string& shape, const std::string& text) {
-    const double width = 10 + TextWidth(text, LegendSize);
-    if (x + width > PictureWidth - SideMargin) return;
-    out << shape;
-    WriteText(out, "lg", x + 10, baseline, text);
-    x += width + 16;
+enum class KeyShape { Fractile, PMark, Mean, Presence, LightPlays };
+
+// A mark's shape in the key, its middle at y from x on.
+std::string KeyShapeMarkup(KeyShape shape, double x, double y) {
+  switch (shape) {
+    case KeyShape::Fractile: return "<circle class=\"a0\" cx=\"" + Num(x + 3) + "\" cy=\"" + Num(y) + "\" r=\"3\"/>\n";
+    case KeyShape::PMark:
+      return "<circle class=\"pmark a0\" cx=\"" + Num(x + 3) + "\" cy=\"" + Num(y) + "\" r=\"3\"/>\n";
+    case KeyShape::Mean: return "<path class=\"a0\" d=\"M" + Num(x + 3) + " " + Num(y - 4) + "l4 4-4 4-4-4z\"/>\n";
+    case KeyShape::Presence: return "<path class=\"a0\" d=\"M" + Num(x) + " " + Num(y - 4) + "l6 4-6 4z\"/>\n";
+    case KeyShape::LightPlays:
+      return "<path class=\"sw k0 lt\" d=\"M" + Num(x - 2) + " " + Num(y - 2) +
+             "h10\"/>\n<path class=\"sw k1 lt\" d=\"M" + Num(x - 2) + " " + Num(y + 1) + "h10\"/>\n";
+  }
+  return {};
+}
+
+// The shapes of the marks and what they stand for, in rows across the width
+// from the top, an item that would pass the right margin on the next row; their bottom.
+double WriteMarksKey(const PlotOptions& options, bool light, double width, double top, std::ostream& out) {
+  double baseline = top + 10, x = SideMargin;
+  auto item = [&](KeyShape shape, const std::string& text) {
+    const double itemWidth = 10 + TextWidth(text, LegendSize);
+    if (x > SideMargin && x + itemWidth > width - SideMargin) {
+      x = SideMargin;
+      baseline += LegendRowHeight;
+    }
+    out << KeyShapeMarkup(shape, x, baseline - 3.5);
+    WriteText(out, "lg", x + 10, baseline, EscapedText(FittedText(text, width - SideMargin - x - 10, LegendSize)));
+    x += itemWidth + 16;
   };
-  item("<circle class=\"a0\" cx=\"" + Num(x + 3) + "\" cy=\"" + Num(y) + "\" r=\"3\"/>\n", "fractiles F95 to F05");
-  if (options.MarkP90P50P10)
-    item("<circle class=\"pmark a0\" cx=\"" + Num(x + 3) + "\" cy=\"" + Num(y) + "\" r=\"3\"/>\n", "P90 and P10");
-  item("<path class=\"a0\" d=\"M" + Num(x + 3) + " " + Num(y - 4) + "l4 4-4 4-4-4z\"/>\n", "mean");
-  if (!options.Conditional)
-    item("<path class=\"a0\" d=\"M" + Num(x) + " " + Num(y - 4) + "l6 4-6 4z\"/>\n",
-         "probability of presence in the file");
-  if (light)
-    item("<path class=\"sw k0 lt\" d=\"M" + Num(x - 2) + " " + Num(y - 2) + "h10\"/>\n<path class=\"sw k1 lt\" d=\"M" +
-             Num(x - 2) + " " + Num(y + 1) + "h10\"/>\n",
-         "plays, drawn light, unmarked");
+  item(KeyShape::Fractile, "fractiles F95 to F05");
+  if (options.MarkP90P50P10) item(KeyShape::PMark, "P90 and P10");
+  item(KeyShape::Mean, "mean");
+  if (!options.Conditional) item(KeyShape::Presence, "probability of presence in the file");
+  if (light) item(KeyShape::LightPlays, "plays, drawn light, unmarked");
   return baseline + 6;
 }
 
@@ -850,9 +856,9 @@ double WriteLegend(const std::vector<LegendEntry>& entries, const LegendLayout& 
   out << "<g class=\"legend\">\n";
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const LegendEntry& e = entries[i];
-    const std::size_t column = i / layout.Rows, row = i % layout.Rows;  // the legend reads down its columns
+    const std::size_t column = i / layout.Rows;
     const double x = SideMargin + layout.ColumnWidth * static_cast<double>(column);
-    const double baseline = top + LegendRowHeight * static_cast<double>(row) + 10;
+    const double baseline = top + LegendRowHeight * static_cast<double>(i % layout.Rows) + 10;
     if (numbered && !e.Simulated)
       WriteText(out, "lg e", x + layout.NumberWidth - 4, baseline, std::to_string(e.File + 1));
     const double swatch = x + layout.NumberWidth;
@@ -866,38 +872,103 @@ double WriteLegend(const std::vector<LegendEntry>& entries, const LegendLayout& 
 }
 
 // The title: the study or play, the run and the date, then which curves these are; its bottom.
-double WriteTitle(const PlotOptions& options, std::ostream& out) {
+double WriteTitle(const PlotOptions& options, double width, std::ostream& out) {
   std::string title;
   for (const std::string& part :
        {options.Title, options.RunNumber.empty() ? "" : "Run " + options.RunNumber, options.Date})
     if (!part.empty()) title += (title.empty() ? "" : " \xC2\xB7 ") + part;
-  const double room = PictureWidth - 2 * SideMargin;
+  const double room = width - 2 * SideMargin;
   double baseline = 6;
-  if (!title.empty()) {
+  for (const std::string& line : Wrapped(title, room / 1.1, TitleSize)) {  // bold
     baseline += TitleSize + 4;
-    WriteText(out, "ttl", SideMargin, baseline, EscapedText(FittedText(title, room / 1.1, TitleSize)));  // bold
+    WriteText(out, "ttl", SideMargin, baseline, EscapedText(line));
   }
   baseline += SubtitleSize + 6;
-  WriteText(out, "sub", SideMargin, baseline,
-            options.Conditional
-                ? "Conditional curves: the probability of at least x, given that the quantity is present"
-                : "Unconditional curves: the probability of at least x, zero included");
+  const std::string subtitle =
+      options.Conditional ? "Conditional curves: the probability of at least x, given that the quantity is present"
+                          : "Unconditional curves: the probability of at least x, zero included";
+  const std::vector<std::string> lines = Wrapped(subtitle, room, SubtitleSize);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) baseline += SubtitleSize + 3;
+    WriteText(out, "sub", SideMargin, baseline, EscapedText(lines[i]));
+  }
   return baseline + 8;
 }
 
-void WritePanel(const std::vector<AggFileCurves>& files, const Panel& panel, const std::vector<Look>& looks,
-                const std::vector<std::size_t>& order, const PlotOptions& options, const Table* table, double left,
-                double top, std::ostream& out) {
+// Everything of the picture laid out before it is written: the files' looks
+// and order, the panels with their marks and labels, the values table where
+// the labels are not at the marks, and the legend's entries.
+struct Figure {
+  std::vector<Look> Looks;
+  std::vector<std::size_t> Order;
+  std::vector<Panel> Panels;
+  std::vector<std::size_t> Tabled;  // the files whose marks and values are drawn
+  bool WithTable = false;
+  Table Values;
+  double PanelHeight = 0;  // every panel's, its notes and table included
+  std::vector<LegendEntry> Entries;
+};
+
+Figure LaidOutFigure(const std::vector<AggFileCurves>& files, const PlotOptions& options) {
+  Figure figure;
+  std::vector<Commodity> commodities = options.Commodities;
+  if (commodities.empty()) commodities.assign(AggFileBlockOrder.begin(), AggFileBlockOrder.end());
+  figure.Looks = LooksOf(files);
+  figure.Order = LegendOrder(figure.Looks);
+  figure.Panels = PreparedPanels(files, commodities, options, figure.Looks);
+
+  // The values at the marks where every panel has room for them, else in tables.
+  figure.Tabled = TabledFiles(figure.Looks, figure.Order);
+  bool labelled = figure.Tabled.size() <= LabelledCurves && figure.Tabled.size() == files.size();
+  for (Panel& panel : figure.Panels) labelled = labelled && PlaceLabelsInSomeOrder(panel, figure.Order);
+  if (!labelled)
+    for (Panel& panel : figure.Panels) panel.Labels.clear();
+  figure.WithTable = !labelled && !figure.Tabled.empty();
+  if (figure.WithTable) figure.Values = TableLayout(figure.Panels, figure.Tabled, MarkKinds(options));
+  std::size_t rows = 0;
+  for (Panel& panel : figure.Panels) {
+    panel.Notes = PanelNotes(files, panel, figure.Looks, figure.Order, figure.WithTable, options.Conditional);
+    rows = std::max(rows, panel.Notes.size());
+  }
+  if (figure.WithTable) rows += 1 + figure.Tabled.size();
+  figure.PanelHeight = RowsTop + RowHeight * static_cast<double>(rows) + PanelBottomPadding;
+  figure.Entries = LegendEntries(files, options, figure.Order);
+  return figure;
+}
+
+// The rows of the panels in two columns.
+std::size_t PanelRows(const Figure& figure) { return (figure.Panels.size() + Columns - 1) / Columns; }
+
+// The title, the legend and the key of the marks across the width; their bottom.
+double WriteFigureHead(const std::vector<AggFileCurves>& files, const Figure& figure, const PlotOptions& options,
+                       double width, std::ostream& out) {
+  const double y = WriteTitle(options, width, out);
+  const LegendLayout legend = LayOutLegend(figure.Entries, figure.WithTable, width,
+                                           figure.PanelHeight * static_cast<double>(PanelRows(figure)));
+  return WriteMarksKey(options, figure.Tabled.size() < files.size(), width,
+                       WriteLegend(figure.Entries, legend, figure.Looks, figure.WithTable, y, out), out) +
+         4;
+}
+
+void OpenSvg(std::string_view classes, double width, double height, std::ostream& out) {
+  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"" << classes << "\" width=\"" << Num(width)
+      << "\" height=\"" << Num(height) << "\" viewBox=\"0 0 " << Num(width) << " " << Num(height)
+      << "\" font-family=\"Helvetica, Arial, sans-serif\" font-size=\"11\">\n";
+}
+
+void WritePanel(const std::vector<AggFileCurves>& files, const Figure& figure, const Panel& panel,
+                const PlotOptions& options, double left, double top, std::ostream& out) {
   out << "<g class=\"panel\" data-commodity=\"" << CommodityTable[panel.K].Option << "\" data-decades=\""
       << panel.Axes.LowDecade << "," << panel.Axes.HighDecade << "\" transform=\"translate(" << Num(left) << " "
       << Num(top) << ")\">\n";
   WriteText(out, "pt title", PlotLeft, PlotTop - 9, std::string(CommodityTable[panel.K].Title));
   WriteAxes(panel.Axes, QuantityUnit(files.empty() ? '1' : files[0].UnitsCode, panel.K), options.Conditional, out);
-  WriteCurves(panel, looks, options, out);
-  WriteMarks(panel, looks, order, out);
-  WriteLabels(panel, looks, out);
+  WriteCurves(panel, figure.Looks, options, out);
+  WriteMarks(panel, figure.Looks, figure.Order, out);
+  WriteLabels(panel, figure.Looks, out);
   double rows = RowsTop;
-  if (table) rows = WriteTable(panel, *table, TabledFiles(looks, order), looks, MarkKinds(options), rows, out);
+  if (figure.WithTable)
+    rows = WriteTable(panel, figure.Values, figure.Tabled, figure.Looks, MarkKinds(options), rows, out);
   for (const Note& note : panel.Notes)
     WriteText(out, note.Absent ? "nt absent" : "nt", RowsLeft, (rows += RowHeight) - 3, EscapedText(note.Text));
   out << "</g>\n";
@@ -948,56 +1019,38 @@ void ChooseDecades(const std::vector<std::vector<CurvePoint>>& curves, PanelAxes
   axes.HighDecade = std::max(axes.LowDecade + 1, static_cast<int>(std::ceil(std::log10(high))));
 }
 
-void WriteExceedancePanels(const std::vector<AggFileCurves>& files, const PlotOptions& options, std::ostream& out) {
-  std::vector<Commodity> commodities = options.Commodities;
-  if (commodities.empty()) commodities.assign(AggFileBlockOrder.begin(), AggFileBlockOrder.end());
-  const std::vector<Look> looks = LooksOf(files);
-  const std::vector<std::size_t> order = LegendOrder(looks);
-  std::vector<Panel> panels = PreparedPanels(files, commodities, options, looks);
+std::string ExceedanceStyleSheet() { return StyleSheet(); }
 
-  // The values at the marks where every panel has room for them, else in tables.
-  const std::vector<std::size_t> tabled = TabledFiles(looks, order);
-  bool labelled = tabled.size() <= LabelledCurves && tabled.size() == files.size();
-  for (Panel& panel : panels) labelled = labelled && PlaceLabelsInSomeOrder(panel, order);
-  if (!labelled)
-    for (Panel& panel : panels) panel.Labels.clear();
-  const std::vector<MarkKind> kinds = MarkKinds(options);
-  const bool withTable = !labelled && !tabled.empty();
-  const Table table = withTable ? TableLayout(panels, tabled, kinds) : Table{};
-  std::size_t rows = 0;
-  for (Panel& panel : panels) {
-    panel.Notes = PanelNotes(files, panel, looks, order, withTable, options.Conditional);
-    rows = std::max(rows, panel.Notes.size());
-  }
-  if (withTable) rows += 1 + tabled.size();
-  const double panelHeight = RowsTop + RowHeight * static_cast<double>(rows) + PanelBottomPadding;
-  const std::size_t rowsOfPanels = (panels.size() + Columns - 1) / Columns;
-  const auto panelRows = static_cast<double>(rowsOfPanels);
-
+void WriteExceedanceSvg(const std::vector<AggFileCurves>& files, const PlotOptions& options, std::ostream& out) {
+  const Figure figure = LaidOutFigure(files, options);
   std::ostringstream head;
-  double y = WriteTitle(options, head);
-  const std::vector<LegendEntry> entries = LegendEntries(files, options, order);
-  const LegendLayout legend = LayOutLegend(entries, withTable, panelHeight * panelRows);
-  y = WriteLegend(entries, legend, looks, withTable, y, head);
-  y = WriteMarksKey(options, tabled.size() < files.size(), y, head) + 4;
-
-  const double height = y + panelHeight * panelRows;
-  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"exceedance\" width=\"" << Num(PictureWidth)
-      << "\" height=\"" << Num(height) << "\" viewBox=\"0 0 " << Num(PictureWidth) << " " << Num(height)
-      << "\" font-family=\"Helvetica, Arial, sans-serif\" font-size=\"11\">\n<style>" << StyleSheet()
-      << "</style>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
+  const double top = WriteFigureHead(files, figure, options, PictureWidth, head);
+  const double height = top + figure.PanelHeight * static_cast<double>(PanelRows(figure));
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  OpenSvg("exceedance", PictureWidth, height, out);
+  out << "<style>" << ExceedanceStyleSheet() << "</style>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
       << head.str();
-  for (std::size_t i = 0; i < panels.size(); ++i) {
+  for (std::size_t i = 0; i < figure.Panels.size(); ++i) {
     const std::size_t row = i / Columns, column = i % Columns;
-    WritePanel(files, panels[i], looks, order, options, withTable ? &table : nullptr,
-               PanelWidth * static_cast<double>(column), y + panelHeight * static_cast<double>(row), out);
+    WritePanel(files, figure, figure.Panels[i], options, PanelWidth * static_cast<double>(column),
+               top + figure.PanelHeight * static_cast<double>(row), out);
   }
   out << "</svg>\n";
 }
 
-void WriteExceedanceSvg(const std::vector<AggFileCurves>& files, const PlotOptions& options, std::ostream& out) {
-  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  WriteExceedancePanels(files, options, out);
+void WriteExceedanceFigures(const std::vector<AggFileCurves>& files, const PlotOptions& options, std::ostream& out) {
+  const Figure figure = LaidOutFigure(files, options);
+  std::ostringstream head;
+  const double headHeight = WriteFigureHead(files, figure, options, PanelWidth, head);
+  out << "<div class=\"figures\">\n";
+  OpenSvg("exceedance figure-head", PanelWidth, headHeight, out);
+  out << head.str() << "</svg>\n";
+  for (const Panel& panel : figure.Panels) {
+    OpenSvg("exceedance figure-panel", PanelWidth, figure.PanelHeight, out);
+    WritePanel(files, figure, panel, options, 0, 0, out);
+    out << "</svg>\n";
+  }
+  out << "</div>\n";
 }
 
 std::string QuantityUnit(char unitsCode, Commodity commodity) {

@@ -51,13 +51,18 @@ struct PanelAxes {
 // The decades that hold every point of the curves (at least one decade).
 void ChooseDecades(const std::vector<std::vector<CurvePoint>>& curves, PanelAxes& axes);
 
-// The picture of the files' curves as one <svg> element (for a page). Up to
-// 24 plays are told apart by colour and line style, each with its marks;
-// beyond that the plays are drawn light and unmarked under the aggregates
-// and named files.
-void WriteExceedancePanels(const std::vector<AggFileCurves>& files, const PlotOptions& options, std::ostream& out);
-// A stand-alone SVG file of the files' curves.
+// A stand-alone SVG file of the files' curves: the title, the legend and the
+// panels in two columns, with its style sheet. Up to 24 plays are told apart
+// by colour and line style, each with its marks; beyond that the plays are
+// drawn light and unmarked under the aggregates and named files.
 void WriteExceedanceSvg(const std::vector<AggFileCurves>& files, const PlotOptions& options, std::ostream& out);
+// The same curves for a page, as a <div class="figures"> of one <svg> for
+// the title and the legend and one <svg> per panel, all one panel wide, so
+// that the page lays them out for its width; none holds a style sheet: the
+// page holds ExceedanceStyleSheet() once.
+void WriteExceedanceFigures(const std::vector<AggFileCurves>& files, const PlotOptions& options, std::ostream& out);
+// The CSS of the pictures' classes.
+std::string ExceedanceStyleSheet();
 
 // The unit of a commodity's quantities, "10^6 BBL" or "10^9 CF" and so on.
 std::string QuantityUnit(char unitsCode, Commodity commodity);

@@ -4,7 +4,7 @@
 // identification, a play's inputs, the results of the seven commodities as
 // the reports print them, the exceedance panels and an aggregation's
 // components, and a simulation's curves and flags beside them. Prints one
-// play or aggregation a page and reads at phone width.
+// play a page and reads at phone width.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -28,6 +28,7 @@ struct FlaggedFractile {
   std::optional<double> Dependency;  // an aggregation's case: 0, 1 or the blend's
   int Fractile = 0;                  // 0 .. 4: F95 .. F05
   double Analytic = 0, Simulated = 0, Low = 0, High = 0;
+  std::optional<double> Outside;  // how far outside its interval, as a share of its value; none for a value of 0
 };
 
 // A simulation beside a section's analytic results: its trials, seed and
@@ -41,20 +42,32 @@ struct PageCheck {
   std::vector<FlaggedFractile> Flagged;
 };
 
-// The head (up to the date of making, none printed without one) and the end.
-void WritePageHead(const std::optional<ClockReading>& madeAt, std::ostream& out);
+// What the whole page shares: its title, the date of its making (none
+// printed without one), the run number (none when empty) and whether the
+// panels mark P90, P50 and P10 as well.
+struct PageSettings {
+  std::string Title = "Resource assessment";
+  std::optional<ClockReading> MadeAt;
+  std::string RunNumber;
+  bool MarkP90P50P10 = false;
+};
+
+// The head (up to the date of making and the run) and the end. The head
+// holds the page's one style sheet, the panels' included.
+void WritePageHead(const PageSettings& page, std::ostream& out);
 void WritePageEnd(std::ostream& out);
 
 // A play data file's section: its inputs as entered (before the commodity
 // setup scaled them) and its results.
-void WritePlaySection(const std::string& fileName, const PlayInput& entered, const CommodityResults& results,
-                      const std::optional<PageCheck>& check, std::ostream& out);
+void WritePlaySection(const PageSettings& page, const std::string& fileName, const PlayInput& entered,
+                      const CommodityResults& results, const std::optional<PageCheck>& check, std::ostream& out);
 // An aggregation data file's section, as written; checked, it says that it
 // holds no model to simulate.
-void WriteAggFileSection(const AggFileCurves& file, bool checked, std::ostream& out);
+void WriteAggFileSection(const PageSettings& page, const AggFileCurves& file, bool checked, std::ostream& out);
 // An aggregation control file's section: its components (by the names the
 // control file gives them) and their aggregate.
-void WriteAggregationSection(const std::string& fileName, const std::vector<std::string>& componentNames,
+void WriteAggregationSection(const PageSettings& page, const std::string& fileName,
+                             const std::vector<std::string>& componentNames,
                              const std::vector<ComponentData>& components, const AggregateRecord& depAggregate,
                              const AggregateRecord& indepAggregate, const std::optional<PageCheck>& check,
                              std::ostream& out);

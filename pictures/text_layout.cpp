@@ -1,6 +1,7 @@
 #include "pictures/text_layout.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -86,4 +87,22 @@ std::optional<std::size_t> TakeFirstFree(LabelSpace& space, const std::vector<Te
       return i;
     }
   return std::nullopt;
+}
+
+std::vector<TextPart> ExponentParts(std::string_view text) {
+  std::vector<TextPart> parts;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t caret = std::min(text.find('^', i), text.size());
+    if (caret > i) parts.push_back({std::string(text.substr(i, caret - i)), false});
+    if (caret == text.size()) break;
+    std::size_t end = caret + 1;
+    if (end < text.size() && text[end] == '-') ++end;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+    std::string exponent(text.substr(caret + 1, end - caret - 1));
+    if (!exponent.empty() && exponent[0] == '-') exponent.replace(0, 1, "\xE2\x88\x92");
+    parts.push_back({exponent, true});
+    i = end;
+  }
+  return parts;
 }

@@ -28,6 +28,15 @@ bool Inside(const TextBox& box, const TextBox& area);
 // The box grown by a margin on every side.
 TextBox Grown(const TextBox& box, double margin);
 
+// A unit or tick text such as "10^6 BBL" or "10^-2" in its parts, plain or
+// raised: the digits after a "^", with the minus sign (U+2212) for a "-"
+// before them, are an exponent.
+struct TextPart {
+  std::string Text;
+  bool Raised = false;
+};
+std::vector<TextPart> ExponentParts(std::string_view text);
+
 // The text cut at a character boundary and ended with "…" so that it fits
 // the width; whole when it already fits.
 std::string FittedText(const std::string& text, double maxWidth, double fontSize);

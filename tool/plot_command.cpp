@@ -1,11 +1,14 @@
 #include "tool/plot_command.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "aggregation/engine/aggregation_input.h"
+#include "common/agg_file_layout.h"
+#include "common/platform/files/dos_names.h"
 #include "pictures/exceedance_svg.h"
 #include "tool/picture_output.h"
 #include "tool/tool_commands.h"
@@ -13,8 +16,16 @@
 AggFileCurves ReadAggFileCurves(const std::string& hostPath) {
   AggregateRecord units;
   ComponentData data;
-  ReadComponent(hostPath, 0, units, data);
-  return {hostPath, data.Name.str(), units.UnitsCode, data.Blocks};
+  ComponentTexts texts;
+  ReadComponent(hostPath, 0, units, data, texts);
+  const CurveRole role =
+      KindOfNumberText(texts[Oil][0]) == AggFileKind::Aggregate ? CurveRole::Aggregate : CurveRole::Play;
+  return {hostPath, data.Name.str(), units.UnitsCode, data.Blocks, role};
+}
+
+void AddPMarksOption(CLI::App& command, bool& mark) {
+  command.add_flag("--p90-p50-p10", mark,
+                   "Mark P90 and P10 on the curves too, beside the file's F95 to F05 (F50 is P50)");
 }
 
 namespace {
@@ -23,20 +34,36 @@ struct PlotCommandOptions {
   std::vector<std::string> files;
   std::string output;
   std::optional<std::string> commodities;
-  bool conditional = false;
+  std::vector<std::string> highlighted;  // as given
+  PlotOptions plot;
 };
 
 int Plot(Streams& s, const PlotCommandOptions& options) {
-  PlotOptions plot;
+  PlotOptions plot = options.plot;
   if (options.commodities && !ParseCommodityNames(*options.commodities, plot.Commodities)) {
     s.err << "zirkatool plot: --commodity takes a list of oil, nagas, adgas, totalgas, totalngl, nglna, nglad\n";
     return UsageError;
   }
-  plot.Conditional = options.conditional;
+  // A file to stand out is named as the inputs are, in any case or path that names the same file.
+  std::vector<std::string> highlighted;
+  for (const std::string& name : options.highlighted) {
+    const auto given = std::find_if(options.files.begin(), options.files.end(), [&](const std::string& file) {
+      return CompletedDosName(file) == CompletedDosName(name);
+    });
+    if (given == options.files.end()) {
+      s.err << "zirkatool plot: --highlight " << name << " is none of the files plotted\n";
+      return UsageError;
+    }
+    highlighted.push_back(CompletedDosName(name));
+  }
   std::vector<AggFileCurves> files;
   return WritePicture(
       s, options.files, options.output, [](std::ostream&) {},
-      [&](const std::string& dosName, std::ostream&) { files.push_back(ReadAggFileCurves(dosName)); },
+      [&](const std::string& dosName, std::ostream&) {
+        files.push_back(ReadAggFileCurves(dosName));
+        if (std::find(highlighted.begin(), highlighted.end(), dosName) != highlighted.end())
+          files.back().Role = CurveRole::Named;
+      },
       [&](std::ostream& out) { WriteExceedanceSvg(files, plot, out); });
 }
 
@@ -48,6 +75,16 @@ CommandWork AddPlotCommand(CLI::App& command) {
   command.add_option("-o,--output", options->output, "The picture to write")->required();
   command.add_option("--commodity", options->commodities,
                      "Panels to draw, in order: oil, nagas, adgas, totalgas, totalngl, nglna, nglad");
-  command.add_flag("--conditional", options->conditional, "The curves given that each quantity is present");
+  command.add_flag("--conditional", options->plot.Conditional, "The curves given that each quantity is present");
+  command.add_option("--title", options->plot.Title, "A title: the study or the play");
+  command.add_option("--run", options->plot.RunNumber, "A run number, in the title");
+  command.add_option("--date", options->plot.Date, "A date, in the title as written");
+  AddPMarksOption(command, options->plot.MarkP90P50P10);
+  command
+      .add_option("--highlight", options->highlighted,
+                  "A file to stand out: drawn heavier, in a colour no play has, on top (may be repeated)")
+      ->expected(1)  // one file each time, so that the inputs after it stay inputs
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   return [options](Streams& s) { return Plot(s, *options); };
 }

@@ -64,6 +64,7 @@ void AddFlagged(const FlaggedFractile& where, const CheckedPotential& potential,
     flagged.Simulated = f.simulated.value;
     flagged.Low = f.simulated.interval.low;
     flagged.High = f.simulated.interval.high;
+    flagged.Outside = OutsideShare(f.analytic, f.simulated.interval);
     check.Flagged.push_back(flagged);
   }
 }
@@ -86,12 +87,13 @@ PageCheck PlayPageCheck(const CheckReport& report) {
 // dependency, the flags of every case.
 PageCheck AggregationPageCheck(const AggregationCheckReport& report) {
   PageCheck check = StartPageCheck(report.options, report.flaggedCount);
-  for (Commodity k : AggFileBlockOrder) {
+  for (int k = 0; k < CommodityCount; ++k) {
+    const Commodity commodity = static_cast<Commodity>(k);
     const AggregationCommodityCheck& c = report.commodities[k];
-    check.Curves[k] = SimulatedCurve(AnalysedCase(report, k).unconditional);
+    check.Curves[k] = SimulatedCurve(AnalysedCase(report, commodity).unconditional);
     auto addCase = [&](const DependencyCheck& dependencyCase, double dependency) {
-      AddFlagged(PotentialOf(k, true, dependency), dependencyCase.conditional, check);
-      AddFlagged(PotentialOf(k, false, dependency), dependencyCase.unconditional, check);
+      AddFlagged(PotentialOf(commodity, true, dependency), dependencyCase.conditional, check);
+      AddFlagged(PotentialOf(commodity, false, dependency), dependencyCase.unconditional, check);
     };
     addCase(c.independent, 0);
     addCase(c.lockstep, 1);
@@ -109,7 +111,7 @@ void PlaySection(const std::string& path, const PageOptions& options, std::ostre
     CheckAssessedPlay(path, assessed.Play, assessed.Results, *options.Check, report);
     check = PlayPageCheck(report);
   }
-  WritePlaySection(path, assessed.Entered, assessed.Results, check, out);
+  WritePlaySection(options.Page, path, assessed.Entered, assessed.Results, check, out);
 }
 
 void ControlSection(const std::string& path, const PageOptions& options, std::ostream& out) {
@@ -122,7 +124,7 @@ void ControlSection(const std::string& path, const PageOptions& options, std::os
                               *options.Check, report);
     check = AggregationPageCheck(report);
   }
-  WriteAggregationSection(path, aggregated.ComponentNames, aggregated.Components, aggregated.DepAggregate,
+  WriteAggregationSection(options.Page, path, aggregated.ComponentNames, aggregated.Components, aggregated.DepAggregate,
                           aggregated.IndepAggregate, check, out);
 }
 
@@ -135,11 +137,11 @@ void WriteReportSection(const std::string& inputHostPath, const PageOptions& opt
   else if (ext == ".CTL")
     ControlSection(inputHostPath, options, out);
   else
-    WriteAggFileSection(ReadAggFileCurves(inputHostPath), options.Check.has_value(), out);
+    WriteAggFileSection(options.Page, ReadAggFileCurves(inputHostPath), options.Check.has_value(), out);
 }
 
 void WriteReportPage(const std::vector<std::string>& inputHostPaths, const PageOptions& options, std::ostream& out) {
-  WritePageHead(options.MadeAt, out);
+  WritePageHead(options.Page, out);
   for (const std::string& path : inputHostPaths) WriteReportSection(path, options, out);
   WritePageEnd(out);
 }
@@ -149,16 +151,18 @@ namespace {
 struct ReportOptions {
   std::vector<std::string> files;
   std::string output;
+  PageSettings page;
   bool check = false;  // the Monte Carlo check
   CheckOptions simulation{.jobs = 0};
 };
 
 int Report(Streams& s, const ReportOptions& options) {
   PageOptions page;
-  page.MadeAt = HostClockNow();
+  page.Page = options.page;
+  page.Page.MadeAt = HostClockNow();
   if (options.check) page.Check = options.simulation;
   return WritePicture(
-      s, options.files, options.output, [&](std::ostream& out) { WritePageHead(page.MadeAt, out); },
+      s, options.files, options.output, [&](std::ostream& out) { WritePageHead(page.Page, out); },
       [&](const std::string& dosName, std::ostream& out) { WriteReportSection(dosName, page, out); },
       [](std::ostream& out) { WritePageEnd(out); });
 }
@@ -169,6 +173,9 @@ CommandWork AddReportCommand(CLI::App& command) {
   auto options = std::make_shared<ReportOptions>();
   command.add_option("INPUT", options->files, "Play data, control or aggregation data files")->required();
   command.add_option("-o,--output", options->output, "The page to write")->required();
+  command.add_option("--title", options->page.Title, "The page's title (default: Resource assessment)");
+  command.add_option("--run", options->page.RunNumber, "A run number, with each input and in its panels' titles");
+  AddPMarksOption(command, options->page.MarkP90P50P10);
   CLI::Option* check = command.add_flag(
       "--check", options->check, "Simulate plays and control files too: the simulated curves beside the analytic ones");
   command.add_option("--trials", options->simulation.trials, "Simulated trials with --check (default 100000)")

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "common/clock_reading.h"
 #include "montecarlo/check_values.h"
+#include "pictures/report_page.h"
 
 struct PageOptions {
-  std::optional<ClockReading> MadeAt;  // the date the page names as its making; none printed without it
+  PageSettings Page;  // the title, the date of making, the run number and the marks
   // With it, plays and control files are also simulated: the simulated curves
   // drawn beside the analytic ones, the flagged fractiles listed.
   std::optional<CheckOptions> Check;

@@ -88,10 +88,15 @@ void LoadComponents(const std::vector<std::string>& componentNames, TextWriter& 
 }
 
 void ReadComponent(const std::string& fileName, int index, AggregateRecord& depAggregate, ComponentData& component) {
+  ComponentTexts texts;
+  ReadComponent(fileName, index, depAggregate, component, texts);
+}
+
+void ReadComponent(const std::string& fileName, int index, AggregateRecord& depAggregate, ComponentData& component,
+                   ComponentTexts& texts) {
   if (IsReservedDosName(fileName)) FatalError(Quoted("Bad aggregation file ", fileName, " - DOS reserved name"));
   // A component is only read, so one that can be opened for reading will do.
   if (!FileReadable(fileName)) FatalError(Quoted("Aggregation input file : ", fileName, " does not exist"));
-  ComponentTexts texts;
   ReadComponentAndTexts(fileName, index, depAggregate, component, texts);
 }
 

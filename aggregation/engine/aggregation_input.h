@@ -52,6 +52,9 @@ void ReadComponentBlock(TextReader& file, ComponentBlock& block, BlockTexts& tex
 // Checks that the component file exists and reads it with its checks, as the
 // run does for every component.
 void ReadComponent(const std::string& fileName, int index, AggregateRecord& depAggregate, ComponentData& component);
+// The same, keeping the texts of its numbers.
+void ReadComponent(const std::string& fileName, int index, AggregateRecord& depAggregate, ComponentData& component,
+                   ComponentTexts& texts);
 // Opens the component file (a file that cannot be opened is an input
 // failure) and reads it with its checks, keeping the texts of its numbers.
 void ReadComponentAndTexts(const std::string& fileName, int index, AggregateRecord& depAggregate,

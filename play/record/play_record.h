@@ -40,16 +40,17 @@ RowCells OilDepthCells(PlayRecord& record);
 RowCells GasDepthCells(PlayRecord& record);
 RowCells NumAccumCells(PlayRecord& record);
 
-// Unit labels of the input screens, indexed by UnitsIndex of the units code.
+// Unit labels of the input screens, indexed by UnitsIndex of the units code:
+// those of the commodity table's units.
 using UnitLabels = std::array<std::string_view, 3>;
-constexpr UnitLabels GorUnits = {"CF/BBL", "Sm^3/ton", "Sm^3/Sm^3"};
-constexpr UnitLabels NglRatioUnits = {"BBL/10^6 CF", "ton/10^6 Sm^3", "Sm^3/10^6 Sm^3"};
-// The sizes and cutoffs are quantities of the commodity table's units.
+constexpr UnitLabels GorUnits = {UnitsTable[0].GasOilRatio, UnitsTable[1].GasOilRatio, UnitsTable[2].GasOilRatio};
+constexpr UnitLabels NglRatioUnits = {UnitsTable[0].NglRatio, UnitsTable[1].NglRatio, UnitsTable[2].NglRatio};
+// The sizes and cutoffs are quantities of the commodities.
 constexpr UnitLabels OilCutoffUnits = {QuantityUnits(Oil, '1'), QuantityUnits(Oil, '2'), QuantityUnits(Oil, '3')};
 constexpr UnitLabels OilSizeUnits = OilCutoffUnits;
 constexpr UnitLabels GasCutoffUnits = {QuantityUnits(NaGas, '1'), QuantityUnits(NaGas, '2'), QuantityUnits(NaGas, '3')};
 constexpr UnitLabels GasSizeUnits = GasCutoffUnits;
-constexpr UnitLabels DepthUnits = {"10^3 Ft", "10^3 m", "10^3 m"};
+constexpr UnitLabels DepthUnits = {UnitsTable[0].Depth, UnitsTable[1].Depth, UnitsTable[2].Depth};
 // The texts of the units selection, for codes "1", "2", "3".
 constexpr UnitLabels UnitsChoices = {"English : oil in BBL, gas in CF", "Metric  : oil by weight - tons (ton)",
                                      "Metric  : oil by volume - standard cubic meters (Sm^3)"};

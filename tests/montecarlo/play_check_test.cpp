@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +34,31 @@ TEST(FractileFlagged, FlagsOnlyBeyondTheToleranceOutsideTheInterval) {
   EXPECT_FALSE(FractileFlagged(0, {0, 0}, 0.05));
   EXPECT_FALSE(FractileFlagged(0, {0, 10}, 0.05));
   EXPECT_TRUE(FractileFlagged(0, {16, 34}, 0.5));
+}
+
+// How far outside: the distance to the nearer end over the value's magnitude.
+TEST(OutsideShare, DistanceToTheIntervalAsAShareOfTheValue) {
+  const Interval i{40, 60};
+  struct Case {
+    double analytic;
+    double share;
+  } cases[] = {
+      {50, 0},    {40, 0}, {60, 0},  // inside and at the ends
+      {80, 0.25},                    // 20 above, over 80
+      {32, 0.25},                    // 8 below, over 32
+      {-10, 5},                      // 50 below, over 10
+  };
+  for (const Case& c : cases) {
+    const std::optional<double> share = OutsideShare(c.analytic, i);
+    ASSERT_TRUE(share.has_value()) << c.analytic;
+    EXPECT_DOUBLE_EQ(*share, c.share) << c.analytic;
+  }
+  // The worked example's (B) F95 of oil beside its simulated interval from
+  // 4.61985 to 4.79947: (9.53577 - 4.79947) / 9.53577 = 0.49669.
+  EXPECT_NEAR(*OutsideShare(9.53577, {4.61985, 4.79947}), 0.49669, 5e-6);
+  // A value of 0 outside its interval has no share of itself; inside it is 0.
+  EXPECT_FALSE(OutsideShare(0, {16, 34}).has_value());
+  EXPECT_EQ(OutsideShare(0, {0, 10}), 0.0);
 }
 
 // 100 trials of one oil accumulation each, potentials 1 .. 100; the play is

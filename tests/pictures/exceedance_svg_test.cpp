@@ -346,6 +346,48 @@ TEST_P(ExceedanceSvgOf, TicksArePowersOfTenInsideThePicture) {
   }
 }
 
+// The same curves for a page: a picture for the title and the legend and
+// one per panel, each one panel wide, none with a style of its own; in each
+// (read with the page's style sheet) no two texts overlap, none leaves it and
+// none lies across the panel's frame.
+TEST_P(ExceedanceSvgOf, FiguresOfAPageStandApartInsideEachPicture) {
+  const FilesCase& c = GetParam();
+  PlotOptions options;
+  options.Conditional = c.conditional;
+  options.MarkP90P50P10 = c.withPMarks;
+  options.Title = "NORTH AND SOUTH PLAYS OF THE BASIN STUDY";  // wider than a panel with the run and date
+  options.RunNumber = "7";
+  options.Date = "1991-09-30";
+  std::ostringstream out;
+  WriteExceedanceFigures(c.files(), options, out);
+  const std::string figures = out.str();
+  EXPECT_EQ(figures.rfind("<div class=\"figures\">\n", 0), 0u);
+  EXPECT_EQ(figures.find("<style"), std::string::npos);
+  std::vector<std::string> pictures;
+  for (std::size_t at = figures.find("<svg"); at != std::string::npos; at = figures.find("<svg", at + 1))
+    pictures.push_back(figures.substr(at, figures.find("</svg>", at) + 6 - at));
+  ASSERT_EQ(pictures.size(), 1u + 7);
+  EXPECT_EQ(Classes(pictures[0]), (std::vector<std::string>{"exceedance", "figure-head"}));
+  std::size_t texts = 0;
+  for (const std::string& picture : pictures) {
+    const std::string root = picture.substr(0, picture.find('>'));
+    EXPECT_EQ(Attribute(root, "width"), "380");
+    const Box box{0, 0, NumberAttribute(root, "width"), NumberAttribute(root, "height"), ""};
+    const std::string styled = picture + "<style>" + ExceedanceStyleSheet() + "</style>";
+    const std::vector<Box> boxes = TextBoxes(styled);
+    const std::vector<Box> frames = FrameBoxes(styled);
+    texts += boxes.size();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      EXPECT_TRUE(BoxInside(boxes[i], box)) << boxes[i].text;
+      for (const Box& frame : frames)
+        EXPECT_TRUE(BoxInside(boxes[i], frame) || !BoxesOverlap(boxes[i], frame)) << boxes[i].text << " on a frame";
+      for (std::size_t j = i + 1; j < boxes.size(); ++j)
+        EXPECT_FALSE(BoxesOverlap(boxes[i], boxes[j])) << "\"" << boxes[i].text << "\" and \"" << boxes[j].text << "\"";
+    }
+  }
+  EXPECT_GT(texts, 100u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, ExceedanceSvgOf,
                          testing::Values(FilesCase{"one", OnePlay, false, false},
                                          FilesCase{"one_conditional", OnePlay, true, false},

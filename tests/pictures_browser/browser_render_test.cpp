@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "pictures/exceedance_svg.h"
@@ -87,18 +88,18 @@ TEST(BrowserRender, ReportPageShowsTheFiguresAndItsPictures) {
     GTEST_SKIP() << "chromium is not installed (scripts/install-deps installs it): browser check skipped";
   TempFolder folder;
   PageOptions options;
-  options.MadeAt = ClockReading{1970, 1, 1, 0, 0, 0};
+  options.Page.MadeAt = ClockReading{1970, 1, 1, 0, 0, 0};
   const std::string html = SaveWorkedPage(folder, options, "report.html");
 
   const BrowserOutput dom = Chromium(folder, "--dump-dom", html);
   ExpectNoConsoleErrors(dom);
   // The oil rows of the worked example's report, as the browser holds them.
-  for (const char* cells : {"<td class=\"n\">27.6900</td><td class=\"n\">17.4612</td><td class=\"n\">0.9791</td>"
-                            "<td class=\"n\">9.53577</td><td class=\"n\">15.9754</td><td class=\"n\">23.2909</td>"
-                            "<td class=\"n\">34.3036</td><td class=\"n\">60.5914</td>",
-                            "<td class=\"n\">11.7126</td><td class=\"n\">17.7793</td><td class=\"n\">0.4230</td>"
-                            "<td class=\"n\">0.00000</td><td class=\"n\">0.00000</td><td class=\"n\">0.00000</td>"
-                            "<td class=\"n\">20.4568</td><td class=\"n\">46.2150</td>",
+  for (const char* cells : {"<td>27.6900</td><td>17.4612</td><td>0.9791</td>"
+                            "<td>9.53577</td><td>15.9754</td><td>23.2909</td>"
+                            "<td>34.3036</td><td>60.5914</td>",
+                            "<td>11.7126</td><td>17.7793</td><td>0.4230</td>"
+                            "<td>0.00000</td><td>0.00000</td><td>0.00000</td>"
+                            "<td>20.4568</td><td>46.2150</td>",
                             "<h2>Sample Play</h2>", "<h2>NORTH AND SOUTH PLAYS</h2>", "Made on 1970-01-01."})
     EXPECT_NE(dom.out.find(cells), std::string::npos) << cells;
   EXPECT_EQ(ElementsOfClass(dom.out, "panel").size(), 14u);
@@ -111,6 +112,89 @@ TEST(BrowserRender, ReportPageShowsTheFiguresAndItsPictures) {
     EXPECT_EQ(std::to_string(width) + "," + std::to_string(height), size);
     EXPECT_GT(inked, width * height / 50) << name;
   }
+}
+
+// A copy of the pictures for a reader's eye where ZK_KEEP_PICTURES names a folder.
+void Keep(const std::string& path) {
+  if (const char* keep = std::getenv("ZK_KEEP_PICTURES"))
+    std::filesystem::copy_file(path, std::string(keep) + "/" + std::filesystem::path(path).filename().string(),
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+// The pages of a PDF: its page objects (Chromium writes none into object streams).
+long PdfPages(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  const std::string pdf = bytes.str();
+  const std::regex page("/Type\\s*/Page[^s]");
+  return std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator());
+}
+
+// The worked example's page alone, printed by the browser to a PDF on Letter
+// (its default) and on A4 paper: one page each. At a phone's width no
+// picture is wider than the window and the page does not scroll sideways
+// (a wide table scrolls in its own box).
+TEST(BrowserRender, OnePlayPagePrintsOnOnePageAndFitsAPhone) {
+  if (!HaveChromium())
+    GTEST_SKIP() << "chromium is not installed (scripts/install-deps installs it): browser check skipped";
+  TempFolder folder;
+  folder.WriteFile("WORKED.DAT", FixtureBytes("WORKED.DAT"));
+  PageOptions options;
+  options.Page.MadeAt = ClockReading{1991, 9, 30, 0, 0, 0};
+  std::ostringstream page;
+  WriteReportPage({folder.HostPath("WORKED.DAT")}, options, page);
+  const std::string html = folder.HostPath("one-play.html");
+  Save(html, page.str());
+  Keep(html);
+  std::string a4 = page.str();
+  a4.replace(a4.find("</style>"), 0, "@page{size:A4}");
+  Save(folder.HostPath("one-play-a4.html"), a4);
+  for (const char* name : {"one-play", "one-play-a4"}) {
+    const std::string pdf = folder.HostPath(std::string(name) + ".pdf");
+    ExpectNoConsoleErrors(
+        Chromium(folder, "--no-pdf-header-footer --print-to-pdf=" + pdf, folder.HostPath(std::string(name) + ".html")));
+    EXPECT_EQ(PdfPages(pdf), 1) << name;
+    Keep(pdf);
+  }
+
+  // The browser's window is at least 500 pixels wide: a phone's width is a
+  // frame of 390 pixels in a page, whose script measures the page inside it.
+  for (int width : {1200, 390}) {
+    const std::string png = folder.HostPath("one-play-" + std::to_string(width) + ".png");
+    const std::string framed = folder.HostPath("framed-" + std::to_string(width) + ".html");
+    Save(framed, "<!DOCTYPE html><html><body style=\"margin:0\"><iframe src=\"file://" + html + "\" style=\"width:" +
+                     std::to_string(width) + "px;height:3000px;border:0;display:block\"></iframe></body></html>\n");
+    ExpectNoConsoleErrors(Chromium(
+        folder, "--hide-scrollbars --screenshot=" + png + " --window-size=" + std::to_string(width) + ",3000", framed));
+    int w = 0, h = 0;
+    EXPECT_GT(InkedPixels(png, w, h), static_cast<long>(w) * h / 50) << png;
+    Keep(png);
+  }
+  std::string srcdoc;
+  for (char c : page.str())
+    srcdoc += c == '&' ? std::string("&amp;") : c == '"' ? std::string("&quot;") : std::string(1, c);
+  Save(folder.HostPath("measured.html"),
+       "<!DOCTYPE html><html><body><iframe id=\"phone\" style=\"width:390px;height:3000px;border:0\" srcdoc=\"" +
+           srcdoc +
+           "\"></iframe><pre id=\"widths\"></pre><script>\n"
+           "window.addEventListener('load', () => {\n"
+           "  const d = document.getElementById('phone').contentDocument;\n"
+           "  const widths = [d.documentElement.scrollWidth];\n"
+           "  d.querySelectorAll('svg.exceedance').forEach(e => widths.push(e.getBoundingClientRect().right));\n"
+           "  document.getElementById('widths').textContent = widths.join(' ');\n"
+           "});\n</script></body></html>\n");
+  const BrowserOutput dom = Chromium(folder, "--window-size=500,3000 --dump-dom", folder.HostPath("measured.html"));
+  ExpectNoConsoleErrors(dom);
+  const std::string marker = "<pre id=\"widths\">";
+  const std::size_t start = dom.out.find(marker);
+  ASSERT_NE(start, std::string::npos);
+  const std::size_t from = start + marker.size();
+  std::istringstream widths(dom.out.substr(from, dom.out.find("</pre>", from) - from));
+  std::vector<double> right;
+  for (double x; widths >> x;) right.push_back(x);
+  ASSERT_EQ(right.size(), 1u + 8);  // the document, the head and seven panels
+  for (double x : right) EXPECT_LE(x, 390) << dom.out.substr(start, 200);
 }
 
 TEST(BrowserRender, CheckedReportPageHoldsItsSimulatedCurves) {
@@ -208,13 +292,6 @@ bool Apart(const RenderedBox& a, const RenderedBox& b, double slack) {
 bool Within(const RenderedBox& inner, const RenderedBox& outer, double slack) {
   return inner.left >= outer.left - slack && inner.right <= outer.right + slack && inner.top >= outer.top - slack &&
          inner.bottom <= outer.bottom + slack;
-}
-
-// A copy of the pictures for a reader's eye where ZK_KEEP_PICTURES names a folder.
-void Keep(const std::string& path) {
-  if (const char* keep = std::getenv("ZK_KEEP_PICTURES"))
-    std::filesystem::copy_file(path, std::string(keep) + "/" + std::filesystem::path(path).filename().string(),
-                               std::filesystem::copy_options::overwrite_existing);
 }
 
 struct ManyFilesCase {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -328,9 +329,16 @@ TEST_F(ZirkatoolTest, PlotWritesThePanelsOfTheFilesOverlaid) {
   EXPECT_EQ(run.out + run.err, "");
   const std::string svg = folder.ReadFile("basin.svg");  // the name as given
   EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
+  // BASIN.AGG was written by an aggregation (its numbers have 12 digits, a
+  // play's 15): the aggregate, named so, first in the legend and drawn heavier.
   std::vector<std::string> names, panels;
   for (const std::string& name : ElementsOfClass(svg, "legend-name")) names.push_back(ElementText(name));
-  EXPECT_EQ(names, (std::vector<std::string>{"NORTH SLOPE SANDSTONE", "NORTH AND SOUTH PLAYS"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"NORTH AND SOUTH PLAYS (aggregate)", "NORTH SLOPE SANDSTONE"}));
+  for (const std::string& curve : ElementsOfClass(PanelOf(svg, "oil"), "curve")) {
+    const std::vector<std::string> classes = Classes(curve);
+    const bool heavier = std::find(classes.begin(), classes.end(), "em") != classes.end();
+    EXPECT_EQ(heavier, Attribute(curve, "data-file") == "1") << curve;
+  }
   for (const std::string& panel : ElementsOfClass(svg, "panel")) panels.push_back(Attribute(panel, "data-commodity"));
   EXPECT_EQ(panels, (std::vector<std::string>{"oil", "nagas", "adgas", "totalgas", "totalngl", "nglna", "nglad"}));
   // The aggregate's oil F50 and F05 as BASIN.AGG writes them: 2.56193040758E+0001 and 1.00332214522E+0002.
@@ -354,6 +362,59 @@ TEST_F(ZirkatoolTest, PlotWritesThePanelsOfTheFilesOverlaid) {
   EXPECT_EQ(folder.ReadFile("two.svg"), two);
 }
 
+// The title's parts and the marks as asked; a file named with --highlight
+// (in any case) stands out beside the aggregate; a name that is not plotted
+// is a usage error.
+TEST_F(ZirkatoolTest, PlotTakesItsTitleItsMarksAndTheFilesToStandOut) {
+  WriteBasin(folder);
+  folder.WriteFile("BASIN.AGG", FixtureBytes("aggregation/BASIN.AGG"));
+  const ToolRun run =
+      Zirkatool({"plot", "NORTH.AGG", "SOUTH.AGG", "BASIN.AGG", "-o", "marked.svg", "--title", "BASIN STUDY 1991",
+                 "--run", "91-7", "--date", "30 Sep 1991", "--p90-p50-p10", "--highlight", "south.agg"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::string svg = folder.ReadFile("marked.svg");
+  std::vector<std::string> titles;
+  for (const std::string& title : ElementsOfClass(svg, "ttl")) titles.push_back(ElementText(title));
+  EXPECT_EQ(titles, std::vector<std::string>{"BASIN STUDY 1991 \xC2\xB7 Run 91-7 \xC2\xB7 30 Sep 1991"});
+  // The aggregate and the named file first, then the play; only the aggregate is called one.
+  std::vector<std::string> names;
+  for (const std::string& name : ElementsOfClass(svg, "legend-name")) names.push_back(ElementText(name));
+  EXPECT_EQ(names, (std::vector<std::string>{"SOUTHERN REEF TREND", "NORTH AND SOUTH PLAYS (aggregate)",
+                                             "NORTH SLOPE SANDSTONE"}));
+  for (const std::string& curve : ElementsOfClass(PanelOf(svg, "oil"), "curve")) {
+    const std::vector<std::string> classes = Classes(curve);
+    EXPECT_EQ(std::find(classes.begin(), classes.end(), "em") != classes.end(), Attribute(curve, "data-file") != "0")
+        << curve;
+  }
+  // P90 and P10 beside the fractiles: the aggregate's total gas is present
+  // with probability 0.92158, so its P90 is positive; no file's oil is
+  // present with more than 0.9 (0.42299, 0.85, 0.88172), so no P90 of oil.
+  std::set<std::string> gasMarks, oilMarks;
+  for (const std::string& mark : ElementsOfClass(PanelOf(svg, "totalgas"), "pmark"))
+    gasMarks.insert(Attribute(mark, "data-label"));
+  for (const std::string& mark : ElementsOfClass(PanelOf(svg, "oil"), "pmark"))
+    oilMarks.insert(Attribute(mark, "data-label"));
+  EXPECT_EQ(gasMarks, (std::set<std::string>{"P90", "P10"}));
+  EXPECT_EQ(oilMarks, (std::set<std::string>{"P10"}));
+  // Without the options: no title, no P marks.
+  ASSERT_EQ(Zirkatool({"plot", "NORTH.AGG", "-o", "plain.svg"}).code, 0);
+  const std::string plain = folder.ReadFile("plain.svg");
+  EXPECT_TRUE(ElementsOfClass(plain, "ttl").empty());
+  EXPECT_TRUE(ElementsOfClass(plain, "pmark").empty());
+
+  // One file to each --highlight: the file after it is an input.
+  ASSERT_EQ(Zirkatool({"plot", "--highlight", "SOUTH.AGG", "NORTH.AGG", "SOUTH.AGG", "-o", "named.svg"}).code, 0);
+  names.clear();
+  for (const std::string& name : ElementsOfClass(folder.ReadFile("named.svg"), "legend-name"))
+    names.push_back(ElementText(name));
+  EXPECT_EQ(names, (std::vector<std::string>{"SOUTHERN REEF TREND", "NORTH SLOPE SANDSTONE"}));
+
+  const ToolRun unknown = Zirkatool({"plot", "NORTH.AGG", "-o", "OUT.svg", "--highlight", "SOUTH.AGG"});
+  EXPECT_EQ(unknown.code, 2);
+  EXPECT_EQ(unknown.err, "zirkatool plot: --highlight SOUTH.AGG is none of the files plotted\n");
+  EXPECT_FALSE(folder.Exists("OUT.svg"));
+}
+
 TEST_F(ZirkatoolTest, ReportWritesOnePageOfThePlayAndTheAggregation) {
   WriteBasin(folder);
   folder.WriteFile("WORKED.DAT", FixtureBytes("WORKED.DAT"));
@@ -368,12 +429,10 @@ TEST_F(ZirkatoolTest, ReportWritesOnePageOfThePlayAndTheAggregation) {
   // The worked example's oil as its report prints it: conditional (B) mean,
   // SD and fractiles, then the unconditional row.
   for (const std::string& figure : std::vector<std::string>{
-           "<td class=\"n\">27.6900</td><td class=\"n\">17.4612</td>",
-           std::string("<td class=\"n\">9.53577</td><td class=\"n\">15.9754</td><td class=\"n\">23.2909</td>") +
-               "<td class=\"n\">34.3036</td><td class=\"n\">60.5914</td>",
-           "<td class=\"n\">11.7126</td><td class=\"n\">17.7793</td>",
-           "<td class=\"n\">20.4568</td><td class=\"n\">46.2150</td>", "<h2>Sample Play</h2>",
-           "<h2>NORTH AND SOUTH PLAYS</h2>", ">NORTH SLOPE SANDSTONE</th>"})
+           "<td>27.6900</td><td>17.4612</td>",
+           std::string("<td>9.53577</td><td>15.9754</td><td>23.2909</td>") + "<td>34.3036</td><td>60.5914</td>",
+           "<td>11.7126</td><td>17.7793</td>", "<td>20.4568</td><td>46.2150</td>", "<h2>Sample Play</h2>",
+           "<h2>NORTH AND SOUTH PLAYS</h2>", ">NORTH SLOPE SANDSTONE (NORTH.AGG)</th>"})
     EXPECT_NE(page.find(figure), std::string::npos) << figure;
   EXPECT_EQ(ElementsOfClass(page, "panel").size(), 14u);  // seven panels of each
   ASSERT_EQ(Zirkatool(args).code, 0);
@@ -381,6 +440,22 @@ TEST_F(ZirkatoolTest, ReportWritesOnePageOfThePlayAndTheAggregation) {
   // No report is written beside the play: the page only reads.
   EXPECT_FALSE(folder.Exists("WORKED.LIS"));
   EXPECT_FALSE(folder.Exists("BASIN.AGL"));
+  EXPECT_TRUE(ElementsOfClass(page, "pmark").empty());
+
+  // The title, the run number and the P marks asked for.
+  ASSERT_EQ(Zirkatool({"report", "WORKED.DAT", "-o", "titled.html", "--title", "BASIN STUDY 1991", "--run", "91-7",
+                       "--p90-p50-p10"})
+                .code,
+            0);
+  const std::string titled = folder.ReadFile("titled.html");
+  for (const char* text :
+       {"<title>BASIN STUDY 1991</title>", "<h1>BASIN STUDY 1991</h1>", "<dt>Run No.</dt><dd>91-7</dd>",
+        ">Sample Play \xC2\xB7 Run 91-7 \xC2\xB7 1991-09-30</text>"})
+    EXPECT_NE(titled.find(text), std::string::npos) << text;
+  std::set<std::string> marks;
+  for (const std::string& mark : ElementsOfClass(PanelOf(titled, "oil"), "pmark"))
+    marks.insert(Attribute(mark, "data-label"));
+  EXPECT_EQ(marks, std::set<std::string>{"P10"});  // oil is present with probability 0.423: no P90
 }
 
 // The page's sections, by the <section> each begins with.
@@ -486,8 +561,26 @@ TEST_F(ZirkatoolTest, ReportWithCheckDrawsTheSimulatedCurvesAndListsTheFlags) {
       continue;
     }
     ASSERT_NE(table, std::string::npos) << file;
+    // A row of six figures per flag, the last how far outside its interval
+    // the check's text says it lies ("* 12.3 % outside", or "* outside" for a
+    // value of 0, a dash on the page), in the text's order.
+    std::vector<std::string> outside, pageOutside;
+    const std::regex mark("\\* (?:([0-9.]+) % )?outside");
+    for (auto m = std::sregex_iterator(check.out.begin(), check.out.end(), mark); m != std::sregex_iterator(); ++m)
+      outside.push_back((*m)[1].matched ? (*m)[1].str() : "\xE2\x80\x93");
     const std::string rows = section.substr(table, section.find("</table>", table) - table);
-    EXPECT_EQ(ElementsOfClass(rows, "n").size(), 5u * static_cast<std::size_t>(flagged)) << file;
+    const std::regex row("<tr>(.*?)</tr>"), cell("<td>([^<]*)</td>");
+    for (auto r = std::sregex_iterator(rows.begin(), rows.end(), row); r != std::sregex_iterator(); ++r) {
+      const std::string cells = (*r)[1];
+      std::vector<std::string> figures;
+      for (auto c = std::sregex_iterator(cells.begin(), cells.end(), cell); c != std::sregex_iterator(); ++c)
+        figures.push_back((*c)[1]);
+      if (figures.empty()) continue;  // the header
+      EXPECT_EQ(figures.size(), 6u) << cells;
+      pageOutside.push_back(figures.back());
+    }
+    EXPECT_EQ(pageOutside.size(), static_cast<std::size_t>(flagged)) << file;
+    EXPECT_EQ(pageOutside, outside) << file;
   }
   EXPECT_GT(FlaggedCountIn(sections[0]), 0);  // the worked example's lower tails
 
