@@ -51,7 +51,7 @@ DependencyCheck CheckCase(const std::vector<AggregationTrial>& trials, int k, bo
   AnalyticPotentials(dep, ind, k, cond, uncond);
   const Estimate prob =
       ProportionOf(static_cast<std::int64_t>(conditional.size()), static_cast<std::int64_t>(trials.size()));
-  return {CheckPotential(conditional, prob, cond, tolerance), CheckPotential(unconditional, prob, uncond, tolerance)};
+  return {CheckPotential(conditional, prob, cond, tolerance, true), CheckPotential(unconditional, prob, uncond, tolerance, true)};
 }
 
 // The two cases blended by d as the aggregation blends its values, within the
@@ -61,8 +61,8 @@ CheckedValue Blend(const CheckedValue& independent, const CheckedValue& lockstep
   const Estimate& b = lockstep.simulated;
   return {analytic,
           {a.value + (b.value - a.value) * d,
-           {std::min(a.interval.low, b.interval.low), std::max(a.interval.high, b.interval.high)}},
-          false};
+           {std::min(a.interval.low, b.interval.low), std::max(a.interval.high, b.interval.high)}, {}},
+          ValueKind::Interpolated};
 }
 
 CheckedPotential BlendPotential(const CheckedPotential& independent, const CheckedPotential& lockstep, double d,

@@ -100,13 +100,19 @@ PageCheck AggregationPageCheck(const AggregationCheckReport& report) {
   return check;
 }
 
+// The page's simulation draws its unconditional curves.
+CheckOptions WithCurves(CheckOptions options) {
+  options.curves = true;
+  return options;
+}
+
 void PlaySection(const std::string& path, const PageOptions& options, std::ostream& out) {
   AssessedPlay assessed;
   AssessPlayFile(path, PageNumAccumChoice, assessed);
   std::optional<PageCheck> check;
   if (options.Check) {
     CheckReport report;
-    CheckAssessedPlay(path, assessed.Play, assessed.Results, *options.Check, report);
+    CheckAssessedPlay(path, assessed.Play, assessed.Results, WithCurves(*options.Check), report);
     check = PlayPageCheck(report);
   }
   WritePlaySection(path, assessed.Entered, assessed.Results, check, out);
@@ -119,7 +125,7 @@ void ControlSection(const std::string& path, const PageOptions& options, std::os
   if (options.Check) {
     AggregationCheckReport report;
     CheckAggregatedComponents(path, aggregated.Components, aggregated.DepAggregate, aggregated.IndepAggregate,
-                              *options.Check, report);
+                              WithCurves(*options.Check), report);
     check = AggregationPageCheck(report);
   }
   WriteAggregationSection(path, aggregated.ComponentNames, aggregated.Components, aggregated.DepAggregate,

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -51,8 +52,8 @@ struct ConstructedCase {
     for (int i = 0; i < 100; ++i) {
       PlayTrial t;
       t.present = i < 50;
-      t.counts[Oil] = 1;
-      t.potentials[Oil] = i + 1;
+      t.oilCount = 1;
+      t.oilSum = i + 1;
       trials.push_back(t);
     }
     CommodityResult& oil = results[Oil];
@@ -71,7 +72,7 @@ CheckReport Compare(const ConstructedCase& c, double tolerance) {
   CheckReport report;
   report.options.trials = 100;
   report.options.tolerance = tolerance;
-  CompareWithAssessment(c.play, c.results, c.trials, tolerance, report);
+  CompareWithAssessment(c.play, c.results, c.trials, tolerance, false, 2, report);
   return report;
 }
 
@@ -99,10 +100,13 @@ TEST(CompareWithAssessment, FlagsTheFractilesOutsideTheirIntervalsOnAConstructed
   EXPECT_EQ(u05.simulated.interval.high, 50);
   EXPECT_EQ(oil.conditional.sampleSize, 100);
   EXPECT_EQ(oil.unconditional.probability.simulated.value, 0.5);
-  // The other commodities have no accumulations and analytic zeros: nothing to flag.
+  // The other commodities have analytic zeros: nothing to flag. At a gas/oil
+  // ratio of 0 every oil accumulation holds associated-dissolved gas of size
+  // 0, so it and total gas have 100 accumulations of size 0; the rest none.
   for (int k = NaGas; k < CommodityCount; ++k) {
-    EXPECT_EQ(r.commodities[k].conditional.sampleSize, 0);
-    EXPECT_EQ(r.commodities[k].unconditional.fractiles[4].simulated.value, 0);
+    EXPECT_EQ(r.commodities[k].conditional.sampleSize, k == AdGas || k == TotalGas ? 100 : 0) << k;
+    EXPECT_EQ(r.commodities[k].conditional.fractiles[4].simulated.value, 0) << k;
+    EXPECT_EQ(r.commodities[k].unconditional.fractiles[4].simulated.value, 0) << k;
   }
 
   // No tolerance flags F75 (1.7 above) and F05 (2.4 above) too; 10 % leaves
@@ -217,6 +221,60 @@ TEST(CheckAssessedPlay, ChecksAPlayDataFileAgainstItsAssessment) {
     }
 }
 
+// Associated-dissolved gas and its NGL are positive multiples of oil, and
+// nonassociated gas NGL of nonassociated gas, trial by trial: their order
+// statistics are those of oil's and gas's samples converted, which the
+// check takes instead of ordering their own samples. Each one's own
+// samples, sorted, give the same values, bit for bit, and so does every
+// point of the curves.
+TEST(CompareWithAssessment, TakesTheOrderOfAMultipleFromTheCommodityItMultiplies) {
+  TempFolder folder;
+  PlayInput play;
+  CommodityResults results;
+  ASSERT_EQ(RunUntilEnd([&] {
+              ReadPlayLines(folder, WorkedPlayLines(), play);
+              SilentProgress progress;
+              AssessPlayInput(play, "PLAY.DAT", 'N', results, progress);
+            }).kind,
+            EndKind::Normal);
+  EXPECT_EQ(OrderingOf(play, AdGas), Oil);
+  EXPECT_EQ(OrderingOf(play, NglAd), Oil);
+  EXPECT_EQ(OrderingOf(play, NglNa), NaGas);
+  for (Commodity k : {Oil, NaGas, TotalGas, TotalNgl}) EXPECT_EQ(OrderingOf(play, k), k);
+  const std::vector<PlayTrial> trials = SimulatePlay(play, 30000, 4, 3);
+  CheckReport report;
+  CompareWithAssessment(play, results, trials, 0.05, true, 3, report);
+  for (Commodity k : {AdGas, NglNa, NglAd}) {
+    std::vector<double> conditional, unconditional;
+    for (const PlayTrial& t : trials) {
+      const CommodityDraw d = CommodityOfTrial(play, t, k);
+      if (d.count > 0) conditional.push_back(d.potential);
+      unconditional.push_back(t.present ? d.potential : 0);
+    }
+    std::sort(conditional.begin(), conditional.end());
+    std::sort(unconditional.begin(), unconditional.end());
+    const CommodityCheck& c = report.commodities[k];
+    ASSERT_EQ(c.conditional.sampleSize, static_cast<std::int64_t>(conditional.size()));
+    for (std::size_t j = 0; j < ReportedPercents.size(); ++j) {
+      const std::pair<const CheckedPotential*, const std::vector<double>*> potentials[] = {
+          {&c.conditional, &conditional}, {&c.unconditional, &unconditional}};
+      for (const auto& [checked, sorted] : potentials) {
+        const Estimate own = FractileOf(*sorted, ReportedPercents[j]);
+        const Estimate& taken = checked->fractiles[j].simulated;
+        EXPECT_EQ(taken.value, own.value) << k << " " << j;
+        EXPECT_EQ(taken.interval.low, own.interval.low) << k << " " << j;
+        EXPECT_EQ(taken.interval.high, own.interval.high) << k << " " << j;
+      }
+    }
+    EXPECT_EQ(c.unconditional.exceedance, ExceedanceQuantiles(unconditional)) << k;
+    EXPECT_GT(c.unconditional.fractiles[4].simulated.value, 0) << k;
+  }
+  // Without a ratio a commodity keeps its own order.
+  play.GasOilRatio = 0;
+  play.NglNaRatio = 0;
+  for (Commodity k : {AdGas, NglNa, NglAd}) EXPECT_EQ(OrderingOf(play, k), k);
+}
+
 // Blocks of trials draw from their own streams: one job, a few and one per
 // core give the same report, number for number.
 TEST(CheckAssessedPlay, GivesTheSameNumbersForASeedWhateverTheNumberOfJobs) {
@@ -234,6 +292,7 @@ TEST(CheckAssessedPlay, GivesTheSameNumbersForASeedWhateverTheNumberOfJobs) {
   const std::string one = json(1, 7);
   EXPECT_EQ(json(2, 7), one);
   EXPECT_EQ(json(3, 7), one);
+  EXPECT_EQ(json(8, 7), one);
   EXPECT_EQ(json(16, 7), one);
   EXPECT_EQ(json(0, 7), one);
   EXPECT_NE(json(1, 8), one);

@@ -426,7 +426,7 @@ std::vector<double> WorkedOilSorted() {
   CommodityResults results;
   CommoditySetup(play, results);
   std::vector<double> oil;
-  for (const PlayTrial& t : SimulatePlay(play, 40, 3, 1)) oil.push_back(t.present ? t.potentials[Oil] : 0);
+  for (const PlayTrial& t : SimulatePlay(play, 40, 3, 1)) oil.push_back(t.present ? t.oilSum : 0);
   std::sort(oil.begin(), oil.end());
   return oil;
 }
@@ -577,6 +577,10 @@ TEST_F(ZirkatoolTest, CheckSimulatesAPlayOrAnAggregationBesideItsAnalyticResults
   EXPECT_NE(one.out.find("  Uncond mean                     11.7126"), std::string::npos);
   EXPECT_NE(one.out.find("  Cond. (B) F95                   9.53577"), std::string::npos);
   EXPECT_EQ(Zirkatool({"check", "WORKED.DAT", "--trials", "4000", "--jobs", "3"}).out, one.out);
+  // Five blocks of trials, their samples ordered on the worker threads.
+  const ToolRun blocks = Zirkatool({"check", "WORKED.DAT", "--trials", "20000", "--jobs", "1", "--json"});
+  EXPECT_EQ(blocks.code, 0) << blocks.err;
+  EXPECT_EQ(Zirkatool({"check", "WORKED.DAT", "--trials", "20000", "--jobs", "8", "--json"}).out, blocks.out);
   EXPECT_NE(Zirkatool({"check", "WORKED.DAT", "--trials", "4000", "--seed", "2"}).out, one.out);
   // The fitted lower tail lies far from the simulated one (F95 about half of it).
   EXPECT_NE(one.out.find("% outside"), std::string::npos);
