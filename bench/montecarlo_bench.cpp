@@ -75,7 +75,7 @@ void SimulateGoldenAggregation(benchmark::State& state) {
     ++index;
   }
   const int jobs = JobsOf(state);
-  for (auto _ : state) benchmark::DoNotOptimize(SimulateAggregation(fitted, Trials, 1, jobs));
+  for (auto _ : state) benchmark::DoNotOptimize(SimulateAggregation(fitted, MixtureDependence(0.5), Trials, 1, jobs));
   CountTrials(state, jobs);
 }
 BENCHMARK(SimulateGoldenAggregation)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);

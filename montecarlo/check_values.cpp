@@ -11,7 +11,7 @@ bool FractileFlagged(double analytic, const Interval& simulated, double toleranc
 bool ValueMarked(double analytic, const Interval& wide, ValueKind kind) {
   if (kind != ValueKind::Exact && kind != ValueKind::UpperBound) return false;
   const double margin = 1e-9 * std::max({std::fabs(analytic), std::fabs(wide.low), std::fabs(wide.high)});
-  const bool below = analytic < wide.low - margin, above = analytic > wide.high + margin;
+  const bool below = analytic<wide.low - margin, above = analytic> wide.high + margin;
   return below || (kind == ValueKind::Exact && above);
 }
 

@@ -29,6 +29,10 @@ struct CheckOptions {
 
 using ReportedFractiles = std::array<double, 5>;  // F95 .. F05
 
+// A check holds at most this many samples of potentials at once beside its
+// trials (8 bytes a trial each), on as many threads.
+constexpr int HeldSamples = 4;
+
 // What an analytic value is to the simulated model: a fractile of a fitted
 // distribution; a value that the model gives exactly; an upper bound of the
 // simulated quantity (an aggregate's lockstep standard deviation, the sum of

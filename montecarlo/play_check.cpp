@@ -8,10 +8,6 @@ namespace {
 
 ReportedFractiles Reported(const FractileSet& f) { return {f[1], f[2], f[3], f[4], f[5]}; }
 
-// At most this many potentials' samples are held at once beside the trials,
-// 8 bytes a trial each.
-constexpr int HeldSamples = 4;
-
 // One of a commodity's two potentials: given accumulations of it (the "(B)"
 // potential, whose sample holds the trials with accumulations) or
 // unconditional (every trial, 0 where the play is absent).
@@ -61,8 +57,8 @@ void CheckOwnOrdering(const PlayInput& play, const CommodityResults& results, co
 
 // A potential that repeats another's order: its moments from the trials, in
 // their order; its fractiles follow from the other's (RepeatedFractiles).
-void CheckRepeatedMoments(const PlayInput& play, const CommodityResults& results,
-                          const std::vector<PlayTrial>& trials, Potential p, CheckReport& report) {
+void CheckRepeatedMoments(const PlayInput& play, const CommodityResults& results, const std::vector<PlayTrial>& trials,
+                          Potential p, CheckReport& report) {
   std::int64_t present = 0, size = 0;
   const SampleMoments m = MomentsOfValues([&](auto&& f) {
     size = 0;

@@ -65,14 +65,10 @@ double RepeatedPotential(const PlayInput& play, Commodity k, double base) {
   // Associated-dissolved gas is the oil size times the gas/oil ratio; NGL
   // fixed ratios per 10^6 gas units.
   switch (k) {
-    case AdGas:
-      return play.GasOilRatio * base;
-    case NglNa:
-      return 0.001 * play.NglNaRatio * base;
-    case NglAd:
-      return 0.001 * play.NglAdRatio * (play.GasOilRatio * base);
-    default:
-      return base;
+    case AdGas: return play.GasOilRatio * base;
+    case NglNa: return 0.001 * play.NglNaRatio * base;
+    case NglAd: return 0.001 * play.NglAdRatio * (play.GasOilRatio * base);
+    default: return base;
   }
 }
 
@@ -95,20 +91,15 @@ CommodityDraw CommodityOfTrial(const PlayInput& play, const PlayTrial& t, Commod
   const std::int32_t nglNaCount = play.NglNaRatio != 0 ? t.gasCount : 0;
   const std::int32_t nglAdCount = play.NglAdRatio != 0 ? t.oilCount : 0;
   switch (k) {
-    case Oil:
-      return {t.oilCount, t.oilSum};
-    case NaGas:
-      return {t.gasCount, t.gasSum};
-    case AdGas:
-      return {t.oilCount, RepeatedPotential(play, AdGas, t.oilSum)};
-    case TotalGas:
-      return {t.oilCount + t.gasCount, RepeatedPotential(play, AdGas, t.oilSum) + t.gasSum};
-    case NglNa:
-      return {nglNaCount, RepeatedPotential(play, NglNa, t.gasSum)};
-    case NglAd:
-      return {nglAdCount, RepeatedPotential(play, NglAd, t.oilSum)};
+    case Oil: return {t.oilCount, t.oilSum};
+    case NaGas: return {t.gasCount, t.gasSum};
+    case AdGas: return {t.oilCount, RepeatedPotential(play, AdGas, t.oilSum)};
+    case TotalGas: return {t.oilCount + t.gasCount, RepeatedPotential(play, AdGas, t.oilSum) + t.gasSum};
+    case NglNa: return {nglNaCount, RepeatedPotential(play, NglNa, t.gasSum)};
+    case NglAd: return {nglAdCount, RepeatedPotential(play, NglAd, t.oilSum)};
     default:
-      return {nglNaCount + nglAdCount, RepeatedPotential(play, NglNa, t.gasSum) + RepeatedPotential(play, NglAd, t.oilSum)};
+      return {nglNaCount + nglAdCount,
+              RepeatedPotential(play, NglNa, t.gasSum) + RepeatedPotential(play, NglAd, t.oilSum)};
   }
 }
 
