@@ -40,7 +40,8 @@ std::string Remark(const CheckedValue& v) {
     case ValueKind::Fractile: return v.flagged ? Outside(v) : "";
     case ValueKind::Exact: return v.marked ? "  ! outside 99.9 %" : "";
     case ValueKind::UpperBound: return v.marked ? "  ! upper bound below 99.9 %" : "  (upper bound)";
-    default: return "  (interpolated)";
+    case ValueKind::Interpolated: return "  (interpolated)";
+    default: return "  (not estimated)";
   }
 }
 
@@ -49,7 +50,8 @@ const char* KindName(ValueKind kind) {
     case ValueKind::Fractile: return "fractile";
     case ValueKind::Exact: return "exact";
     case ValueKind::UpperBound: return "upper bound";
-    default: return "interpolated";
+    case ValueKind::Interpolated: return "interpolated";
+    default: return "not estimated";
   }
 }
 

@@ -36,9 +36,12 @@ constexpr int HeldSamples = 4;
 // What an analytic value is to the simulated model: a fractile of a fitted
 // distribution; a value that the model gives exactly; an upper bound of the
 // simulated quantity (an aggregate's lockstep standard deviation, the sum of
-// the components' ones); or an interpolation without an exact counterpart in
-// the simulated model (a blend's standard deviation).
-enum class ValueKind { Fractile, Exact, UpperBound, Interpolated };
+// the components' ones); an interpolation without an exact counterpart in
+// the simulated model (a blend's standard deviation); or the 0 of an
+// estimate that the assessment skips (the number of accumulations of
+// associated-dissolved gas at a gas/oil ratio of 0, whose accumulations are
+// all of size 0).
+enum class ValueKind { Fractile, Exact, UpperBound, Interpolated, NotEstimated };
 
 struct CheckedValue {
   double analytic = 0;

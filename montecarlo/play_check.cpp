@@ -94,8 +94,12 @@ void CheckNumberOfAccumulations(const PlayInput& play, const CommodityResult& r,
   const SampleMoments m = MomentsOfValues([&](auto&& f) {
     for (const PlayTrial& t : trials) f(CommodityOfTrial(play, t, k).count);
   });
-  c.numMean = CheckValue(r.NumMean, m.mean, ValueKind::Exact);
-  c.numSD = CheckValue(r.NumSD, m.sd, ValueKind::Exact);
+  // A skipped estimate leaves the number of a commodity that accumulations
+  // hold at 0 (an estimate that runs gives at least the accumulation
+  // probability times one).
+  const ValueKind kind = r.AccumProb > 0 && r.NumMean == 0 ? ValueKind::NotEstimated : ValueKind::Exact;
+  c.numMean = CheckValue(r.NumMean, m.mean, kind);
+  c.numSD = CheckValue(r.NumSD, m.sd, kind);
 }
 
 int CountFlags(const CheckReport& report) {
