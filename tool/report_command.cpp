@@ -26,12 +26,13 @@ std::string Extension(const std::string& path) {
   return ext;
 }
 
-PageCheck StartPageCheck(const CheckOptions& options, int flaggedCount) {
+PageCheck StartPageCheck(const CheckOptions& options, int flaggedCount, int markedCount) {
   PageCheck check;
   check.Trials = options.trials;
   check.Seed = options.seed;
   check.Tolerance = options.tolerance;
   check.FlaggedCount = flaggedCount;
+  check.MarkedCount = markedCount;
   return check;
 }
 
@@ -71,7 +72,7 @@ void AddFlagged(const FlaggedFractile& where, const CheckedPotential& potential,
 // A play's check as the page shows it: the unconditional curves, the flags
 // of the (B) and the unconditional potential.
 PageCheck PlayPageCheck(const CheckReport& report) {
-  PageCheck check = StartPageCheck(report.options, report.flaggedCount);
+  PageCheck check = StartPageCheck(report.options, report.flaggedCount, report.markedCount);
   for (int k = 0; k < CommodityCount; ++k) {
     const Commodity commodity = static_cast<Commodity>(k);
     const CommodityCheck& c = report.commodities[k];
@@ -85,7 +86,8 @@ PageCheck PlayPageCheck(const CheckReport& report) {
 // An aggregation's check: the curve of the case that stands for the file's
 // dependency, the flags of every case.
 PageCheck AggregationPageCheck(const AggregationCheckReport& report) {
-  PageCheck check = StartPageCheck(report.options, report.flaggedCount);
+  PageCheck check = StartPageCheck(report.options, report.flaggedCount, report.markedCount);
+  if (report.blended) check.Model = SimulatedModelText(report);
   for (Commodity k : AggFileBlockOrder) {
     const AggregationCommodityCheck& c = report.commodities[k];
     check.Curves[k] = SimulatedCurve(AnalysedCase(report, k).unconditional);
