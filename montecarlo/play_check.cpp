@@ -17,7 +17,9 @@ struct Potential {
 };
 
 // Calls f with the sample's values in trial order, and gives back the
-// trials in which the commodity is present with the play.
+// number of trials that count towards the potential's probability: those
+// with accumulations of the commodity, and for the unconditional potential
+// only those among them in which the play is present.
 template <class F>
 std::int64_t ForEachValue(const PlayInput& play, const std::vector<PlayTrial>& trials, Potential p, const F& f) {
   std::int64_t present = 0;
