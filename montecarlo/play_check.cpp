@@ -137,8 +137,8 @@ void CompareWithAssessment(const PlayInput& play, const CommodityResults& result
       else
         repeated.push_back({p, base});
     }
-  for (const auto& [p, base] : repeated)
-    work.push_back([&, p] { CheckRepeatedMoments(play, results, trials, p, report); });
+  for (const auto& entry : repeated)
+    work.push_back([&, p = entry.first] { CheckRepeatedMoments(play, results, trials, p, report); });
   for (int i = 0; i < CommodityCount; ++i)
     work.push_back([&, i] {
       const Commodity k = static_cast<Commodity>(i);
