@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "aggregation/engine/aggregate_components.h"
 #include "aggregation/engine/aggregate_computation.h"
@@ -12,76 +13,82 @@
 
 namespace {
 
-void SimulateAggregationTrial(const FittedComponents& components, Generator& g, std::vector<double>& own,
-                              AggregationTrial& t) {
-  for (double& u : own) u = Uniform(g);
-  const double shared = Uniform(g);
+// The weight of each component's own normal in a copula: what its loadings
+// leave of a unit variance.
+std::vector<double> OwnWeights(const Dependence& dependence) {
+  std::vector<double> own;
+  for (const std::vector<double>& row : dependence.loadings) {
+    double shared = 0;
+    for (double l : row) shared += l * l;
+    own.push_back(std::sqrt(std::max(1 - shared, 0.0)));
+  }
+  return own;
+}
+
+double StandardNormal(Generator& g) { return gsl_cdf_ugaussian_Pinv(Uniform(g)); }
+
+// The components' exceedances of one trial, its draws always in this order:
+// for the mixture, the uniform that chooses the kind of trial, then the
+// shared uniform or one per component; for the copula, the factors, then
+// each component's own normal.
+void DrawExceedances(const Dependence& dependence, const std::vector<double>& own, Generator& g,
+                     std::vector<double>& factors, std::vector<double>& exceedance) {
+  if (dependence.model == DependenceModel::Mixture) {
+    if (Uniform(g) < dependence.lockstepShare)
+      std::fill(exceedance.begin(), exceedance.end(), Uniform(g));
+    else
+      for (double& u : exceedance) u = Uniform(g);
+    return;
+  }
+  for (double& y : factors) y = StandardNormal(g);
+  for (std::size_t i = 0; i < exceedance.size(); ++i) {
+    double z = own[i] * StandardNormal(g);
+    const std::vector<double>& row = dependence.loadings[i];
+    for (std::size_t f = 0; f < row.size(); ++f) z += row[f] * factors[f];
+    // An exceedance of 0 would be an infinite value: the smallest positive one stands for it.
+    exceedance[i] = std::max(gsl_cdf_ugaussian_Q(z), std::numeric_limits<double>::min());
+  }
+}
+
+void AddComponents(const FittedComponents& components, const std::vector<double>& exceedance, std::size_t trial,
+                   AggregationSample& sample) {
+  std::uint8_t present = 0;
   for (int k = 0; k < CommodityCount; ++k) {
+    double sum = 0;
+    bool any = false;
     for (std::size_t i = 0; i < components.size(); ++i) {
       const FittedComponent& c = components[i][k];
-      t.independent[k] += ComponentAtExceedance(c, own[i]);
-      t.independentPresent[k] = t.independentPresent[k] || own[i] < c.prob;
-      t.lockstep[k] += ComponentAtExceedance(c, shared);
-      t.lockstepPresent[k] = t.lockstepPresent[k] || shared < c.prob;
+      sum += ComponentAtExceedance(c, exceedance[i]);
+      any = any || exceedance[i] < c.prob;
     }
+    sample.sums[k][trial] = sum;
+    if (any) present = static_cast<std::uint8_t>(present | (1u << k));
   }
+  sample.present[trial] = present;
 }
 
 // The analytic values that the aggregation reports for one commodity: the
-// conditional ones of DepAggregate, the unconditional fractiles of IndepAggregate.
-void AnalyticPotentials(const AggregateRecord& dep, const AggregateRecord& ind, int k, AnalyticPotential& conditional,
-                        AnalyticPotential& unconditional) {
+// conditional ones of DepAggregate, the unconditional fractiles of
+// IndepAggregate, with what each is to the simulated model.
+void AnalyticPotentials(const AggregateRecord& dep, const AggregateRecord& ind, int k, const CaseKinds& kinds,
+                        AnalyticPotential& conditional, AnalyticPotential& unconditional) {
   const AggCommodity& d = dep.Commodities[k];
-  conditional = {d.Prob, d.CondMean, d.CondSD, d.Fractiles};
-  unconditional = {d.Prob, d.UncondMean, d.UncondSD, ind.Commodities[k].Fractiles};
-}
-
-// One case (independent or lockstep) of one commodity beside the analytic
-// aggregate at its dependency.
-DependencyCheck CheckCase(const std::vector<AggregationTrial>& trials, int k, bool lockstep, const AggregateRecord& dep,
-                          const AggregateRecord& ind, double tolerance) {
-  std::vector<double> conditional, unconditional;
-  unconditional.reserve(trials.size());
-  for (const AggregationTrial& t : trials) {
-    const double value = lockstep ? t.lockstep[k] : t.independent[k];
-    if (lockstep ? t.lockstepPresent[k] : t.independentPresent[k]) conditional.push_back(value);
-    unconditional.push_back(value);
-  }
-  AnalyticPotential cond, uncond;
-  AnalyticPotentials(dep, ind, k, cond, uncond);
-  const Estimate prob =
-      ProportionOf(static_cast<std::int64_t>(conditional.size()), static_cast<std::int64_t>(trials.size()));
-  return {CheckPotential(conditional, prob, cond, tolerance), CheckPotential(unconditional, prob, uncond, tolerance)};
-}
-
-// The two cases blended by d as the aggregation blends its values, within the
-// interval that the cases' two intervals span.
-CheckedValue Blend(const CheckedValue& independent, const CheckedValue& lockstep, double d, double analytic) {
-  const Estimate& a = independent.simulated;
-  const Estimate& b = lockstep.simulated;
-  return {analytic,
-          {a.value + (b.value - a.value) * d,
-           {std::min(a.interval.low, b.interval.low), std::max(a.interval.high, b.interval.high)}},
-          false};
-}
-
-CheckedPotential BlendPotential(const CheckedPotential& independent, const CheckedPotential& lockstep, double d,
-                                const AnalyticPotential& analytic, double tolerance) {
-  CheckedPotential c;
-  c.sampleSize = independent.sampleSize;
-  c.probability = Blend(independent.probability, lockstep.probability, d, analytic.probability);
-  c.mean = Blend(independent.mean, lockstep.mean, d, analytic.mean);
-  c.sd = Blend(independent.sd, lockstep.sd, d, analytic.sd);
-  for (std::size_t j = 0; j < c.fractiles.size(); ++j) {
-    c.fractiles[j] = Blend(independent.fractiles[j], lockstep.fractiles[j], d, analytic.fractiles[j]);
-    c.fractiles[j].flagged = FractileFlagged(c.fractiles[j].analytic, c.fractiles[j].simulated.interval, tolerance);
-  }
-  for (std::size_t j = 0; j < independent.exceedance.size() && j < lockstep.exceedance.size(); ++j)
-    c.exceedance.push_back(independent.exceedance[j] + (lockstep.exceedance[j] - independent.exceedance[j]) * d);
-  return c;
+  conditional = {d.Prob, d.CondMean, d.CondSD, d.Fractiles, kinds.probability, kinds.conditionalMean, kinds.sd};
+  unconditional = {
+      d.Prob,  d.UncondMean, d.UncondSD, ind.Commodities[k].Fractiles, kinds.probability, kinds.unconditionalMean,
+      kinds.sd};
 }
 
 int FlagsOf(const DependencyCheck& c) { return FlagsOf(c.conditional) + FlagsOf(c.unconditional); }
+
+// The probability, shown once, is the conditional potential's.
+int MarksOf(const DependencyCheck& c) {
+  return MarksOf(c.conditional) + c.unconditional.mean.marked + c.unconditional.sd.marked;
+}
+
+Dependence DependenceAt(DependenceModel model, double d, std::size_t components) {
+  return model == DependenceModel::GaussianCopula ? EquicorrelatedCopula(components, d) : MixtureDependence(d);
+}
 
 }  // namespace
 
@@ -105,15 +112,35 @@ double ComponentAtExceedance(const FittedComponent& c, double u) {
   return c.cutoff + std::exp(c.mu + c.sigma * gsl_cdf_ugaussian_Qinv(u / c.prob));
 }
 
-std::vector<AggregationTrial> SimulateAggregation(const FittedComponents& components, std::int64_t trials,
-                                                  std::uint64_t seed, int jobs) {
-  std::vector<AggregationTrial> out(static_cast<std::size_t>(std::max<std::int64_t>(trials, 0)));
+Dependence MixtureDependence(double d) {
+  Dependence dependence;
+  dependence.lockstepShare = d;
+  return dependence;
+}
+
+Dependence EquicorrelatedCopula(std::size_t components, double rho) {
+  Dependence dependence;
+  dependence.model = DependenceModel::GaussianCopula;
+  dependence.loadings.assign(components, {std::sqrt(rho)});
+  return dependence;
+}
+
+AggregationSample SimulateAggregation(const FittedComponents& components, const Dependence& dependence,
+                                      std::int64_t trials, std::uint64_t seed, int jobs) {
+  const std::size_t n = static_cast<std::size_t>(std::max<std::int64_t>(trials, 0));
+  AggregationSample sample;
+  for (std::vector<double>& sums : sample.sums) sums.assign(n, 0);
+  sample.present.assign(n, 0);
+  const std::vector<double> own = OwnWeights(dependence);
+  const std::size_t factorCount = dependence.loadings.empty() ? 0 : dependence.loadings.front().size();
   ForEachBlock(trials, seed, jobs, [&](Generator& g, std::int64_t first, std::int64_t last) {
-    std::vector<double> own(components.size());
-    for (std::int64_t i = first; i < last; ++i)
-      SimulateAggregationTrial(components, g, own, out[static_cast<std::size_t>(i)]);
+    std::vector<double> exceedance(components.size()), factors(factorCount);
+    for (std::int64_t i = first; i < last; ++i) {
+      DrawExceedances(dependence, own, g, factors, exceedance);
+      AddComponents(components, exceedance, static_cast<std::size_t>(i), sample);
+    }
   });
-  return out;
+  return sample;
 }
 
 const DependencyCheck& AnalysedCase(const AggregationCheckReport& report, Commodity k) {
@@ -122,29 +149,36 @@ const DependencyCheck& AnalysedCase(const AggregationCheckReport& report, Commod
   return report.dependency >= 1 ? c.lockstep : c.independent;
 }
 
-void CompareWithAggregation(const std::vector<ComponentData>& components, const AggregateRecord& depAggregate,
-                            const AggregateRecord& indepAggregate, const std::vector<AggregationTrial>& trials,
-                            double tolerance, AggregationCheckReport& report) {
-  const double dependency = depAggregate.Dependency;
-  AggregateRecord dep0, ind0, dep1, ind1;
-  AggregateComponents(components, 0, dep0, ind0);
-  AggregateComponents(components, 1, dep1, ind1);
-  report.dependency = dependency;
-  report.blended = dependency > 0 && dependency < 1;
-  report.componentCount = static_cast<int>(components.size());
-  report.flaggedCount = 0;
-  for (int k = 0; k < CommodityCount; ++k) {
-    AggregationCommodityCheck& c = report.commodities[k];
-    c.independent = CheckCase(trials, k, false, dep0, ind0, tolerance);
-    c.lockstep = CheckCase(trials, k, true, dep1, ind1, tolerance);
-    report.flaggedCount += FlagsOf(c.independent) + FlagsOf(c.lockstep);
-    if (!report.blended) continue;
-    AnalyticPotential cond, uncond;
-    AnalyticPotentials(depAggregate, indepAggregate, k, cond, uncond);
-    c.blend = {BlendPotential(c.independent.conditional, c.lockstep.conditional, dependency, cond, tolerance),
-               BlendPotential(c.independent.unconditional, c.lockstep.unconditional, dependency, uncond, tolerance)};
-    report.flaggedCount += FlagsOf(c.blend);
+CaseKinds KindsOf(const Dependence& dependence) {
+  CaseKinds kinds;
+  if (dependence.model == DependenceModel::GaussianCopula) {
+    kinds.probability = kinds.conditionalMean = kinds.sd = ValueKind::Interpolated;
+  } else if (dependence.lockstepShare >= 1) {
+    kinds.sd = ValueKind::UpperBound;
+  } else if (dependence.lockstepShare > 0) {
+    kinds.sd = ValueKind::Interpolated;
   }
+  return kinds;
+}
+
+DependencyCheck CompareWithSample(AggregationSample& sample, Commodity k, const AggregateRecord& depAggregate,
+                                  const AggregateRecord& indepAggregate, const CaseKinds& kinds, double tolerance,
+                                  bool curve) {
+  std::vector<double>& sums = sample.sums[k];
+  const std::uint8_t bit = static_cast<std::uint8_t>(1u << k);
+  std::int64_t present = 0;
+  for (std::uint8_t p : sample.present) present += (p & bit) != 0;
+  std::vector<double> conditional;
+  conditional.reserve(static_cast<std::size_t>(present));
+  for (std::size_t i = 0; i < sums.size(); ++i)
+    if (sample.present[i] & bit) conditional.push_back(sums[i]);
+  AnalyticPotential cond, uncond;
+  AnalyticPotentials(depAggregate, indepAggregate, k, kinds, cond, uncond);
+  const Estimate prob = ProportionOf(present, static_cast<std::int64_t>(sums.size()));
+  DependencyCheck c{CheckPotential(conditional, prob, cond, tolerance, false),
+                    CheckPotential(sums, prob, uncond, tolerance, curve)};
+  std::vector<double>().swap(sums);
+  return c;
 }
 
 void CheckAggregatedComponents(const std::string& fileName, const std::vector<ComponentData>& components,
@@ -156,10 +190,38 @@ void CheckAggregatedComponents(const std::string& fileName, const std::vector<Co
   report.projectName = depAggregate.ProjectName.str();
   report.aggregationName = depAggregate.AggregationName.str();
   report.unitsCode = depAggregate.UnitsCode;
+  report.dependency = depAggregate.Dependency;
+  report.blended = report.dependency > 0 && report.dependency < 1;
+  report.componentCount = static_cast<int>(components.size());
   FittedComponents fitted(components.size());
   for (std::size_t i = 0; i < components.size(); ++i)
     for (int k = 0; k < CommodityCount; ++k) fitted[i][k] = FitComponent(components[i].Blocks[k]);
-  const std::vector<AggregationTrial> trials =
-      SimulateAggregation(fitted, options.trials, options.seed, JobsFor(options.jobs));
-  CompareWithAggregation(components, depAggregate, indepAggregate, trials, options.tolerance, report);
+  AggregateRecord dep0, ind0, dep1, ind1;
+  AggregateComponents(components, 0, dep0, ind0);
+  AggregateComponents(components, 1, dep1, ind1);
+  struct Case {
+    DependencyCheck AggregationCommodityCheck::*check;
+    Dependence dependence;
+    const AggregateRecord *dep, *ind;
+  };
+  std::vector<Case> cases = {{&AggregationCommodityCheck::independent, MixtureDependence(0), &dep0, &ind0},
+                             {&AggregationCommodityCheck::lockstep, MixtureDependence(1), &dep1, &ind1}};
+  if (report.blended)
+    cases.push_back({&AggregationCommodityCheck::blend,
+                     DependenceAt(options.model, report.dependency, components.size()), &depAggregate,
+                     &indepAggregate});
+  const int jobs = JobsFor(options.jobs);
+  for (const Case& c : cases) {
+    AggregationSample sample = SimulateAggregation(fitted, c.dependence, options.trials, options.seed, jobs);
+    const CaseKinds kinds = KindsOf(c.dependence);
+    ForEachTask(CommodityCount, std::min(jobs, HeldSamples), [&](std::int64_t k) {
+      DependencyCheck& checked = report.commodities[static_cast<std::size_t>(k)].*c.check;
+      checked = CompareWithSample(sample, static_cast<Commodity>(k), *c.dep, *c.ind, kinds, options.tolerance,
+                                  options.curves);
+    });
+    for (const AggregationCommodityCheck& k : report.commodities) {
+      report.flaggedCount += FlagsOf(k.*c.check);
+      report.markedCount += MarksOf(k.*c.check);
+    }
+  }
 }

@@ -34,11 +34,33 @@ std::string Outside(const CheckedValue& v) {
   return text;
 }
 
+// What follows a row: a flagged fractile's distance, an exact value's mark,
+// what a bound or an interpolated value is.
+std::string Remark(const CheckedValue& v) {
+  switch (v.kind) {
+    case ValueKind::Fractile: return v.flagged ? Outside(v) : "";
+    case ValueKind::Exact: return v.marked ? "  ! outside 99.9 %" : "";
+    case ValueKind::UpperBound: return v.marked ? "  ! upper bound below 99.9 %" : "  (upper bound)";
+    case ValueKind::Interpolated: return "  (interpolated)";
+    default: return "  (not estimated)";
+  }
+}
+
+const char* KindName(ValueKind kind) {
+  switch (kind) {
+    case ValueKind::Fractile: return "fractile";
+    case ValueKind::Exact: return "exact";
+    case ValueKind::UpperBound: return "upper bound";
+    case ValueKind::Interpolated: return "interpolated";
+    default: return "not estimated";
+  }
+}
+
 void Row(std::ostream& out, const std::string& label, const CheckedValue& v) {
   char text[40];
   std::snprintf(text, sizeof text, "  %-26s", label.c_str());
   out << text << Number(v.analytic) << Number(v.simulated.value) << "  " << Number(v.simulated.interval.low) << " -"
-      << Number(v.simulated.interval.high) << Outside(v) << '\n';
+      << Number(v.simulated.interval.high) << Remark(v) << '\n';
 }
 
 // The probability row only when it has a label.
@@ -50,22 +72,29 @@ void PotentialRows(std::ostream& out, const std::string& name, const std::string
   for (std::size_t j = 0; j < p.fractiles.size(); ++j) Row(out, name + " " + Fractile(j), p.fractiles[j]);
 }
 
-Json Value(const CheckedValue& v, bool fractile) {
+Json Value(const CheckedValue& v) {
   Json j = {{"analytic", v.analytic},
             {"simulated", v.simulated.value},
             {"low", v.simulated.interval.low},
             {"high", v.simulated.interval.high}};
-  if (fractile) j["flagged"] = v.flagged;
+  if (v.kind == ValueKind::Fractile) {
+    j["flagged"] = v.flagged;
+    return j;
+  }
+  j["wide_low"] = v.simulated.wide.low;
+  j["wide_high"] = v.simulated.wide.high;
+  j["kind"] = KindName(v.kind);
+  j["marked"] = v.marked;
   return j;
 }
 
 Json Potential(const CheckedPotential& p) {
   Json fractiles = Json::object();
-  for (std::size_t j = 0; j < p.fractiles.size(); ++j) fractiles[Fractile(j)] = Value(p.fractiles[j], true);
+  for (std::size_t j = 0; j < p.fractiles.size(); ++j) fractiles[Fractile(j)] = Value(p.fractiles[j]);
   return {{"trials", p.sampleSize},
-          {"probability", Value(p.probability, false)},
-          {"mean", Value(p.mean, false)},
-          {"sd", Value(p.sd, false)},
+          {"probability", Value(p.probability)},
+          {"mean", Value(p.mean)},
+          {"sd", Value(p.sd)},
           {"fractiles", fractiles}};
 }
 
@@ -73,7 +102,9 @@ void Options(std::ostream& out, const CheckOptions& options) {
   char tolerance[32];
   std::snprintf(tolerance, sizeof tolerance, "%g", 100 * options.tolerance);
   out << options.trials << " trials, seed " << options.seed << ". * marks an analytic fractile "
-      << "outside the simulated 95 % interval\nby more than " << tolerance << " % of its value.\n";
+      << "outside the simulated 95 % interval\nby more than " << tolerance << " % of its value; ! marks a mean, "
+      << "standard deviation or probability,\nwhich the analytic model gives exactly, outside the simulated 99.9 % "
+      << "interval.\n";
 }
 
 void Heading(std::ostream& out, const std::string& title) {
@@ -81,8 +112,10 @@ void Heading(std::ostream& out, const std::string& title) {
       << "Analytic    Simulated          95 % interval\n";
 }
 
-void Flagged(std::ostream& out, int flags) {
-  out << '\n' << flags << (flags == 1 ? " fractile" : " fractiles") << " flagged.\n";
+void Counts(std::ostream& out, int flags, int marks) {
+  out << '\n'
+      << flags << (flags == 1 ? " fractile" : " fractiles") << " flagged.\n"
+      << marks << (marks == 1 ? " exact value" : " exact values") << " marked.\n";
 }
 
 // The text of a dependency for the headings: 0.5, 0.25.
@@ -108,8 +141,19 @@ Json CommodityHead(int k, char unitsCode) {
           {"units", std::string(QuantityUnits(k, unitsCode))}};
 }
 
-Json OptionsJson(const CheckOptions& options, int flags) {
-  return {{"trials", options.trials}, {"seed", options.seed}, {"tolerance", options.tolerance}, {"flagged", flags}};
+Json OptionsJson(const CheckOptions& options, int flags, int marks) {
+  return {{"trials", options.trials},
+          {"seed", options.seed},
+          {"tolerance", options.tolerance},
+          {"flagged", flags},
+          {"marked", marks}};
+}
+
+// The heading of the case at the file's dependency: the model simulated there.
+std::string BlendTitle(const AggregationCheckReport& report) {
+  const std::string d = DependencyText(report.dependency);
+  return report.options.model == DependenceModel::GaussianCopula ? "Gaussian copula (rho = " + d + ")"
+                                                                 : "Mixture (D = " + d + ")";
 }
 
 }  // namespace
@@ -126,7 +170,7 @@ void WriteCheckText(std::ostream& out, const CheckReport& report) {
     PotentialRows(out, "Cond. (B)", "Cond. Play Prob.", c.conditional);
     PotentialRows(out, "Uncond", "Uncond. Play Prob.", c.unconditional);
   }
-  Flagged(out, report.flaggedCount);
+  Counts(out, report.flaggedCount, report.markedCount);
 }
 
 void WriteCheckJson(std::ostream& out, const CheckReport& report) {
@@ -134,15 +178,22 @@ void WriteCheckJson(std::ostream& out, const CheckReport& report) {
   for (int k = 0; k < CommodityCount; ++k) {
     const CommodityCheck& c = report.commodities[k];
     Json j = CommodityHead(k, report.unitsCode);
-    j["accumulations"] = {{"mean", Value(c.numMean, false)}, {"sd", Value(c.numSD, false)}};
+    j["accumulations"] = {{"mean", Value(c.numMean)}, {"sd", Value(c.numSD)}};
     j["conditional"] = Potential(c.conditional);
     j["unconditional"] = Potential(c.unconditional);
     commodities.push_back(j);
   }
   Json j = {{"file", report.fileName}, {"play", report.playName}, {"units_code", std::string(1, report.unitsCode)}};
-  j.update(OptionsJson(report.options, report.flaggedCount));
+  j.update(OptionsJson(report.options, report.flaggedCount, report.markedCount));
   j["commodities"] = commodities;
   out << j.dump(2) << '\n';
+}
+
+std::string SimulatedModelText(const AggregationCheckReport& report) {
+  const std::string d = DependencyText(report.dependency);
+  if (report.options.model == DependenceModel::GaussianCopula)
+    return "a Gaussian copula: every two components correlated with rho = " + d;
+  return "the mixture: each trial lockstep with probability " + d + ", else independent";
 }
 
 void WriteAggregationCheckText(std::ostream& out, const AggregationCheckReport& report) {
@@ -151,17 +202,20 @@ void WriteAggregationCheckText(std::ostream& out, const AggregationCheckReport& 
       << report.componentCount << (report.componentCount == 1 ? " component" : " components") << ", dependency "
       << DependencyText(report.dependency) << ". ";
   Options(out, report.options);
+  out << "(upper bound): an analytic value that bounds the simulated one from above, marked\n"
+      << "only below its 99.9 % interval; (interpolated): a blended value that the simulated\n"
+      << "model does not give exactly, never marked.\n";
   if (report.blended)
-    out << "The blend is checked against the two simulated cases blended the same way, within\n"
-        << "the interval that their two intervals span.\n";
+    out << "At dependency " << DependencyText(report.dependency) << " the check simulates "
+        << SimulatedModelText(report) << ".\n";
   for (int k = 0; k < CommodityCount; ++k) {
     const AggregationCommodityCheck& c = report.commodities[k];
     out << '\n' << CommodityTable[k].Announced << " (" << QuantityUnits(k, report.unitsCode) << ")\n";
     CaseRows(out, "Independent (D = 0)", c.independent);
     CaseRows(out, "Lockstep (D = 1)", c.lockstep);
-    if (report.blended) CaseRows(out, "Blend (D = " + DependencyText(report.dependency) + ")", c.blend);
+    if (report.blended) CaseRows(out, BlendTitle(report), c.blend);
   }
-  Flagged(out, report.flaggedCount);
+  Counts(out, report.flaggedCount, report.markedCount);
 }
 
 void WriteAggregationCheckJson(std::ostream& out, const AggregationCheckReport& report) {
@@ -178,9 +232,10 @@ void WriteAggregationCheckJson(std::ostream& out, const AggregationCheckReport& 
             {"project", report.projectName},
             {"aggregation", report.aggregationName},
             {"dependency", report.dependency},
+            {"model", report.options.model == DependenceModel::GaussianCopula ? "gaussian copula" : "mixture"},
             {"components", report.componentCount},
             {"units_code", std::string(1, report.unitsCode)}};
-  j.update(OptionsJson(report.options, report.flaggedCount));
+  j.update(OptionsJson(report.options, report.flaggedCount, report.markedCount));
   j["commodities"] = commodities;
   out << j.dump(2) << '\n';
 }

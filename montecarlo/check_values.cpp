@@ -17,21 +17,44 @@ std::optional<double> OutsideShare(double analytic, const Interval& simulated) {
   return distance / std::fabs(analytic);
 }
 
-CheckedPotential CheckPotential(std::vector<double>& sample, const Estimate& probability,
-                                const AnalyticPotential& analytic, double tolerance) {
+bool ValueMarked(double analytic, const Interval& wide, ValueKind kind) {
+  if (kind != ValueKind::Exact && kind != ValueKind::UpperBound) return false;
+  const double margin = 1e-9 * std::max({std::fabs(analytic), std::fabs(wide.low), std::fabs(wide.high)});
+  const bool below = analytic<wide.low - margin, above = analytic> wide.high + margin;
+  return below || (kind == ValueKind::Exact && above);
+}
+
+CheckedValue CheckValue(double analytic, const Estimate& simulated, ValueKind kind) {
+  return {analytic, simulated, kind, false, ValueMarked(analytic, simulated.wide, kind)};
+}
+
+CheckedValue CheckFractile(double analytic, const Estimate& simulated, double tolerance) {
+  return {analytic, simulated, ValueKind::Fractile, FractileFlagged(analytic, simulated.interval, tolerance), false};
+}
+
+CheckedPotential CheckMoments(const SampleMoments& moments, std::int64_t sampleSize, const Estimate& probability,
+                              const AnalyticPotential& analytic) {
   CheckedPotential c;
-  c.sampleSize = static_cast<std::int64_t>(sample.size());
-  c.probability = {analytic.probability, probability, false};
-  const SampleMoments m = MomentsOf(sample);
-  c.mean = {analytic.mean, m.mean, false};
-  c.sd = {analytic.sd, m.sd, false};
-  std::sort(sample.begin(), sample.end());
-  for (std::size_t j = 0; j < ReportedPercents.size(); ++j) {
-    CheckedValue& f = c.fractiles[j];
-    f = {analytic.fractiles[j], FractileOf(sample, ReportedPercents[j]), false};
-    f.flagged = FractileFlagged(f.analytic, f.simulated.interval, tolerance);
-  }
-  c.exceedance = ExceedanceQuantiles(sample);
+  c.sampleSize = sampleSize;
+  c.probability = CheckValue(analytic.probability, probability, analytic.probabilityKind);
+  c.mean = CheckValue(analytic.mean, moments.mean, analytic.meanKind);
+  c.sd = CheckValue(analytic.sd, moments.sd, analytic.sdKind);
+  return c;
+}
+
+void CheckFractiles(const std::vector<double>& ranked, const AnalyticPotential& analytic, double tolerance, bool curve,
+                    CheckedPotential& c) {
+  for (std::size_t j = 0; j < ReportedPercents.size(); ++j)
+    c.fractiles[j] = CheckFractile(analytic.fractiles[j], FractileOf(ranked, ReportedPercents[j]), tolerance);
+  if (curve) c.exceedance = ExceedanceQuantiles(ranked);
+}
+
+CheckedPotential CheckPotential(std::vector<double>& sample, const Estimate& probability,
+                                const AnalyticPotential& analytic, double tolerance, bool curve) {
+  const std::int64_t n = static_cast<std::int64_t>(sample.size());
+  CheckedPotential c = CheckMoments(MomentsOf(sample), n, probability, analytic);
+  SelectRanks(sample, NeededRanks(n, curve));
+  CheckFractiles(sample, analytic, tolerance, curve, c);
   return c;
 }
 
@@ -40,3 +63,5 @@ int FlagsOf(const CheckedPotential& p) {
   for (const CheckedValue& f : p.fractiles) flags += f.flagged;
   return flags;
 }
+
+int MarksOf(const CheckedPotential& p) { return p.probability.marked + p.mean.marked + p.sd.marked; }

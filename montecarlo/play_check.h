@@ -1,9 +1,10 @@
 #pragma once
 // The check of a play's assessment against a simulation of its own model:
 // per commodity the analytic probabilities, moments and fractiles of the
-// report beside the simulated ones with their 95 % intervals, and a flag on
+// report beside the simulated ones with their 95 % intervals, a flag on
 // every analytic fractile that lies outside its interval by more than the
-// tolerance.
+// tolerance, and a mark on every probability, mean and standard deviation
+// (exact in the model) that lies outside its 99.9 % interval.
 #include <array>
 #include <cstdint>
 #include <ostream>
@@ -27,13 +28,17 @@ struct CheckReport {
   char unitsCode = '1';
   CheckOptions options;
   std::array<CommodityCheck, CommodityCount> commodities;
-  int flaggedCount = 0;
+  int flaggedCount = 0;  // fractiles
+  int markedCount = 0;   // exact values
 };
 
 // Compares the assessed play (after CommoditySetup and AssessCommodities) with
-// its simulated trials.
+// its simulated trials, with curves the simulated unconditional exceedance
+// curves too, on jobs threads (the numbers do not depend on them). A
+// commodity whose potentials repeat the order of another's (OrderingOf)
+// takes its order statistics from that one's.
 void CompareWithAssessment(const PlayInput& play, const CommodityResults& results, const std::vector<PlayTrial>& trials,
-                           double tolerance, CheckReport& report);
+                           double tolerance, bool curves, int jobs, CheckReport& report);
 
 // The whole check of an assessed play: the play as AssessPlayInput left it
 // (scaled to its subplay) and its results are simulated and compared;

@@ -16,35 +16,6 @@ int IntervalAtExceedance(double e, double& place) {
   return i;
 }
 
-// The play potential of the seven commodities from the oil and the
-// nonassociated gas accumulations of one trial.
-void CommodityPotentials(const PlayInput& play, std::int32_t oilCount, double oilSum, std::int32_t gasCount,
-                         double gasSum, PlayTrial& t) {
-  const double g = play.GasOilRatio, rNA = play.NglNaRatio, rAD = play.NglAdRatio;
-  // Associated-dissolved gas is the oil size times the gas/oil ratio, in every
-  // oil accumulation (also when the ratio is 0: such a play holds
-  // accumulations of it, all of size 0, as its probabilities say).
-  t.counts[Oil] = oilCount;
-  t.potentials[Oil] = oilSum;
-  t.counts[NaGas] = gasCount;
-  t.potentials[NaGas] = gasSum;
-  t.counts[AdGas] = oilCount;
-  t.potentials[AdGas] = g * oilSum;
-  // Total gas: every accumulation above its cutoff is one of the two kinds,
-  // with the associated-dissolved or the nonassociated gas size (the mixture
-  // of GasAccumSizeMoments, weighted by the two accumulation probabilities).
-  t.counts[TotalGas] = oilCount + gasCount;
-  t.potentials[TotalGas] = t.potentials[AdGas] + gasSum;
-  // NGL: fixed ratios per 10^6 gas units; a kind of gas with a ratio of 0
-  // holds no NGL accumulations at all. Total NGL is the mixture of the two.
-  t.counts[NglNa] = rNA != 0 ? gasCount : 0;
-  t.potentials[NglNa] = 0.001 * rNA * gasSum;
-  t.counts[NglAd] = rAD != 0 ? oilCount : 0;
-  t.potentials[NglAd] = 0.001 * rAD * t.potentials[AdGas];
-  t.counts[TotalNgl] = t.counts[NglNa] + t.counts[NglAd];
-  t.potentials[TotalNgl] = t.potentials[NglNa] + t.potentials[NglAd];
-}
-
 // One trial, its draws always in this order.
 void SimulateTrial(const PlayInput& play, Generator& g, PlayTrial& t) {
   // The play is present when each of the four play attributes is and, given
@@ -82,10 +53,55 @@ void SimulateTrial(const PlayInput& play, Generator& g, PlayTrial& t) {
       oilSum += SizeAtExceedance(play.OilSize, e);
     }
   }
-  CommodityPotentials(play, oilCount, oilSum, gasCount, gasSum, t);
+  t.oilCount = static_cast<std::int16_t>(oilCount);
+  t.gasCount = static_cast<std::int16_t>(gasCount);
+  t.oilSum = oilSum;
+  t.gasSum = gasSum;
 }
 
 }  // namespace
+
+double RepeatedPotential(const PlayInput& play, Commodity k, double base) {
+  // Associated-dissolved gas is the oil size times the gas/oil ratio; NGL
+  // fixed ratios per 10^6 gas units.
+  switch (k) {
+    case AdGas: return play.GasOilRatio * base;
+    case NglNa: return 0.001 * play.NglNaRatio * base;
+    case NglAd: return 0.001 * play.NglAdRatio * (play.GasOilRatio * base);
+    default: return base;
+  }
+}
+
+Commodity OrderingOf(const PlayInput& play, Commodity k) {
+  const bool oilRatio = play.GasOilRatio > 0;
+  if (k == AdGas && oilRatio) return Oil;
+  if (k == NglAd && oilRatio && play.NglAdRatio > 0) return Oil;
+  if (k == NglNa && play.NglNaRatio > 0) return NaGas;
+  return k;
+}
+
+CommodityDraw CommodityOfTrial(const PlayInput& play, const PlayTrial& t, Commodity k) {
+  // Associated-dissolved gas is in every oil accumulation (also when the
+  // ratio is 0: such a play holds accumulations of it, all of size 0, as its
+  // probabilities say). Total gas: every accumulation above its cutoff is one
+  // of the two kinds, with the associated-dissolved or the nonassociated gas
+  // size (the mixture of GasAccumSizeMoments, weighted by the two
+  // accumulation probabilities). A kind of gas with an NGL ratio of 0 holds
+  // no NGL accumulations at all; total NGL is the mixture of the two.
+  const std::int32_t nglNaCount = play.NglNaRatio != 0 ? t.gasCount : 0;
+  const std::int32_t nglAdCount = play.NglAdRatio != 0 ? t.oilCount : 0;
+  switch (k) {
+    case Oil: return {t.oilCount, t.oilSum};
+    case NaGas: return {t.gasCount, t.gasSum};
+    case AdGas: return {t.oilCount, RepeatedPotential(play, AdGas, t.oilSum)};
+    case TotalGas: return {t.oilCount + t.gasCount, RepeatedPotential(play, AdGas, t.oilSum) + t.gasSum};
+    case NglNa: return {nglNaCount, RepeatedPotential(play, NglNa, t.gasSum)};
+    case NglAd: return {nglAdCount, RepeatedPotential(play, NglAd, t.oilSum)};
+    default:
+      return {nglNaCount + nglAdCount,
+              RepeatedPotential(play, NglNa, t.gasSum) + RepeatedPotential(play, NglAd, t.oilSum)};
+  }
+}
 
 double SizeAtExceedance(const FractileSet& f, double e) {
   double place = 0;

@@ -17,12 +17,32 @@
 // it is present is drawn beside it: presence is independent of everything
 // else, so the play potential given the play (the "(B)" and count samples)
 // uses every trial, and the unconditional play potential is the same trial's
-// potential when the play is present and 0 otherwise.
+// potential when the play is present and 0 otherwise. A trial keeps only its
+// oil and nonassociated gas accumulations: the other commodities follow from
+// them (CommodityOfTrial).
 struct PlayTrial {
+  double oilSum = 0, gasSum = 0;            // the total size of each kind's accumulations, given the play
+  std::int16_t oilCount = 0, gasCount = 0;  // their numbers (at most the largest count fractile)
   bool present = false;
-  std::array<std::int32_t, CommodityCount> counts{};  // accumulations of the commodity, given the play
-  std::array<double, CommodityCount> potentials{};    // their total quantity, given the play
 };
+
+// The number of accumulations of a commodity and their total quantity in
+// one trial, given the play.
+struct CommodityDraw {
+  std::int32_t count = 0;
+  double potential = 0;
+};
+CommodityDraw CommodityOfTrial(const PlayInput& play, const PlayTrial& t, Commodity k);
+
+// The commodity whose potentials k's repeat in order, trial by trial, with
+// the same accumulations: oil for associated-dissolved gas and its NGL,
+// nonassociated gas for its NGL, where their ratios are positive (so that
+// they are positive multiples of it); k itself otherwise.
+Commodity OrderingOf(const PlayInput& play, Commodity k);
+
+// A commodity's potential from the potential of the commodity whose order it
+// repeats, computed as CommodityOfTrial computes it (so with the same bits).
+double RepeatedPotential(const PlayInput& play, Commodity k, double base);
 
 // Simulates the play as the commodity setup left it (sizes and cutoffs scaled
 // to the subplay, the gas/oil ratio converted), in blocks of trials on jobs

@@ -11,21 +11,25 @@ Generator BlockGenerator(std::uint64_t seed, std::int64_t block) {
 
 double Uniform(Generator& g) { return (static_cast<double>(g() >> 11) + 0.5) * 0x1.0p-53; }
 
+void ForEachTask(std::int64_t count, int jobs, const std::function<void(std::int64_t i)>& work) {
+  std::atomic<std::int64_t> next{0};
+  auto worker = [&] {
+    for (std::int64_t i; (i = next++) < count;) work(i);
+  };
+  const int threads = static_cast<int>(std::clamp<std::int64_t>(jobs, 1, std::max<std::int64_t>(count, 1)));
+  std::vector<std::thread> helpers;
+  for (int j = 1; j < threads; ++j) helpers.emplace_back(worker);
+  worker();
+  for (std::thread& helper : helpers) helper.join();
+}
+
 void ForEachBlock(std::int64_t trials, std::uint64_t seed, int jobs,
                   const std::function<void(Generator& g, std::int64_t first, std::int64_t last)>& simulate) {
   const std::int64_t blocks = (std::max<std::int64_t>(trials, 0) + BlockTrials - 1) / BlockTrials;
-  std::atomic<std::int64_t> next{0};
-  auto work = [&] {
-    for (std::int64_t b; (b = next++) < blocks;) {
-      Generator g = BlockGenerator(seed, b);
-      simulate(g, b * BlockTrials, std::min(trials, (b + 1) * BlockTrials));
-    }
-  };
-  const int threads = static_cast<int>(std::clamp<std::int64_t>(jobs, 1, std::max<std::int64_t>(blocks, 1)));
-  std::vector<std::thread> helpers;
-  for (int j = 1; j < threads; ++j) helpers.emplace_back(work);
-  work();
-  for (std::thread& helper : helpers) helper.join();
+  ForEachTask(blocks, jobs, [&](std::int64_t b) {
+    Generator g = BlockGenerator(seed, b);
+    simulate(g, b * BlockTrials, std::min(trials, (b + 1) * BlockTrials));
+  });
 }
 
 int JobsFor(int requested) {

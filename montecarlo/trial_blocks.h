@@ -17,6 +17,10 @@ Generator BlockGenerator(std::uint64_t seed, std::int64_t block);
 // same numbers with every compiler and standard library.
 double Uniform(Generator& g);
 
+// Calls work(i) for i = 0 .. count - 1 on jobs threads (at least one, at most
+// one per task), each task once, in no fixed order.
+void ForEachTask(std::int64_t count, int jobs, const std::function<void(std::int64_t i)>& work);
+
 // Calls simulate(g, first, last) for the trials first .. last - 1 of every
 // block with that block's generator, on jobs threads (at least one, at most
 // one per block).

@@ -180,7 +180,12 @@ void CheckSummary(std::ostream& out, const PageCheck& check, char unitsCode) {
   out << "<h3>Monte Carlo check</h3>\n<p class=\"check\">Dashed: the " << EscapedText(SimulatedLabel(check))
       << " unconditional curves. " << check.FlaggedCount << (check.FlaggedCount == 1 ? " fractile" : " fractiles")
       << " flagged: an analytic fractile outside the "
-      << "simulated 95 % interval by more than " << PercentText(check.Tolerance) << " % of its value.</p>\n";
+      << "simulated 95 % interval by more than " << PercentText(check.Tolerance) << " % of its value. "
+      << check.MarkedCount << (check.MarkedCount == 1 ? " exact value" : " exact values")
+      << " marked: a mean, standard deviation or probability outside its simulated 99.9 % interval.</p>\n";
+  if (!check.Model.empty())
+    out << "<p class=\"check\">At the dependency of the control file the check simulates " << EscapedText(check.Model)
+        << ".</p>\n";
   if (check.Flagged.empty()) return;
   std::vector<TableRow> rows;
   for (const FlaggedFractile& f : check.Flagged)

@@ -32,7 +32,9 @@ struct FlaggedFractile {
 };
 
 // A simulation beside a section's analytic results: its trials, seed and
-// tolerance, the simulated unconditional curves and the flagged fractiles.
+// tolerance, the simulated unconditional curves, the flagged fractiles and
+// the number of exact values marked, and for an aggregation between the
+// bounds the model simulated at its dependency, in words.
 struct PageCheck {
   std::int64_t Trials = 0;
   std::uint64_t Seed = 0;
@@ -40,6 +42,8 @@ struct PageCheck {
   std::array<std::vector<CurvePoint>, CommodityCount> Curves;  // by Commodity, by decreasing P
   int FlaggedCount = 0;
   std::vector<FlaggedFractile> Flagged;
+  int MarkedCount = 0;  // means, standard deviations and probabilities outside their 99.9 % intervals
+  std::string Model;    // empty for a play, or an aggregation at either bound
 };
 
 // What the whole page shares: its title, the date of its making (none

@@ -64,12 +64,14 @@ struct CheckCommandOptions {
   std::string file;
   CheckOptions check{.jobs = 0};
   double tolerancePercent = 5;
+  std::string copula;  // "gaussian", or empty for the mixture
   bool json = false;
 };
 
 // A play or an aggregation simulated beside its analytic results.
 int Check(Streams& s, CheckCommandOptions options) {
   options.check.tolerance = options.tolerancePercent / 100;
+  if (options.copula == "gaussian") options.check.model = DependenceModel::GaussianCopula;
   const ProgramEnd end = RunCheck(options.file, options.check, options.json, s.out);
   if (end.kind == EndKind::Normal) return 0;
   ReportFailure(s, options.file, 0, end, AggregationMessageLength);
@@ -90,6 +92,11 @@ CommandWork AddCheckCommand(CLI::App& command) {
       .add_option("--tolerance", options->tolerancePercent,
                   "Percent of a fractile by which it may lie outside the simulated interval (default 5)")
       ->check(CLI::NonNegativeNumber);
+  command
+      .add_option("--copula", options->copula,
+                  "Between the bounds, simulate the components through a Gaussian copula of correlation D "
+                  "instead of the mixture (lockstep with probability D, else independent)")
+      ->check(CLI::IsMember({"gaussian"}));
   command.add_flag("--json", options->json, "Print the comparison as JSON");
   return [options](Streams& s) { return Check(s, *options); };
 }

@@ -26,12 +26,13 @@ std::string Extension(const std::string& path) {
   return ext;
 }
 
-PageCheck StartPageCheck(const CheckOptions& options, int flaggedCount) {
+PageCheck StartPageCheck(const CheckOptions& options, int flaggedCount, int markedCount) {
   PageCheck check;
   check.Trials = options.trials;
   check.Seed = options.seed;
   check.Tolerance = options.tolerance;
   check.FlaggedCount = flaggedCount;
+  check.MarkedCount = markedCount;
   return check;
 }
 
@@ -72,7 +73,7 @@ void AddFlagged(const FlaggedFractile& where, const CheckedPotential& potential,
 // A play's check as the page shows it: the unconditional curves, the flags
 // of the (B) and the unconditional potential.
 PageCheck PlayPageCheck(const CheckReport& report) {
-  PageCheck check = StartPageCheck(report.options, report.flaggedCount);
+  PageCheck check = StartPageCheck(report.options, report.flaggedCount, report.markedCount);
   for (int k = 0; k < CommodityCount; ++k) {
     const Commodity commodity = static_cast<Commodity>(k);
     const CommodityCheck& c = report.commodities[k];
@@ -86,7 +87,8 @@ PageCheck PlayPageCheck(const CheckReport& report) {
 // An aggregation's check: the curve of the case that stands for the file's
 // dependency, the flags of every case.
 PageCheck AggregationPageCheck(const AggregationCheckReport& report) {
-  PageCheck check = StartPageCheck(report.options, report.flaggedCount);
+  PageCheck check = StartPageCheck(report.options, report.flaggedCount, report.markedCount);
+  if (report.blended) check.Model = SimulatedModelText(report);
   for (int k = 0; k < CommodityCount; ++k) {
     const Commodity commodity = static_cast<Commodity>(k);
     const AggregationCommodityCheck& c = report.commodities[k];
@@ -102,13 +104,19 @@ PageCheck AggregationPageCheck(const AggregationCheckReport& report) {
   return check;
 }
 
+// The page's simulation draws its unconditional curves.
+CheckOptions WithCurves(CheckOptions options) {
+  options.curves = true;
+  return options;
+}
+
 void PlaySection(const std::string& path, const PageOptions& options, std::ostream& out) {
   AssessedPlay assessed;
   AssessPlayFile(path, PageNumAccumChoice, assessed);
   std::optional<PageCheck> check;
   if (options.Check) {
     CheckReport report;
-    CheckAssessedPlay(path, assessed.Play, assessed.Results, *options.Check, report);
+    CheckAssessedPlay(path, assessed.Play, assessed.Results, WithCurves(*options.Check), report);
     check = PlayPageCheck(report);
   }
   WritePlaySection(options.Page, path, assessed.Entered, assessed.Results, check, out);
@@ -121,7 +129,7 @@ void ControlSection(const std::string& path, const PageOptions& options, std::os
   if (options.Check) {
     AggregationCheckReport report;
     CheckAggregatedComponents(path, aggregated.Components, aggregated.DepAggregate, aggregated.IndepAggregate,
-                              *options.Check, report);
+                              WithCurves(*options.Check), report);
     check = AggregationPageCheck(report);
   }
   WriteAggregationSection(options.Page, path, aggregated.ComponentNames, aggregated.Components, aggregated.DepAggregate,

@@ -73,10 +73,11 @@ TEST(PlaySimulation, MomentsAndProbabilitiesConvergeToTheAnalyticOnes) {
       std::vector<double> counts, conditional, unconditional;
       std::int64_t present = 0;
       for (const PlayTrial& t : trials) {
-        counts.push_back(t.counts[k]);
-        if (t.counts[k] > 0) conditional.push_back(t.potentials[k]);
-        unconditional.push_back(t.present ? t.potentials[k] : 0);
-        present += t.present && t.counts[k] > 0;
+        const CommodityDraw d = CommodityOfTrial(a.play, t, static_cast<Commodity>(k));
+        counts.push_back(d.count);
+        if (d.count > 0) conditional.push_back(d.potential);
+        unconditional.push_back(t.present ? d.potential : 0);
+        present += t.present && d.count > 0;
       }
       ExpectProbabilityConverges(what + " cond. play prob.", static_cast<std::int64_t>(conditional.size()), Trials,
                                  r.CondPlayProb);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <random>
 #include <vector>
 
 #include "montecarlo/check_values.h"
@@ -143,5 +144,49 @@ TEST(ExceedanceQuantiles, PassesThroughTheReportedFractiles) {
     const std::vector<double> q = ExceedanceQuantiles(sorted);
     for (int percent : ReportedPercents)
       EXPECT_EQ(q[static_cast<std::size_t>(2 * percent - 1)], FractileOf(sorted, percent).value) << n << " " << percent;
+  }
+}
+
+// The ranks a sample's fractiles read: for n = 1000, F50 reads 500 and its
+// interval 469 .. 531 (as FractileOf above), F95 50 and 36 .. 64, F75 250 and
+// 223 .. 277, F25 750 and 723 .. 777, F05 950 and 936 .. 964; with the curve
+// also ceil(1000 (200 - j) / 200) = 1000 - 5 j for j = 1 .. 199.
+TEST(NeededRanks, AreTheRanksOfTheFractilesAndTheirIntervalsAndOfTheCurve) {
+  const std::vector<std::int64_t> fractiles = NeededRanks(1000, false);
+  EXPECT_EQ(fractiles,
+            (std::vector<std::int64_t>{36, 50, 64, 223, 250, 277, 469, 500, 531, 723, 750, 777, 936, 950, 964}));
+  const std::vector<std::int64_t> curve = NeededRanks(1000, true);
+  for (std::int64_t r : fractiles) EXPECT_TRUE(std::binary_search(curve.begin(), curve.end(), r)) << r;
+  for (int j = 1; j < ExceedanceSteps; ++j)
+    EXPECT_TRUE(std::binary_search(curve.begin(), curve.end(), 1000 - 5 * j)) << j;
+  EXPECT_TRUE(std::is_sorted(curve.begin(), curve.end()));
+  EXPECT_EQ(std::adjacent_find(curve.begin(), curve.end()), curve.end());  // each once
+  // n = 3: F50 reads rank ceil(1.5) = 2, the intervals reach both ends; none without a sample.
+  EXPECT_EQ(NeededRanks(3, false), (std::vector<std::int64_t>{1, 2, 3}));
+  EXPECT_TRUE(NeededRanks(0, true).empty());
+}
+
+// Selection puts at every rank asked for the value a full sort puts there,
+// on samples with many ties (a share of zeros, as an unconditional potential
+// holds) and without, for ranks at the ends, next to each other and alone.
+TEST(SelectRanks, PutsTheOrderStatisticsOfTheRanksWhereASortPutsThem) {
+  std::mt19937_64 engine(17);
+  for (const std::size_t n : {1u, 2u, 37u, 1000u, 54321u}) {
+    std::vector<double> sample(n);
+    std::uniform_real_distribution<double> uniform(0, 1);
+    for (double& x : sample) x = uniform(engine) < 0.4 ? 0 : std::floor(uniform(engine) * 50);
+    std::vector<double> sorted = sample;
+    std::sort(sorted.begin(), sorted.end());
+    const std::int64_t size = static_cast<std::int64_t>(n);
+    for (const std::vector<std::int64_t>& ranks :
+         {NeededRanks(size, true), NeededRanks(size, false), std::vector<std::int64_t>{1, size},
+          std::vector<std::int64_t>{(size + 1) / 2}}) {
+      std::vector<double> selected = sample;
+      SelectRanks(selected, ranks);
+      for (std::int64_t r : ranks)
+        EXPECT_EQ(selected[static_cast<std::size_t>(r - 1)], sorted[static_cast<std::size_t>(r - 1)]) << n << " " << r;
+      std::sort(selected.begin(), selected.end());
+      EXPECT_EQ(selected, sorted) << n;  // the same values, moved only
+    }
   }
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -61,12 +63,39 @@ TEST(OutsideShare, DistanceToTheIntervalAsAShareOfTheValue) {
   EXPECT_EQ(OutsideShare(0, {0, 10}), 0.0);
 }
 
+// The wide interval {40, 60}: an exact value outside it by more than the
+// rounding margin (1e-9 of 60) is marked, an upper bound only below it,
+// never an interpolated value or a fractile.
+TEST(ValueMarked, MarksAnExactValueOutsideTheWideIntervalAndABoundBelowIt) {
+  const Interval wide{40, 60};
+  struct Case {
+    double analytic;
+    ValueKind kind;
+    bool marked;
+  } cases[] = {
+      {50, ValueKind::Exact, false},         {40, ValueKind::Exact, false},       {60, ValueKind::Exact, false},
+      {60 + 1e-8, ValueKind::Exact, false},  // within the rounding margin of 6e-8
+      {60 + 1e-6, ValueKind::Exact, true},   {60.5, ValueKind::Exact, true},      {39.5, ValueKind::Exact, true},
+      {70, ValueKind::UpperBound, false},    {50, ValueKind::UpperBound, false},  {39, ValueKind::UpperBound, true},
+      {100, ValueKind::Interpolated, false}, {0, ValueKind::Interpolated, false}, {100, ValueKind::Fractile, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ValueMarked(c.analytic, wide, c.kind), c.marked) << c.analytic << " " << static_cast<int>(c.kind);
+  // A constant sample (an interval of one point) leaves only its own value.
+  EXPECT_FALSE(ValueMarked(0, {0, 0}, ValueKind::Exact));
+  EXPECT_TRUE(ValueMarked(1e-6, {0, 0}, ValueKind::Exact));
+}
+
 // 100 trials of one oil accumulation each, potentials 1 .. 100; the play is
 // present in the first 50 (potentials 1 .. 50). The (B) sample is 1 .. 100:
 // F95 5 in [1, 10], F75 25 in [16, 34], F50 50 in [40, 60], F25 75 in
 // [66, 84], F05 95 in [90, 100] (ranks n q -/+ 1.96 sqrt(n q (1 - q))). The
 // unconditional sample is 50 zeros and 1 .. 50: F95, F75 0 in [0, 0], F50 0
-// in [0, 10], F25 25 in [16, 34], F05 45 in [40, 50].
+// in [0, 10], F25 25 in [16, 34], F05 45 in [40, 50]. The moments are the
+// samples' own: (B) mean 50.5, variance (100^2 - 1) / 12 = 833.25;
+// unconditional mean 1275 / 100 = 12.75, variance 42925 / 100 - 12.75^2 =
+// 266.6875. At a gas/oil ratio of 0 every oil accumulation also holds
+// associated-dissolved gas (so total gas) of size 0.
 struct ConstructedCase {
   PlayInput play;
   CommodityResults results;
@@ -77,8 +106,8 @@ struct ConstructedCase {
     for (int i = 0; i < 100; ++i) {
       PlayTrial t;
       t.present = i < 50;
-      t.counts[Oil] = 1;
-      t.potentials[Oil] = i + 1;
+      t.oilCount = 1;
+      t.oilSum = i + 1;
       trials.push_back(t);
     }
     CommodityResult& oil = results[Oil];
@@ -87,7 +116,14 @@ struct ConstructedCase {
     oil.UncondPlayProb = 0.5;
     oil.NumMean = 1;
     oil.CondBPlayMean = 50.5;
+    oil.CondBPlaySD = std::sqrt(833.25);
     oil.UncondPlayMean = 12.75;
+    oil.UncondPlaySD = std::sqrt(266.6875);
+    for (Commodity k : {AdGas, TotalGas}) {
+      results[k].NumMean = 1;
+      results[k].CondPlayProb = 1;
+      results[k].UncondPlayProb = 0.5;
+    }
     oil.CondBFractiles = {0, 5, 35.7, 63.5, 62.6, 100, 0};  // F75 1.7 above, F50 3.5 above, F25 3.4 below
     oil.UncondFractiles = {0, 0, 0, 0, 0, 52.4, 0};         // F25 0 below [16, 34], F05 2.4 above
   }
@@ -97,7 +133,7 @@ CheckReport Compare(const ConstructedCase& c, double tolerance) {
   CheckReport report;
   report.options.trials = 100;
   report.options.tolerance = tolerance;
-  CompareWithAssessment(c.play, c.results, c.trials, tolerance, report);
+  CompareWithAssessment(c.play, c.results, c.trials, tolerance, false, 2, report);
   return report;
 }
 
@@ -125,10 +161,13 @@ TEST(CompareWithAssessment, FlagsTheFractilesOutsideTheirIntervalsOnAConstructed
   EXPECT_EQ(u05.simulated.interval.high, 50);
   EXPECT_EQ(oil.conditional.sampleSize, 100);
   EXPECT_EQ(oil.unconditional.probability.simulated.value, 0.5);
-  // The other commodities have no accumulations and analytic zeros: nothing to flag.
+  // The other commodities have analytic zeros: nothing to flag. At a gas/oil
+  // ratio of 0 every oil accumulation holds associated-dissolved gas of size
+  // 0, so it and total gas have 100 accumulations of size 0; the rest none.
   for (int k = NaGas; k < CommodityCount; ++k) {
-    EXPECT_EQ(r.commodities[k].conditional.sampleSize, 0);
-    EXPECT_EQ(r.commodities[k].unconditional.fractiles[4].simulated.value, 0);
+    EXPECT_EQ(r.commodities[k].conditional.sampleSize, k == AdGas || k == TotalGas ? 100 : 0) << k;
+    EXPECT_EQ(r.commodities[k].conditional.fractiles[4].simulated.value, 0) << k;
+    EXPECT_EQ(r.commodities[k].unconditional.fractiles[4].simulated.value, 0) << k;
   }
 
   // No tolerance flags F75 (1.7 above) and F05 (2.4 above) too; 10 % leaves
@@ -141,6 +180,45 @@ std::string Text(const CheckReport& r) {
   std::ostringstream out;
   WriteCheckText(out, r);
   return out.str();
+}
+
+// The constructed case's exact values are its samples' own: none is marked.
+// A (B) mean of 62 lies outside the simulated mean's wide interval, 50.5 -/+
+// 3.2905 x sqrt(833.25 / 100) = 41.00 .. 60.00 (but inside 62 -/+ 5 %, so a
+// fractile's tolerance would let it pass): it is marked, with its own sign,
+// and counted apart from the flagged fractiles.
+TEST(CompareWithAssessment, MarksAnExactValueOutsideItsWideInterval) {
+  ConstructedCase c;
+  const CheckReport right = Compare(c, 0.05);
+  EXPECT_EQ(right.markedCount, 0);
+  c.results[Oil].CondBPlayMean = 62;
+  CheckReport wrong = Compare(c, 0.05);
+  EXPECT_EQ(wrong.markedCount, 1);
+  EXPECT_EQ(wrong.flaggedCount, 3);
+  const CheckedValue& mean = wrong.commodities[Oil].conditional.mean;
+  EXPECT_TRUE(mean.marked);
+  EXPECT_FALSE(mean.flagged);
+  EXPECT_NEAR(mean.simulated.wide.low, 41.0, 0.01);
+  EXPECT_NEAR(mean.simulated.wide.high, 60.0, 0.01);
+  wrong.fileName = "CONSTR.DAT";
+  std::ostringstream out;
+  WriteCheckText(out, wrong);
+  const std::string text = out.str();
+  // The row: its label in 28 columns, the analytic and the simulated mean
+  // in 13 each, the interval, the mark.
+  const std::size_t row = text.find("\n  Cond. (B) mean" + std::string(12, ' ') + std::string(11, ' ') + "62" +
+                                    std::string(9, ' ') + "50.5  ");
+  ASSERT_NE(row, std::string::npos) << text;
+  const std::size_t end = text.find('\n', row + 1);
+  EXPECT_EQ(text.substr(end - 18, 19), "  ! outside 99.9 %\n");
+  EXPECT_NE(text.find("\n3 fractiles flagged.\n1 exact value marked.\n"), std::string::npos);
+  std::ostringstream json;
+  WriteCheckJson(json, wrong);
+  const nlohmann::json j = nlohmann::json::parse(json.str());
+  EXPECT_EQ(j["marked"], 1);
+  EXPECT_EQ(j["commodities"][0]["conditional"]["mean"]["marked"], true);
+  EXPECT_EQ(j["commodities"][0]["conditional"]["mean"]["kind"], "exact");
+  EXPECT_EQ(j["commodities"][0]["unconditional"]["mean"]["marked"], false);
 }
 
 TEST(WriteCheckText, ShowsEachValueBesideItsIntervalAndHowFarAFlaggedOneLiesOutside) {
@@ -243,6 +321,96 @@ TEST(CheckAssessedPlay, ChecksAPlayDataFileAgainstItsAssessment) {
     }
 }
 
+// Associated-dissolved gas and its NGL are positive multiples of oil, and
+// nonassociated gas NGL of nonassociated gas, trial by trial: their order
+// statistics are those of oil's and gas's samples converted, which the
+// check takes instead of ordering their own samples. Each one's own
+// samples, sorted, give the same values, bit for bit, and so does every
+// point of the curves.
+TEST(CompareWithAssessment, TakesTheOrderOfAMultipleFromTheCommodityItMultiplies) {
+  TempFolder folder;
+  PlayInput play;
+  CommodityResults results;
+  ASSERT_EQ(RunUntilEnd([&] {
+              ReadPlayLines(folder, WorkedPlayLines(), play);
+              SilentProgress progress;
+              AssessPlayInput(play, "PLAY.DAT", 'N', results, progress);
+            }).kind,
+            EndKind::Normal);
+  EXPECT_EQ(OrderingOf(play, AdGas), Oil);
+  EXPECT_EQ(OrderingOf(play, NglAd), Oil);
+  EXPECT_EQ(OrderingOf(play, NglNa), NaGas);
+  for (Commodity k : {Oil, NaGas, TotalGas, TotalNgl}) EXPECT_EQ(OrderingOf(play, k), k);
+  const std::vector<PlayTrial> trials = SimulatePlay(play, 30000, 4, 3);
+  CheckReport report;
+  CompareWithAssessment(play, results, trials, 0.05, true, 3, report);
+  for (Commodity k : {AdGas, NglNa, NglAd}) {
+    std::vector<double> conditional, unconditional;
+    for (const PlayTrial& t : trials) {
+      const CommodityDraw d = CommodityOfTrial(play, t, k);
+      if (d.count > 0) conditional.push_back(d.potential);
+      unconditional.push_back(t.present ? d.potential : 0);
+    }
+    std::sort(conditional.begin(), conditional.end());
+    std::sort(unconditional.begin(), unconditional.end());
+    const CommodityCheck& c = report.commodities[k];
+    ASSERT_EQ(c.conditional.sampleSize, static_cast<std::int64_t>(conditional.size()));
+    for (std::size_t j = 0; j < ReportedPercents.size(); ++j) {
+      const std::pair<const CheckedPotential*, const std::vector<double>*> potentials[] = {
+          {&c.conditional, &conditional}, {&c.unconditional, &unconditional}};
+      for (const auto& [checked, sorted] : potentials) {
+        const Estimate own = FractileOf(*sorted, ReportedPercents[j]);
+        const Estimate& taken = checked->fractiles[j].simulated;
+        EXPECT_EQ(taken.value, own.value) << k << " " << j;
+        EXPECT_EQ(taken.interval.low, own.interval.low) << k << " " << j;
+        EXPECT_EQ(taken.interval.high, own.interval.high) << k << " " << j;
+      }
+    }
+    EXPECT_EQ(c.unconditional.exceedance, ExceedanceQuantiles(unconditional)) << k;
+    EXPECT_GT(c.unconditional.fractiles[4].simulated.value, 0) << k;
+  }
+  // Without a ratio a commodity keeps its own order.
+  play.GasOilRatio = 0;
+  play.NglNaRatio = 0;
+  for (Commodity k : {AdGas, NglNa, NglAd}) EXPECT_EQ(OrderingOf(play, k), k);
+}
+
+// At a gas/oil ratio of 0 the assessment skips the estimate of
+// associated-dissolved gas, whose probabilities are oil's: its number of
+// accumulations stays 0, where the simulated oil accumulations hold it (of
+// size 0). Not an estimate, so not marked; everything else is exact and
+// agrees.
+TEST(CheckAssessedPlay, LeavesTheNumberOfASkippedEstimateUnmarked) {
+  std::vector<std::string> lines = WorkedPlayLines();
+  lines[40] = "0";  // the gas/oil ratio
+  TempFolder folder;
+  CheckReport r;
+  CheckOptions options;
+  options.trials = 20000;
+  ASSERT_EQ(RunUntilEnd([&] {
+              PlayInput play;
+              ReadPlayLines(folder, lines, play);
+              CommodityResults results;
+              SilentProgress progress;
+              AssessPlayInput(play, "PLAY.DAT", 'N', results, progress);
+              CheckAssessedPlay("PLAY.DAT", play, results, options, r);
+            }).kind,
+            EndKind::Normal);
+  const CommodityCheck& adGas = r.commodities[AdGas];
+  EXPECT_EQ(adGas.numMean.analytic, 0);
+  EXPECT_GT(adGas.numMean.simulated.value, 3);  // the worked example's 3.8 oil accumulations
+  EXPECT_EQ(adGas.numMean.kind, ValueKind::NotEstimated);
+  EXPECT_EQ(adGas.numSD.kind, ValueKind::NotEstimated);
+  EXPECT_FALSE(adGas.numMean.marked);
+  EXPECT_EQ(r.commodities[Oil].numMean.kind, ValueKind::Exact);
+  EXPECT_NEAR(adGas.conditional.probability.analytic, 0.979144, 5e-7);
+  EXPECT_EQ(adGas.conditional.probability.kind, ValueKind::Exact);
+  EXPECT_EQ(r.markedCount, 0);
+  std::ostringstream out;
+  WriteCheckText(out, r);
+  EXPECT_NE(out.str().find("(not estimated)\n"), std::string::npos);
+}
+
 // Blocks of trials draw from their own streams: one job, a few and one per
 // core give the same report, number for number.
 TEST(CheckAssessedPlay, GivesTheSameNumbersForASeedWhateverTheNumberOfJobs) {
@@ -260,6 +428,7 @@ TEST(CheckAssessedPlay, GivesTheSameNumbersForASeedWhateverTheNumberOfJobs) {
   const std::string one = json(1, 7);
   EXPECT_EQ(json(2, 7), one);
   EXPECT_EQ(json(3, 7), one);
+  EXPECT_EQ(json(8, 7), one);
   EXPECT_EQ(json(16, 7), one);
   EXPECT_EQ(json(0, 7), one);
   EXPECT_NE(json(1, 8), one);

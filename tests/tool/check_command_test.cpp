@@ -103,7 +103,7 @@ TEST(RunCheck, ChecksAPlayOrAnAggregationByTheFileItIsGiven) {
       aggregation.str().rfind("Monte Carlo check of the aggregation NORTH AND SOUTH PLAYS of BASIN STUDY 1991 (", 0),
       0u);
   EXPECT_NE(aggregation.str().find("\nLockstep (D = 1)"), std::string::npos);
-  EXPECT_NE(aggregation.str().find("\nBlend (D = 0.5)"), std::string::npos);
+  EXPECT_NE(aggregation.str().find("\nMixture (D = 0.5)"), std::string::npos);
   EXPECT_EQ(RunCheck(golden.folder.HostPath("BASIN.CTL"), options, true, json).kind, EndKind::Normal);
   EXPECT_EQ(nlohmann::json::parse(json.str())["dependency"], 0.5);
   const ProgramEnd end = RunCheck(golden.folder.HostPath("NORTH.AGG"), options, false, refused);

@@ -488,7 +488,7 @@ std::vector<double> WorkedOilSorted() {
   CommodityResults results;
   CommoditySetup(play, results);
   std::vector<double> oil;
-  for (const PlayTrial& t : SimulatePlay(play, 40, 3, 1)) oil.push_back(t.present ? t.potentials[Oil] : 0);
+  for (const PlayTrial& t : SimulatePlay(play, 40, 3, 1)) oil.push_back(t.present ? t.oilSum : 0);
   std::sort(oil.begin(), oil.end());
   return oil;
 }
@@ -584,6 +584,24 @@ TEST_F(ZirkatoolTest, ReportWithCheckDrawsTheSimulatedCurvesAndListsTheFlags) {
   }
   EXPECT_GT(FlaggedCountIn(sections[0]), 0);  // the worked example's lower tails
 
+  // The marks of the exact values are counted as the check counts them; the
+  // control file's section names the model simulated at its dependency, the
+  // play's none.
+  for (const char* file : {"WORKED.DAT", "BASIN.CTL"}) {
+    const ToolRun check = Zirkatool({"check", file, "--trials", "40", "--seed", "3"});
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(check.out, m, std::regex("\n([0-9]+) exact values? marked"))) << check.out;
+    const std::string& section = sections[std::string(file) == "WORKED.DAT" ? 0 : 1];
+    EXPECT_NE(section.find(" " + m[1].str() + (m[1] == "1" ? " exact value marked" : " exact values marked")),
+              std::string::npos)
+        << file;
+  }
+  const std::string model =
+      "At the dependency of the control file the check simulates the mixture: each trial "
+      "lockstep with probability 0.5, else independent.";
+  EXPECT_NE(sections[1].find(model), std::string::npos);
+  EXPECT_EQ(sections[0].find("At the dependency"), std::string::npos);
+
   // Without --check nothing of it.
   ASSERT_EQ(Zirkatool({"report", "WORKED.DAT", "BASIN.CTL", "NORTH.AGG", "-o", "plain.html"}).code, 0);
   const std::string plain = folder.ReadFile("plain.html");
@@ -657,6 +675,10 @@ TEST_F(ZirkatoolTest, CheckSimulatesAPlayOrAnAggregationBesideItsAnalyticResults
   EXPECT_NE(one.out.find("  Uncond mean                     11.7126"), std::string::npos);
   EXPECT_NE(one.out.find("  Cond. (B) F95                   9.53577"), std::string::npos);
   EXPECT_EQ(Zirkatool({"check", "WORKED.DAT", "--trials", "4000", "--jobs", "3"}).out, one.out);
+  // Five blocks of trials, their samples ordered on the worker threads.
+  const ToolRun blocks = Zirkatool({"check", "WORKED.DAT", "--trials", "20000", "--jobs", "1", "--json"});
+  EXPECT_EQ(blocks.code, 0) << blocks.err;
+  EXPECT_EQ(Zirkatool({"check", "WORKED.DAT", "--trials", "20000", "--jobs", "8", "--json"}).out, blocks.out);
   EXPECT_NE(Zirkatool({"check", "WORKED.DAT", "--trials", "4000", "--seed", "2"}).out, one.out);
   // The fitted lower tail lies far from the simulated one (F95 about half of it).
   EXPECT_NE(one.out.find("% outside"), std::string::npos);
@@ -672,6 +694,18 @@ TEST_F(ZirkatoolTest, CheckSimulatesAPlayOrAnAggregationBesideItsAnalyticResults
   const ToolRun aggregation = Zirkatool({"check", "BASIN.CTL", "--trials", "2000"});
   EXPECT_EQ(aggregation.code, 0) << aggregation.err;
   EXPECT_NE(aggregation.out.find("NORTH AND SOUTH PLAYS"), std::string::npos);
+  EXPECT_NE(aggregation.out.find("\nMixture (D = 0.5)"), std::string::npos);
+  // The copula is the second reading of the dependency; the bounds stay as they are.
+  const ToolRun copula = Zirkatool({"check", "BASIN.CTL", "--trials", "2000", "--copula", "gaussian"});
+  EXPECT_EQ(copula.code, 0) << copula.err;
+  EXPECT_NE(copula.out.find("\nGaussian copula (rho = 0.5)"), std::string::npos);
+  EXPECT_EQ(copula.out.find("\nMixture"), std::string::npos);
+  // The oil of the two bounds, from the independent case to the case at the dependency.
+  auto bounds = [](const std::string& text, const std::string& next) {
+    const std::size_t from = text.find("Independent (D = 0)");
+    return text.substr(from, text.find(next, from) - from);
+  };
+  EXPECT_EQ(bounds(copula.out, "\nGaussian copula"), bounds(aggregation.out, "\nMixture"));
 }
 
 TEST_F(ZirkatoolTest, CheckTellsRefusedAndMissingFilesAndUsageErrors) {
@@ -690,7 +724,9 @@ TEST_F(ZirkatoolTest, CheckTellsRefusedAndMissingFilesAndUsageErrors) {
                                              {"check", "B.DAT", "--trials", "0"},
                                              {"check", "B.DAT", "--jobs", "0"},
                                              {"check", "B.DAT", "--tolerance", "-1"},
-                                             {"check", "B.DAT", "--seed", "x"}}) {
+                                             {"check", "B.DAT", "--seed", "x"},
+                                             {"check", "B.DAT", "--copula", "student"},
+                                             {"check", "B.DAT", "--copula"}}) {
     const ToolRun usage = Zirkatool(args);
     EXPECT_EQ(usage.code, 2) << args.back();
     EXPECT_NE(usage.err, "") << args.back();
