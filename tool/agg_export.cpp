@@ -6,6 +6,7 @@
 
 #include "aggregation/engine/aggregation_input.h"
 #include "common/commodity.h"
+#include "tool/command_support.h"
 
 namespace {
 
@@ -39,14 +40,6 @@ void ReadTable(const std::string& dosName, AggFileTable& table) {
   table.UnitsCode = units.UnitsCode;
   table.Name = table.Data.Name.str();
   table.Kind = KindOfNumberText(table.Texts[Oil][0]);
-}
-
-// The CSV form of a text: quoted when it holds a comma, a quote or a line end.
-std::string CsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string quoted = "\"";
-  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
 }
 
 std::string CommodityName(int c) { return std::string(Trimmed(CommodityTable[c].ShortLabel)); }

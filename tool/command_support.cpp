@@ -38,3 +38,10 @@ std::string HostPath(const std::string& dosName) {
   HostPathOf(dosName, path);
   return path;
 }
+
+std::string CsvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string quoted = "\"";
+  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}

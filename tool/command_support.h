@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "common/platform/end/program_end.h"
 
@@ -60,3 +61,6 @@ std::optional<std::string> FirstLine(const std::string& dosName, std::size_t len
 
 // The host path of a DOS name.
 std::string HostPath(const std::string& dosName);
+
+// The CSV form of a text: quoted when it holds a comma, a quote or a line end.
+std::string CsvField(std::string_view text);

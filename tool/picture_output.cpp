@@ -25,13 +25,17 @@ int WritePicture(Streams& s, const std::vector<std::string>& files, const std::s
   }
   if (code.Value() != 0) return code.Value();
   tail(picture);
+  WriteWholeOutput(s, output, picture.str(), code);
+  return code.Value();
+}
+
+void WriteWholeOutput(Streams& s, const std::string& output, const std::string& bytes, ExitCode& code) {
   const RunFailure failure = CatchRunFailure([&] {
     TextWriter out;
     out.CreateWhole(output);  // the name as given: a new file keeps its case
-    out.Write(picture.str());
+    out.Write(bytes);
     out.Close();
   });
   code.Add(failure);
   if (failure) ReportFailure(s, output, 0, *failure, AggregationMessageLength);
-  return code.Value();
 }

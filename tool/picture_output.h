@@ -14,3 +14,7 @@ int WritePicture(Streams& s, const std::vector<std::string>& files, const std::s
                  const std::function<void(std::ostream&)>& head,
                  const std::function<void(const std::string&, std::ostream&)>& part,
                  const std::function<void(std::ostream&)>& tail);
+
+// The output written whole under the name as given; its failure reported and
+// added to the code.
+void WriteWholeOutput(Streams& s, const std::string& output, const std::string& bytes, ExitCode& code);
