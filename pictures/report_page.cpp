@@ -6,6 +6,7 @@
 #include "common/numeric/conversion.h"
 #include "common/numeric/formatting.h"
 #include "pictures/exceedance_svg.h"
+#include "pictures/tornado_svg.h"
 #include "play/engine/play_assessment.h"
 
 namespace {
@@ -137,10 +138,48 @@ void UnconditionalTable(std::ostream& out, const AggFileCurves& file) {
   Table(out, "results", Header({"Unconditional potential", "Mean", "Std. Dev.", "Prob.", "Cutoff"}), rows);
 }
 
+// The variance's parts of every commodity, the settings of the tornado with
+// the refused ones named, and the tornado drawn.
+void WhatDrivesThePlay(std::ostream& out, const PlaySensitivity& sensitivity) {
+  out << "<h3>What drives this play</h3>\n<p class=\"drives\">The unconditional variance of each commodity in four "
+         "parts, by the source of uncertainty that carries it, and the unconditional mean with each input moved on "
+         "its own to a low and a high setting, the others as entered.</p>\n";
+  std::vector<std::string> header = {"Unconditional potential", "Variance"};
+  for (const VarianceShareNaming& naming : VarianceShareNames) header.push_back(std::string(naming.Label));
+  std::vector<std::vector<std::string>> rows;
+  for (int k = 0; k < CommodityCount; ++k) {
+    const VarianceShares& shares = sensitivity.Shares[k];
+    const double variance = VarianceOf(shares);
+    std::vector<std::string> row = {CommodityLabel(static_cast<Commodity>(k), sensitivity.UnitsCode),
+                                    Figure(variance)};
+    for (double part : PartsOf(shares)) row.push_back(Figure(part) + " (" + PercentOf(part, variance) + ")");
+    rows.push_back(row);
+  }
+  Table(out, "shares", header, rows);
+  std::vector<std::vector<std::string>> settings;
+  std::vector<std::string> refusals;
+  for (const TornadoBar& bar : sensitivity.Tornado.Bars) {
+    const std::string label(NamingOf(bar.Input).Label);
+    settings.push_back({label, SettingText(bar.Entered), StatedSetting(bar, false), StatedSetting(bar, true)});
+    for (bool high : {false, true})
+      if (const TornadoSetting& s = high ? bar.High : bar.Low; s.Refusal)
+        refusals.push_back(label + " at " + StatedSetting(bar, high) + ": " + *s.Refusal);
+  }
+  Table(out, "settings", {"Input", "Entered", "Low setting", "High setting"}, settings);
+  if (!refusals.empty()) {
+    out << "<p class=\"refused\">Refused settings: the play with the input at that setting is refused.</p>\n<ul "
+           "class=\"refused\">\n";
+    for (const std::string& refusal : refusals) out << "<li>" << EscapedText(refusal) << "</li>\n";
+    out << "</ul>\n";
+  }
+  WriteTornadoPanels({sensitivity}, {}, out);
+}
+
 }  // namespace
 
 void WritePlaySection(const std::string& path, const PlayInput& entered, const CommodityResults& results,
-                      const std::optional<PageCheck>& check, std::ostream& out) {
+                      const std::optional<PageCheck>& check, const std::optional<PlaySensitivity>& sensitivity,
+                      std::ostream& out) {
   out << "<section class=\"unit play\">\n<h2>" << EscapedText(entered.PlayName.str()) << "</h2>\n";
   Identification(out, {{"Play", entered.PlayName.str()},
                        {"Province", Trimmed(entered.ProvinceName.str() + " " + entered.ProvinceNumber.str())},
@@ -192,6 +231,7 @@ void WritePlaySection(const std::string& path, const PlayInput& entered, const C
   AggFileCurves curves{path, entered.PlayName.str(), entered.UnitsCode, {}};
   for (int k = 0; k < CommodityCount; ++k) PlayResultBlock(results[k], curves.Blocks[k]);
   WriteCurvesAndCheck(out, curves, check);
+  if (sensitivity) WhatDrivesThePlay(out, *sensitivity);
   out << "</section>\n";
 }
 

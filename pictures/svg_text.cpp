@@ -50,6 +50,12 @@ std::string ShownProbability(double p) {
   return text;
 }
 
+std::string PercentOf(double part, double whole) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f %%", whole > 0 ? 100 * part / whole : 0.0);
+  return text;
+}
+
 RichText Raised(std::string_view text, double fontSize) {
   RichText rich;
   std::size_t i = 0;

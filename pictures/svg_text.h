@@ -18,6 +18,8 @@ std::string ValueText(double v);
 // A value as a picture writes it: three significant digits, whole numbers
 // from 1,000 with thousands separators.
 std::string ShownValue(double v);
+// A part of a whole in per cent with one decimal: "17.8 %" (0 of nothing).
+std::string PercentOf(double part, double whole);
 // A probability as a picture writes it: up to three decimals, no trailing zeros.
 std::string ShownProbability(double p);
 

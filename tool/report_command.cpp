@@ -109,7 +109,9 @@ void PlaySection(const std::string& path, const PageOptions& options, std::ostre
     CheckAssessedPlay(path, assessed.Play, assessed.Results, *options.Check, report);
     check = PlayPageCheck(report);
   }
-  WritePlaySection(path, assessed.Entered, assessed.Results, check, out);
+  std::optional<PlaySensitivity> sensitivity;
+  if (options.Sensitivity) AssessSensitivity(assessed.Entered, assessed.Play, assessed.Results, sensitivity.emplace());
+  WritePlaySection(path, assessed.Entered, assessed.Results, check, sensitivity, out);
 }
 
 void ControlSection(const std::string& path, const PageOptions& options, std::ostream& out) {
@@ -151,12 +153,14 @@ struct ReportOptions {
   std::string output;
   bool check = false;  // the Monte Carlo check
   CheckOptions simulation{.jobs = 0};
+  bool sensitivity = false;
 };
 
 int Report(Streams& s, const ReportOptions& options) {
   PageOptions page;
   page.MadeAt = HostClockNow();
   if (options.check) page.Check = options.simulation;
+  page.Sensitivity = options.sensitivity;
   return WritePicture(
       s, options.files, options.output, [&](std::ostream& out) { WritePageHead(page.MadeAt, out); },
       [&](const std::string& dosName, std::ostream& out) { WriteReportSection(dosName, page, out); },
@@ -181,5 +185,7 @@ CommandWork AddReportCommand(CLI::App& command) {
                   "Threads with --check (default: every core); the page is the same")
       ->check(CLI::PositiveNumber)
       ->needs(check);
+  command.add_flag("--sensitivity", options->sensitivity,
+                   "What drives each play: its variance's parts and the tornado of its inputs");
   return [options](Streams& s) { return Report(s, *options); };
 }

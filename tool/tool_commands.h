@@ -9,3 +9,4 @@ CommandWork AddExportCommand(CLI::App& command);
 CommandWork AddCheckCommand(CLI::App& command);
 CommandWork AddPlotCommand(CLI::App& command);
 CommandWork AddReportCommand(CLI::App& command);
+CommandWork AddSensitivityCommand(CLI::App& command);

@@ -26,6 +26,8 @@ const ToolCommand ToolCommands[] = {
      AddCheckCommand},
     {"plot", "Exceedance curves of aggregation data files as an SVG picture, one panel per commodity.", AddPlotCommand},
     {"report", "One self-contained HTML page of plays (.DAT, .AGG) and aggregations (.CTL, .AGG).", AddReportCommand},
+    {"sensitivity", "What drives each play: its variance in four parts and the tornado of its inputs.",
+     AddSensitivityCommand},
 };
 
 }  // namespace

@@ -17,11 +17,12 @@ constexpr char TornadoNumAccumChoice = 'N';
 
 // A value as a user would type it: to 12 significant digits, so that 0.9 -
 // 0.1 is 0.8 and 3 x 0.8 is 2.4.
-double Typed(double x) {
+std::string TypedText(double x) {
   char text[32];
   std::snprintf(text, sizeof text, "%.12g", x);
-  return std::strtod(text, nullptr);
+  return text;
 }
+double Typed(double x) { return std::strtod(TypedText(x).c_str(), nullptr); }
 
 double* ValueOf(PlayInput& play, TornadoInput input) {
   switch (input) {
@@ -93,6 +94,19 @@ TornadoSetting AssessSetting(const PlayInput& entered, TornadoInput input, doubl
 
 }  // namespace
 
+std::string SettingText(const std::vector<double>& values) {
+  std::string text;
+  for (double value : values) text += (text.empty() ? "" : " ") + TypedText(value);
+  return text;
+}
+
+std::string StatedSetting(const TornadoBar& bar, bool high) {
+  const TornadoInputNaming& naming = NamingOf(bar.Input);
+  if (bar.Input == TornadoInput::OilSize || bar.Input == TornadoInput::GasSize)
+    return "x " + TypedText(high ? naming.High : naming.Low);
+  return SettingText(high ? bar.High.Values : bar.Low.Values);
+}
+
 void FiguresOf(const CommodityResults& results, CommodityFigures& figures) {
   for (int k = 0; k < CommodityCount; ++k) {
     const CommodityResult& r = results[k];
@@ -132,6 +146,8 @@ std::array<TornadoInput, TornadoInputCount> TornadoRanking(const PlayTornado& to
 
 void AssessSensitivity(const PlayInput& entered, const PlayInput& assessed, const CommodityResults& results,
                        PlaySensitivity& sensitivity) {
+  sensitivity.PlayName = entered.PlayName.str();
+  sensitivity.UnitsCode = entered.UnitsCode;
   PlayVarianceShares(assessed, results, sensitivity.Shares);
   AssessTornado(entered, results, sensitivity.Tornado);
 }

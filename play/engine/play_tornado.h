@@ -104,6 +104,14 @@ struct PlayTornado {
 // the refusal's message.
 void AssessTornado(const PlayInput& entered, const CommodityResults& results, PlayTornado& tornado);
 
+// An input's values as a user would type them (12 significant digits),
+// separated by blanks: "0.8", "2 3 5 6 8 10 11".
+std::string SettingText(const std::vector<double>& values);
+
+// A setting as the outputs state it: its value as typed, a row of sizes by
+// its factor ("x 0.8"), the row of counts by its rounded counts.
+std::string StatedSetting(const TornadoBar& bar, bool high);
+
 // The larger change of the commodity's mean from the play's own at the
 // input's two settings, a refused setting left out (0 when both are).
 double MeanSwing(const PlayTornado& tornado, const TornadoBar& bar, Commodity k);
@@ -113,6 +121,8 @@ std::array<TornadoInput, TornadoInputCount> TornadoRanking(const PlayTornado& to
 
 // What drives a play: its variance in four parts and its tornado.
 struct PlaySensitivity {
+  std::string PlayName;
+  char UnitsCode = '1';
   CommodityShares Shares{};
   PlayTornado Tornado;
 };

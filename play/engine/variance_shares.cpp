@@ -58,5 +58,7 @@ void PlayVarianceShares(const PlayInput& play, const CommodityResults& results, 
 }
 
 double VarianceOf(const VarianceShares& shares) {
-  return shares.AccumSize + shares.AccumNumber + shares.AccumKind + shares.PlayRisk;
+  double sum = 0;
+  for (double part : PartsOf(shares)) sum += part;
+  return sum;
 }
