@@ -44,7 +44,6 @@ constexpr std::array<std::string_view, 8> PlayColours = {"#0072B2", "#D55E00", "
 constexpr std::array<std::string_view, 3> EmphasisColours = {"#000000", "#7F007F", "#8B0000"};
 constexpr std::array<std::string_view, 3> LineStyles = {"", "5 2.5", "1.5 2"};  // solid, dashed, dotted
 
-
 // The class of a table's texts at its font size.
 std::string TableClass(double fontSize) { return "tb" + std::to_string(static_cast<int>(fontSize)); }
 

@@ -150,8 +150,7 @@ void WhatDrivesThePlay(std::ostream& out, const PlaySensitivity& sensitivity) {
   for (int k = 0; k < CommodityCount; ++k) {
     const VarianceShares& shares = sensitivity.Shares[k];
     const double variance = VarianceOf(shares);
-    std::vector<std::string> row = {CommodityLabel(static_cast<Commodity>(k), sensitivity.UnitsCode),
-                                    Figure(variance)};
+    std::vector<std::string> row = {CommodityLabel(static_cast<Commodity>(k), sensitivity.UnitsCode), Figure(variance)};
     for (double part : PartsOf(shares)) row.push_back(Figure(part) + " (" + PercentOf(part, variance) + ")");
     rows.push_back(row);
   }

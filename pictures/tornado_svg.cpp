@@ -39,13 +39,13 @@ constexpr double ValueGap = 3, ValuesApart = 5, FrameMargin = 4;
 constexpr std::array<std::string_view, 4> ShareColours = {"#0072B2", "#E69F00", "#009E73", "#CC79A7"};
 
 std::string StyleSheet() {
-  std::string style = "svg.tornado{max-width:100%;height:auto}.tn-ttl{font-size:" + Px(TitleSize) + ";font-weight:bold}.tn-sub{font-size:" +
-                      Px(SubtitleSize) + ";fill:#444}.tn-pt{font-size:" + Px(PanelTitleSize) +
-                      ";font-weight:bold}.tn-fig{font-size:" + Px(FiguresSize) + ";fill:#333}.tn-lb{font-size:" +
-                      Px(LabelSize) + "}.tn-val{font-size:" + Px(ValueSize) + "}.tn-set{font-size:" +
-                      Px(SettingSize) + ";fill:#444}.tn-tick{font-size:" + Px(TickSize) + "}.tn-key{font-size:" +
-                      Px(KeySize) + "}.tn-nt{font-size:" + Px(NoteSize) + ";fill:#333}.tn-ntt{font-size:" +
-                      Px(NoteTitleSize) + ";font-weight:bold}";
+  std::string style =
+      "svg.tornado{max-width:100%;height:auto}.tn-ttl{font-size:" + Px(TitleSize) +
+      ";font-weight:bold}.tn-sub{font-size:" + Px(SubtitleSize) + ";fill:#444}.tn-pt{font-size:" + Px(PanelTitleSize) +
+      ";font-weight:bold}.tn-fig{font-size:" + Px(FiguresSize) + ";fill:#333}.tn-lb{font-size:" + Px(LabelSize) +
+      "}.tn-val{font-size:" + Px(ValueSize) + "}.tn-set{font-size:" + Px(SettingSize) +
+      ";fill:#444}.tn-tick{font-size:" + Px(TickSize) + "}.tn-key{font-size:" + Px(KeySize) +
+      "}.tn-nt{font-size:" + Px(NoteSize) + ";fill:#333}.tn-ntt{font-size:" + Px(NoteTitleSize) + ";font-weight:bold}";
   style += ".tn-m{text-anchor:middle}.tn-e{text-anchor:end}.sup{font-size:" +
            std::to_string(static_cast<int>(SuperscriptScale * 100)) +
            "%;baseline-shift:super}.fr{fill:none;stroke:#333;stroke-width:.8}"
@@ -118,7 +118,7 @@ RowLabels LabelsOf(const TornadoBar& bar, Commodity k, double entered) {
 
 // The panel's scale of means: the frame holds every row's bar and its values.
 struct MeanScale {
-  double Low = 0, High = 0;            // the means at the inner ends
+  double Low = 0, High = 0;              // the means at the inner ends
   double InnerLeft = 0, InnerRight = 0;  // where they are drawn
   double X(double mean) const {
     if (High <= Low) return (InnerLeft + InnerRight) / 2;
@@ -184,8 +184,8 @@ std::string CommodityUnit(Commodity k, char unitsCode) { return std::string(Quan
 
 // The title, the unconditional figures beside it, the variance's bar and key.
 void WriteHeadOfPanel(const PlaySensitivity& play, Commodity k, std::ostream& out) {
-  const RichText title = Raised(std::string(CommodityTitle(k)) + " (" + CommodityUnit(k, play.UnitsCode) + ")",
-                                PanelTitleSize);
+  const RichText title =
+      Raised(std::string(CommodityTitle(k)) + " (" + CommodityUnit(k, play.UnitsCode) + ")", PanelTitleSize);
   WriteText(out, "tn-pt", SideMargin, TitleBaseline, title.Markup);
   const PotentialFigures& f = play.Tornado.Entered[k];
   const double variance = VarianceOf(play.Shares[k]);
@@ -247,17 +247,17 @@ void WriteRow(const TornadoBar& bar, const RowLabels& labels, const MeanScale& s
     const double x0 = scale.X(std::min(entered, drawn[i].mean)), x1 = scale.X(std::max(entered, drawn[i].mean));
     const bool inner = sameSide && i == 1;
     const double height = inner ? InnerBarHeight : BarHeight;
-    Rect(out, std::string("bar ") + (drawn[i].high ? "tn-bhi" : "tn-blo"), x0, top + (RowHeight - height) / 2,
-         x1 - x0, height,
+    Rect(out, std::string("bar ") + (drawn[i].high ? "tn-bhi" : "tn-blo"), x0, top + (RowHeight - height) / 2, x1 - x0,
+         height,
          std::string(" data-input=\"") + std::string(naming.Field) + "\" data-setting=\"" +
              (drawn[i].high ? "high" : "low") + "\" data-value=\"" + ValueText(drawn[i].mean) + "\"");
   }
   WriteValues(labels.Left, scale.X(labels.Low) - ValueGap, -1, baseline - 1, out);
   WriteValues(labels.Right, scale.X(labels.High) + ValueGap, 1, baseline - 1, out);
-  WriteText(out, "tn-set", SettingsLeft, baseline,
-            EscapedText(FittedText(SettingShown(bar, bar.Low, naming.Low) + " | " +
-                                       SettingShown(bar, bar.High, naming.High),
-                                   PictureWidth - SideMargin - SettingsLeft, SettingSize)));
+  WriteText(
+      out, "tn-set", SettingsLeft, baseline,
+      EscapedText(FittedText(SettingShown(bar, bar.Low, naming.Low) + " | " + SettingShown(bar, bar.High, naming.High),
+                             PictureWidth - SideMargin - SettingsLeft, SettingSize)));
 }
 
 void WriteAxis(const MeanScale& scale, const std::string& unit, std::ostream& out) {
@@ -271,8 +271,8 @@ void WriteAxis(const MeanScale& scale, const std::string& unit, std::ostream& ou
 }
 
 void WritePanel(const PlaySensitivity& play, Commodity k, double top, std::ostream& out) {
-  out << "<g class=\"panel\" data-commodity=\"" << CommodityTable[k].Option << "\" transform=\"translate(0 "
-      << Num(top) << ")\">\n";
+  out << "<g class=\"panel\" data-commodity=\"" << CommodityTable[k].Option << "\" transform=\"translate(0 " << Num(top)
+      << ")\">\n";
   WriteHeadOfPanel(play, k, out);
   const double entered = play.Tornado.Entered[k].Mean;
   const auto ranking = TornadoRanking(play.Tornado, k);
@@ -302,8 +302,8 @@ std::vector<std::string> RefusalLines(const PlayTornado& tornado) {
   std::vector<std::string> lines;
   for (const TornadoBar& bar : tornado.Bars) {
     const TornadoInputNaming& naming = NamingOf(bar.Input);
-    for (const auto& [setting, by, which] : {std::tuple{&bar.Low, naming.Low, "low"},
-                                             std::tuple{&bar.High, naming.High, "high"}}) {
+    for (const auto& [setting, by, which] :
+         {std::tuple{&bar.Low, naming.Low, "low"}, std::tuple{&bar.High, naming.High, "high"}}) {
       if (!setting->Refusal) continue;
       const std::string line = std::string(naming.Label) + ", " + which + " setting " +
                                SettingShown(bar, *setting, by) + ": " + *setting->Refusal;
@@ -345,8 +345,7 @@ void WritePlayHead(const PlaySensitivity& play, double top, std::ostream& out) {
   WriteText(out, "tn-key", x + 12, baseline, "the play as entered");
 }
 
-void WritePlay(const PlaySensitivity& play, const std::vector<Commodity>& commodities, double top,
-               std::ostream& out) {
+void WritePlay(const PlaySensitivity& play, const std::vector<Commodity>& commodities, double top, std::ostream& out) {
   WritePlayHead(play, top, out);
   double y = top + PlayHeadHeight;
   for (Commodity k : commodities) {

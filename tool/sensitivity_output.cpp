@@ -77,10 +77,10 @@ void WriteTornadoTable(std::ostream& out, const PlayTornado& tornado, Commodity 
   for (std::size_t rank = 0; rank < ranking.size(); ++rank) {
     const TornadoBar& bar = tornado.Bars[static_cast<int>(ranking[rank])];
     out << RightAligned(std::to_string(rank + 1), 4) << "  " << Padded(std::string(NamingOf(bar.Input).Label), 36);
-    auto cell = [&](const TornadoSetting& s, double PotentialFigures::* figure) {
+    auto cell = [&](const TornadoSetting& s, double PotentialFigures::*figure) {
       return RightAligned(s.Refusal ? "refused" : Figure(s.Figures[k].*figure), 11);
     };
-    for (double PotentialFigures::* figure : {&PotentialFigures::Mean, &PotentialFigures::F95, &PotentialFigures::F05})
+    for (double PotentialFigures::*figure : {&PotentialFigures::Mean, &PotentialFigures::F95, &PotentialFigures::F05})
       out << cell(bar.Low, figure) << cell(bar.High, figure);
     out << '\n';
   }
@@ -132,8 +132,8 @@ void WriteCsvRow(std::ostream& out, const std::string& fileName, const PlaySensi
       << CsvField(QuantityUnits(k, s.UnitsCode)) << ',' << row.part << ',' << row.rank << ',' << CsvField(row.name)
       << ',' << CsvField(row.entered) << ',' << CsvField(row.low) << ',' << CsvField(row.high);
   for (const std::string& figure : row.figures) out << ',' << figure;
-  out << ',' << CsvField(row.lowRefused) << ',' << CsvField(row.highRefused) << ',' << row.variance << ','
-      << row.share << "\r\n";
+  out << ',' << CsvField(row.lowRefused) << ',' << CsvField(row.highRefused) << ',' << row.variance << ',' << row.share
+      << "\r\n";
 }
 
 // A number for machines: as many digits as it takes to read it back.
@@ -191,11 +191,12 @@ void WriteSensitivityCsvRows(std::ostream& out, const std::string& fileName, con
       const PotentialFigures& e = tornado.Entered[k];
       const PotentialFigures *low = bar.Low.Refusal ? nullptr : &bar.Low.Figures[k],
                              *high = bar.High.Refusal ? nullptr : &bar.High.Figures[k];
-      auto exact = [](const PotentialFigures* f, double PotentialFigures::* figure) {
+      auto exact = [](const PotentialFigures* f, double PotentialFigures::*figure) {
         return f ? Exact(f->*figure) : std::string();
       };
       std::size_t column = 0;
-      for (double PotentialFigures::* figure : {&PotentialFigures::Mean, &PotentialFigures::F95, &PotentialFigures::F05}) {
+      for (double PotentialFigures::*figure :
+           {&PotentialFigures::Mean, &PotentialFigures::F95, &PotentialFigures::F05}) {
         row.figures[column++] = exact(&e, figure);
         row.figures[column++] = exact(low, figure);
         row.figures[column++] = exact(high, figure);

@@ -99,7 +99,7 @@ TEST(VarianceSharesSimulated, EachPartIsWhatItsSourceOfUncertaintyCarries) {
       const CommodityResult& r = a.results[k];
       if (r.UncondPlayVar == 0) continue;
       const VarianceShares& s = a.shares[k];
-      const double total = r.UncondPlayVar, mean1 = r.CondPlayMean;
+      const double total = r.UncondPlayVar, playMean = r.CondPlayMean;
       const std::string what = std::string(p.name) + ", " + std::string(CommodityNames[k]);
       if (k == Oil || k == NaGas) {
         for (double part : {s.AccumSize, s.AccumNumber, s.AccumKind, s.PlayRisk})
@@ -109,9 +109,9 @@ TEST(VarianceSharesSimulated, EachPartIsWhatItsSourceOfUncertaintyCarries) {
                             total - s.AccumSize);
       ExpectMomentsConverge(what + ", number fixed", Unconditional(fixedNumber, k), r.UncondPlayMean,
                             total - s.AccumNumber);
-      ExpectMomentsConverge(what + ", given the play", GivenThePlay(full, k), mean1,
+      ExpectMomentsConverge(what + ", given the play", GivenThePlay(full, k), playMean,
                             (total - s.PlayRisk) / presence);
-      ExpectMomentsConverge(what + ", sizes and number fixed, given the play", GivenThePlay(fixedBoth, k), mean1,
+      ExpectMomentsConverge(what + ", sizes and number fixed, given the play", GivenThePlay(fixedBoth, k), playMean,
                             s.AccumKind / presence);
     }
   }

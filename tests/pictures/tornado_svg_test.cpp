@@ -49,10 +49,9 @@ std::string Svg(const std::vector<PlaySensitivity>& plays, const std::vector<Com
 // Subplay 10 % (its step down reaches 0), oil sizes from 1, 1 with a cutoff
 // of 0.9 (at 0.8 times the sizes, or 1.25 times the cutoff, between two equal
 // sizes), counts up to 30000 (at 1.25 times beyond 16 bits).
-const LineChanges Refusing = {{44, "10"},    {14, "1"},     {15, "1"},     {16, "2"},     {17, "4"},
-                              {18, "8"},     {19, "16"},    {20, "32"},    {45, "0.9"},   {34, "10000"},
-                              {35, "12000"}, {36, "15000"}, {37, "20000"}, {38, "22000"}, {39, "26000"},
-                              {40, "30000"}};
+const LineChanges Refusing = {{44, "10"},    {14, "1"},     {15, "1"},     {16, "2"},     {17, "4"},     {18, "8"},
+                              {19, "16"},    {20, "32"},    {45, "0.9"},   {34, "10000"}, {35, "12000"}, {36, "15000"},
+                              {37, "20000"}, {38, "22000"}, {39, "26000"}, {40, "30000"}};
 
 struct PictureCase {
   const char* name;
@@ -86,14 +85,19 @@ TEST_P(TornadoSvgOf, TextsStandApartInsideThePicture) {
 
 INSTANTIATE_TEST_SUITE_P(
     Plays, TornadoSvgOf,
-    testing::Values(
-        PictureCase{"worked", [] { return std::vector{SensitivityOf("WORKED.DAT")}; }, {}},
-        PictureCase{"newplay", [] { return std::vector{SensitivityOf("NEWPLAY.DAT")}; }, {}},
-        PictureCase{"refusing", [] { return std::vector{SensitivityOf("WORKED.DAT", Refusing)}; }, {}},
-        PictureCase{"gas_only", [] { return std::vector{SensitivityOf("WORKED.DAT", {{13, "1"}})}; }, {}},
-        PictureCase{"two_plays_oil_and_total_gas",
-                    [] { return std::vector{SensitivityOf("WORKED.DAT"), SensitivityOf("NEWPLAY.DAT")}; },
-                    {Oil, TotalGas}}),
+    testing::Values(PictureCase{"worked", [] { return std::vector{SensitivityOf("WORKED.DAT")}; }, {}},
+                    PictureCase{"newplay", [] { return std::vector{SensitivityOf("NEWPLAY.DAT")}; }, {}},
+                    PictureCase{"refusing", [] { return std::vector{SensitivityOf("WORKED.DAT", Refusing)}; }, {}},
+                    PictureCase{"gas_only",
+                                [] {
+                                  return std::vector{SensitivityOf("WORKED.DAT", {{13, "1"}})};
+                                },
+                                {}},
+                    PictureCase{"two_plays_oil_and_total_gas",
+                                [] {
+                                  return std::vector{SensitivityOf("WORKED.DAT"), SensitivityOf("NEWPLAY.DAT")};
+                                },
+                                {Oil, TotalGas}}),
     [](const testing::TestParamInfo<PictureCase>& param) { return std::string(param.param.name); });
 
 double Close(double a, double b) { return std::abs(a - b); }
@@ -120,7 +124,7 @@ TEST(TornadoSvg, BarsRunFromThePlaysMeanToEachSettingsMean) {
   EXPECT_LE(Close(baseX, xOf(11.7126)), 0.1);
 
   std::map<std::string, std::map<std::string, double>> values;  // input, setting: mean
-  std::map<double, double> longestByRow;                          // a row's top: its longest bar
+  std::map<double, double> longestByRow;                        // a row's top: its longest bar
   const std::vector<std::string> bars = ElementsOfClass(panel, "bar");
   EXPECT_GE(bars.size(), 20u);
   for (const std::string& bar : bars) {
@@ -162,8 +166,8 @@ TEST(TornadoSvg, VarianceIsOneBarInItsFourParts) {
   EXPECT_LE(Close(x, 748), 0.1);
   std::vector<std::string> keys;
   for (const std::string& key : ElementsOfClass(panel, "tn-key")) keys.push_back(ElementText(key));
-  EXPECT_EQ(keys, (std::vector<std::string>{"sizes 17.8 %", "number 12.2 %", "kind and cutoff 12.9 %",
-                                            "play risk 57.1 %"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"sizes 17.8 %", "number 12.2 %", "kind and cutoff 12.9 %", "play risk 57.1 %"}));
 }
 
 TEST(TornadoSvg, RefusedSettingsAreNamedWithTheirMessages) {
@@ -171,19 +175,20 @@ TEST(TornadoSvg, RefusedSettingsAreNamedWithTheirMessages) {
   // Four settings are refused: each panel writes "refused" where their values would stand.
   for (const char* k : {"oil", "nagas", "totalngl"}) {
     std::size_t refused = 0;
-    for (const std::string& value : ElementsOfClass(PanelOf(svg, k), "tn-val")) refused += ElementText(value) == "refused";
+    for (const std::string& value : ElementsOfClass(PanelOf(svg, k), "tn-val"))
+      refused += ElementText(value) == "refused";
     EXPECT_EQ(refused, 4u) << k;
   }
   std::vector<std::string> notes;  // their texts, the quotes' markup read back
   for (const std::string& note : ElementsOfClass(svg, "refusal"))
     notes.push_back(std::regex_replace(ElementText(note), std::regex("&quot;"), "\""));
-  EXPECT_EQ(notes, (std::vector<std::string>{
-                       "Per cent of resource in subplay, low setting 0: Illegal subplay % : \"0\"",
-                       "Oil cutoff, high setting 1.125: Two equal Fractiles in Pcutoff",
-                       "Oil accumulation sizes, low setting \xC3\x97"
-                       "0.8: Two equal Fractiles in Pcutoff",
-                       "Number of accumulations, high setting \xC3\x97"
-                       "1.25: Illegal cond. number of accum. : \"37500\""}));
+  EXPECT_EQ(notes,
+            (std::vector<std::string>{"Per cent of resource in subplay, low setting 0: Illegal subplay % : \"0\"",
+                                      "Oil cutoff, high setting 1.125: Two equal Fractiles in Pcutoff",
+                                      "Oil accumulation sizes, low setting \xC3\x97"
+                                      "0.8: Two equal Fractiles in Pcutoff",
+                                      "Number of accumulations, high setting \xC3\x97"
+                                      "1.25: Illegal cond. number of accum. : \"37500\""}));
 }
 
 // Without oil (every accumulation gas) its panel says so and has no parts;

@@ -15,8 +15,8 @@
 #include "pictures/exceedance_svg.h"
 #include "pictures/picture_files.h"
 #include "pictures/report_page.h"
-#include "pictures/tornado_svg.h"
 #include "pictures/svg_reading.h"
+#include "pictures/tornado_svg.h"
 #include "support/test_support.h"
 #include "support/text_lines.h"
 #include "tool/input_files.h"
@@ -375,7 +375,9 @@ INSTANTIATE_TEST_SUITE_P(Plays, BrowserTornado,
                                                       {40, "30000"},
                                                       {39, "28000"}}},
                                          TornadoCase{"gas_only", {{13, "1"}}}),
-                         [](const testing::TestParamInfo<TornadoCase>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<TornadoCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST(BrowserRender, ReportPageShowsWhatDrivesThePlay) {
   if (!HaveChromium())
@@ -390,7 +392,8 @@ TEST(BrowserRender, ReportPageShowsWhatDrivesThePlay) {
   EXPECT_NE(dom.out.find("<h3>What drives this play</h3>"), std::string::npos);
   EXPECT_EQ(ElementsOfClass(dom.out, "tornado").size(), 1u);
   EXPECT_EQ(ElementsOfClass(dom.out, "bar").size() > 100, true);
-  for (const auto& [name, size] : {std::pair{"drives-wide.png", "1000,9000"}, std::pair{"drives-phone.png", "390,9000"}}) {
+  for (const auto& [name, size] :
+       {std::pair{"drives-wide.png", "1000,9000"}, std::pair{"drives-phone.png", "390,9000"}}) {
     const std::string png = folder.HostPath(name);
     ExpectNoConsoleErrors(Chromium(folder, std::string("--screenshot=") + png + " --window-size=" + size, html));
     int width = 0, height = 0;

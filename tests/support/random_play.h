@@ -51,4 +51,3 @@ inline std::vector<std::string> RandomPlayLines(std::mt19937_64& engine) {
   for (double size : smallest) lines.push_back(TypedNumber(size * logUniform(0.5, 20)));
   return lines;
 }
-

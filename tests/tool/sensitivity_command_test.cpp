@@ -148,9 +148,9 @@ TEST_F(SensitivityCommand, TornadoFiguresAreThoseOfTheModifiedPlayFilesAssessed)
 // sizes or 1.25 times the cutoff lies between the sizes, two of them equal;
 // counts up to 30000, which at 1.25 times leave 16 bits.
 const LineChanges RefusingPlay = {
-    {44, "10"},    {14, "1"},     {15, "1"},     {16, "2"},     {17, "4"},     {18, "8"},     {19, "16"},
-    {20, "32"},    {45, "0.9"},   {34, "10000"}, {35, "12000"}, {36, "15000"}, {37, "20000"}, {38, "22000"},
-    {39, "26000"}, {40, "30000"},
+    {44, "10"},    {14, "1"},     {15, "1"},     {16, "2"},     {17, "4"},     {18, "8"},
+    {19, "16"},    {20, "32"},    {45, "0.9"},   {34, "10000"}, {35, "12000"}, {36, "15000"},
+    {37, "20000"}, {38, "22000"}, {39, "26000"}, {40, "30000"},
 };
 
 struct RefusedSetting {
@@ -182,11 +182,12 @@ TEST_F(SensitivityCommand, RefusalsAreShownWithTheMessagesThatAssessGives) {
 
   const ToolRun text = Zirkatool({"sensitivity", play, "--commodity", "oil"});
   EXPECT_EQ(text.code, 0) << text.err;
-  for (const char* line : {"\nRefused settings:\n", "  Per cent of resource in subplay at 0: Illegal subplay % : \"0\"\n",
-                           "  Oil accumulation sizes at x 0.8: Two equal Fractiles in Pcutoff\n",
-                           "  Oil cutoff at 1.125: Two equal Fractiles in Pcutoff\n",
-                           "  Number of accumulations at 12500 15000 18750 25000 27500 32500 37500: "
-                           "Illegal cond. number of accum. : \"37500\"\n"})
+  for (const char* line :
+       {"\nRefused settings:\n", "  Per cent of resource in subplay at 0: Illegal subplay % : \"0\"\n",
+        "  Oil accumulation sizes at x 0.8: Two equal Fractiles in Pcutoff\n",
+        "  Oil cutoff at 1.125: Two equal Fractiles in Pcutoff\n",
+        "  Number of accumulations at 12500 15000 18750 25000 27500 32500 37500: "
+        "Illegal cond. number of accum. : \"37500\"\n"})
     EXPECT_NE(text.out.find(line), std::string::npos) << line << text.out;
   EXPECT_NE(text.out.find("    refused"), std::string::npos);
 }

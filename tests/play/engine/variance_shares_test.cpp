@@ -46,9 +46,10 @@ std::vector<std::string> FixtureLines(const std::string& name) { return SplitCrL
 // 1.65. Gas/oil ratio 500 (G = 0.5), NGL ratios 20 and 40, all of the
 // resource in the subplay.
 const std::vector<std::string> SmallPlay = {
-    "ZIRKA90.10", "1", "Hand", "Small play", "1 Sep 1991", "Hand basin", "1", "0.5", "1", "1", "1", "0.8", "0.4",
-    "1", "2", "4", "8", "16", "32", "64", "2", "4", "8", "16", "32", "64", "128", "1", "2", "3", "1", "2", "3",
-    "1", "2", "3", "4", "5", "6", "7", "500", "20", "40", "100", "0.5", "1"};
+    "ZIRKA90.10", "1",  "Hand", "Small play", "1 Sep 1991", "Hand basin", "1",  "0.5", "1",   "1", "1", "0.8",
+    "0.4",        "1",  "2",    "4",          "8",          "16",         "32", "64",  "2",   "4", "8", "16",
+    "32",         "64", "128",  "1",          "2",          "3",          "1",  "2",   "3",   "1", "2", "3",
+    "4",          "5",  "6",    "7",          "500",        "20",         "40", "100", "0.5", "1"};
 
 // Oil, P = 0.6: NumMean = 2.1, C = 2.1 x 12.375 = 25.9875.
 //   size    0.4 x 2.1 x 134.4427083                    = 112.931875
@@ -141,7 +142,7 @@ TEST(VarianceShares, AddUpToTheReportedVarianceOnRandomPlays) {
 // A commodity that is not estimated has no parts.
 TEST(VarianceShares, AreZeroForACommodityThatIsNotEstimated) {
   std::vector<std::string> lines = SmallPlay;
-  lines[12] = "0";  // no gas: nonassociated gas and its NGL are not estimated
+  lines[12] = "0";              // no gas: nonassociated gas and its NGL are not estimated
   lines[41] = lines[42] = "0";  // nor any NGL
   const AssessedLines assessed = Assess(lines);
   ASSERT_EQ(assessed.end.kind, EndKind::Normal) << assessed.end.message;
