@@ -107,13 +107,13 @@ nlohmann::ordered_json SettingsJson(const PlayTornado& tornado) {
     j["input"] = naming.Field;
     j["label"] = naming.Label;
     j["move"] = naming.Move == TornadoMove::Step ? "step" : "factor";
-    j["low by"] = naming.Low;
-    j["high by"] = naming.High;
+    j["low_by"] = naming.Low;
+    j["high_by"] = naming.High;
     j["entered"] = bar.Entered;
     j["low"] = bar.Low.Values;
     j["high"] = bar.High.Values;
-    if (bar.Low.Refusal) j["low refused"] = *bar.Low.Refusal;
-    if (bar.High.Refusal) j["high refused"] = *bar.High.Refusal;
+    if (bar.Low.Refusal) j["low_refused"] = *bar.Low.Refusal;
+    if (bar.High.Refusal) j["high_refused"] = *bar.High.Refusal;
     settings.push_back(j);
   }
   return settings;
