@@ -43,7 +43,7 @@ std::string LargeCountPlay() {
       out += (line >= 34 && line <= 40 ? std::to_string(std::stoi(bytes.substr(start, end - start)) * 1000)
                                        : bytes.substr(start, end - start)) +
              "\r\n";
-    const std::string file = BenchFolder() + "/LARGE.DAT";
+    std::string file = BenchFolder() + "/LARGE.DAT";
     std::ofstream(file, std::ios::binary) << out;
     return file;
   }();

@@ -52,7 +52,7 @@ struct FileLines {
     text = file.ReadLine(N);
   }
   std::string Real(double& value, std::string_view message) {
-    const std::string text = NumberText();
+    std::string text = NumberText();
     if (!ConvertReal(text, value)) RefuseLine(message, text);
     return text;
   }
@@ -70,7 +70,7 @@ struct RecordValues {
   std::string Real(const double& value, std::string_view message) {
     char buffer[32];
     const std::to_chars_result end = std::to_chars(buffer, buffer + sizeof buffer, value);
-    const std::string text(buffer, end.ptr);
+    std::string text(buffer, end.ptr);
     if (!std::isfinite(value)) RefuseLine(message, text);
     return text;
   }

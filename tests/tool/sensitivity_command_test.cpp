@@ -182,12 +182,12 @@ TEST_F(SensitivityCommand, RefusalsAreShownWithTheMessagesThatAssessGives) {
 
   const ToolRun text = Zirkatool({"sensitivity", play, "--commodity", "oil"});
   EXPECT_EQ(text.code, 0) << text.err;
-  for (const char* line :
-       {"\nRefused settings:\n", "  Per cent of resource in subplay at 0: Illegal subplay % : \"0\"\n",
-        "  Oil accumulation sizes at x 0.8: Two equal Fractiles in Pcutoff\n",
-        "  Oil cutoff at 1.125: Two equal Fractiles in Pcutoff\n",
-        "  Number of accumulations at 12500 15000 18750 25000 27500 32500 37500: "
-        "Illegal cond. number of accum. : \"37500\"\n"})
+  const std::string counts = "  Number of accumulations at 12500 15000 18750 25000 27500 32500 37500: ";
+  for (const std::string& line : {std::string("\nRefused settings:\n"),
+                                  std::string("  Per cent of resource in subplay at 0: Illegal subplay % : \"0\"\n"),
+                                  std::string("  Oil accumulation sizes at x 0.8: Two equal Fractiles in Pcutoff\n"),
+                                  std::string("  Oil cutoff at 1.125: Two equal Fractiles in Pcutoff\n"),
+                                  counts + "Illegal cond. number of accum. : \"37500\"\n"})
     EXPECT_NE(text.out.find(line), std::string::npos) << line << text.out;
   EXPECT_NE(text.out.find("    refused"), std::string::npos);
 }
@@ -228,14 +228,14 @@ TEST_F(SensitivityCommand, CsvHoldsThePartsAndTheTornadoOfEveryCommodity) {
   EXPECT_EQ(rows[0],
             "file,play,commodity,units,part,rank,name,entered,low setting,high setting,entered mean,low mean,high "
             "mean,entered F95,low F95,high F95,entered F05,low F05,high F05,low refused,high refused,variance,share");
-  const std::string kind = rows[3];  // oil's third part
+  const std::string& kind = rows[3];  // oil's third part
   EXPECT_NE(kind.find(",Sample Play,Oil,10^6 BBL,share,,Which are of the commodity and above its cutoff,"),
             std::string::npos)
       << kind;
   // 40.6806 of 316.104: a share of 0.128694.
   const std::string share = kind.substr(kind.rfind(',') + 1);
   EXPECT_NEAR(std::stod(share), 40.6806 / 316.104, 1e-6);
-  const std::string tornado = rows[5];  // oil's first input
+  const std::string& tornado = rows[5];  // oil's first input
   EXPECT_NE(tornado.find(",Oil,10^6 BBL,tornado,1,"), std::string::npos) << tornado;
   std::size_t tornadoRows = 0;
   for (const std::string& row : rows) tornadoRows += row.find(",tornado,") != std::string::npos;
