@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "play/engine/geologic_moments.h"
+#include "play/engine/play_potential.h"
 
 namespace {
 
@@ -16,8 +17,32 @@ int IntervalAtExceedance(double e, double& place) {
   return i;
 }
 
+// What a simulation holds fixed: the switches, with the mean sizes above the
+// cutoffs that fixed sizes take.
+struct FixedParts {
+  SimulationSwitches switches;
+  double oilSize = 0, gasSize = 0;
+};
+
+// The mean size above the cutoff of a kind that has accumulations above it.
+double MeanSizeAboveCutoff(const FractileSet& sizes, double cutoff, double exceedProb) {
+  if (exceedProb == 0) return 0;
+  double mean = 0, variance = 0, sd = 0;
+  VarMomentCutoff(sizes, cutoff, exceedProb, mean, variance, sd);
+  return mean;
+}
+
+FixedParts FixedPartsOf(const PlayInput& play, const SimulationSwitches& switches) {
+  FixedParts fixed{switches};
+  if (switches.FixedSizes) {
+    fixed.oilSize = MeanSizeAboveCutoff(play.OilSize, play.OilCutoff, play.OilExceedProb);
+    fixed.gasSize = MeanSizeAboveCutoff(play.GasSize, play.GasCutoff, play.GasExceedProb);
+  }
+  return fixed;
+}
+
 // One trial, its draws always in this order.
-void SimulateTrial(const PlayInput& play, Generator& g, PlayTrial& t) {
+void SimulateTrial(const PlayInput& play, const FixedParts& fixed, Generator& g, PlayTrial& t) {
   // The play is present when each of the four play attributes is and, given
   // them, at least one accumulation is (ProbCondHC: the whole set of
   // accumulations is present or none is, as HCaccumMoments counts it). The
@@ -31,7 +56,8 @@ void SimulateTrial(const PlayInput& play, Generator& g, PlayTrial& t) {
   }
   // Given the play, the number of accumulations follows the count histogram
   // whose moments CondNumAccumMoments computes.
-  const std::int32_t accumulations = CountAtExceedance(play.NumAccum, Uniform(g));
+  const std::int32_t drawn = CountAtExceedance(play.NumAccum, Uniform(g));
+  const std::int32_t accumulations = fixed.switches.FixedAccumulations.value_or(drawn);
   // Each accumulation independently: gas with ProbGas, else oil; then above
   // its kind's cutoff with the exceedance probability of the cutoff, its size
   // drawn from the size histogram above the cutoff (Pcutoff and
@@ -45,12 +71,13 @@ void SimulateTrial(const PlayInput& play, Generator& g, PlayTrial& t) {
   for (std::int32_t k = 0; k < accumulations; ++k) {
     const bool gas = Uniform(g) < play.ProbGas;
     const double e = Uniform(g);
+    const bool fixedSize = fixed.switches.FixedSizes;
     if (gas && e < play.GasExceedProb) {
       ++gasCount;
-      gasSum += SizeAtExceedance(play.GasSize, e);
+      gasSum += fixedSize ? fixed.gasSize : SizeAtExceedance(play.GasSize, e);
     } else if (!gas && e < play.OilExceedProb) {
       ++oilCount;
-      oilSum += SizeAtExceedance(play.OilSize, e);
+      oilSum += fixedSize ? fixed.oilSize : SizeAtExceedance(play.OilSize, e);
     }
   }
   t.oilCount = static_cast<std::int16_t>(oilCount);
@@ -117,10 +144,12 @@ std::int32_t CountAtExceedance(const SevenCounts& n, double e) {
   return low + std::min(static_cast<std::int32_t>(place * width), width - 1);
 }
 
-std::vector<PlayTrial> SimulatePlay(const PlayInput& play, std::int64_t trials, std::uint64_t seed, int jobs) {
+std::vector<PlayTrial> SimulatePlay(const PlayInput& play, std::int64_t trials, std::uint64_t seed, int jobs,
+                                    const SimulationSwitches& switches) {
   std::vector<PlayTrial> out(static_cast<std::size_t>(std::max<std::int64_t>(trials, 0)));
+  const FixedParts fixed = FixedPartsOf(play, switches);
   ForEachBlock(trials, seed, jobs, [&](Generator& g, std::int64_t first, std::int64_t last) {
-    for (std::int64_t i = first; i < last; ++i) SimulateTrial(play, g, out[static_cast<std::size_t>(i)]);
+    for (std::int64_t i = first; i < last; ++i) SimulateTrial(play, fixed, g, out[static_cast<std::size_t>(i)]);
   });
   return out;
 }

@@ -7,6 +7,7 @@
 // lognormals only approximate.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "common/commodity.h"
@@ -44,10 +45,23 @@ Commodity OrderingOf(const PlayInput& play, Commodity k);
 // repeats, computed as CommodityOfTrial computes it (so with the same bits).
 double RepeatedPotential(const PlayInput& play, Commodity k, double base);
 
+// Sources of uncertainty a simulation can switch off, to show how much of the
+// variance each carries. The draws stay the same, so a trial with a source
+// switched off differs from the full trial only in what that source decides.
+struct SimulationSwitches {
+  // Every accumulation above its cutoff at its kind's mean size above the
+  // cutoff (the mean that VarMomentCutoff gives) instead of its own.
+  bool FixedSizes = false;
+  // This number of accumulations in every trial instead of one drawn from
+  // the count fractiles.
+  std::optional<std::int32_t> FixedAccumulations;
+};
+
 // Simulates the play as the commodity setup left it (sizes and cutoffs scaled
 // to the subplay, the gas/oil ratio converted), in blocks of trials on jobs
 // threads; trial i of the result is the same for every jobs >= 1.
-std::vector<PlayTrial> SimulatePlay(const PlayInput& play, std::int64_t trials, std::uint64_t seed, int jobs);
+std::vector<PlayTrial> SimulatePlay(const PlayInput& play, std::int64_t trials, std::uint64_t seed, int jobs,
+                                    const SimulationSwitches& switches = {});
 
 // The value of a size (or depth) fractile set that is exceeded with
 // probability e, 0 <= e <= 1: the inverse of the exceedance curve that runs

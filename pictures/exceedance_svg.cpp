@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "pictures/svg_text.h"
 #include "pictures/text_layout.h"
 
 namespace {
@@ -29,7 +30,6 @@ constexpr double RowHeight = 12, PanelBottomPadding = 6;
 constexpr double TitleSize = 14, SubtitleSize = 11, PanelTitleSize = 12, TickSize = 10, LegendSize = 10;
 constexpr double LabelSize = 9, NoteSize = 9;
 constexpr std::array<double, 3> TableSizes = {9, 8, 7};
-constexpr double SuperscriptScale = 0.7;
 constexpr double LegendRowHeight = 14, LegendSwatch = 18;
 
 // Plays are told apart by colour, then by line style; beyond these many they are drawn light.
@@ -43,8 +43,6 @@ constexpr std::array<std::string_view, 8> PlayColours = {"#0072B2", "#D55E00", "
                                                          "#E69F00", "#56B4E9", "#8C6D1F", "#999933"};
 constexpr std::array<std::string_view, 3> EmphasisColours = {"#000000", "#7F007F", "#8B0000"};
 constexpr std::array<std::string_view, 3> LineStyles = {"", "5 2.5", "1.5 2"};  // solid, dashed, dotted
-
-std::string Px(double size) { return std::to_string(static_cast<int>(size)) + "px"; }
 
 // The class of a table's texts at its font size.
 std::string TableClass(double fontSize) { return "tb" + std::to_string(static_cast<int>(fontSize)); }
@@ -97,72 +95,6 @@ std::vector<MarkKind> MarkKinds(const PlotOptions& options) {
     kinds.push_back({options.MarkP90P50P10 && median ? "F50/P50" : FractileLabels[i], FractileProbs[i], true});
   }
   return kinds;
-}
-
-// A coordinate: one decimal, none for a whole number.
-std::string Num(double v) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.1f", v);
-  std::string text = buffer;
-  if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0) text.resize(text.size() - 2);
-  if (text == "-0") text = "0";
-  return text;
-}
-
-// A fractile's or mean's value for machines (a data attribute): six significant digits.
-std::string ValueText(double v) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.6g", v);
-  return buffer;
-}
-
-// A value as the picture writes it: three significant digits, whole numbers
-// from 1,000 with thousands separators.
-std::string ShownValue(double v) {
-  char buffer[48];
-  if (v >= 999.5) {
-    std::snprintf(buffer, sizeof buffer, "%.0f", v);
-    std::string digits = buffer, grouped;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-      if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-      grouped += digits[i];
-    }
-    return grouped;
-  }
-  if (v <= 0) return "0";
-  const int decimals = std::max(0, 2 - static_cast<int>(std::floor(std::log10(v))));
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
-  return buffer;
-}
-
-// A probability as the picture writes it: up to three decimals, no trailing zeros.
-std::string ShownProbability(double p) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.3f", p);
-  std::string text = buffer;
-  while (text.back() == '0') text.pop_back();
-  if (text.back() == '.') text.pop_back();
-  return text;
-}
-
-// Text whose "^" exponents ("10^6 BBL", "10^-2") are raised: the markup and its estimated width.
-struct RichText {
-  std::string Markup;
-  double Width = 0;
-};
-
-RichText Raised(std::string_view text, double fontSize) {
-  RichText rich;
-  for (const TextPart& part : ExponentParts(text)) {
-    if (part.Raised) {
-      rich.Markup += "<tspan class=\"sup\">" + EscapedText(part.Text) + "</tspan>";
-      rich.Width += TextWidth(part.Text, fontSize * SuperscriptScale);
-    } else {
-      rich.Markup += EscapedText(part.Text);
-      rich.Width += TextWidth(part.Text, fontSize);
-    }
-  }
-  return rich;
 }
 
 std::string DisplayName(const AggFileCurves& file) {
@@ -489,27 +421,6 @@ bool PlaceLabelsInSomeOrder(Panel& panel, std::vector<std::size_t> order) {
 
 // --- Notes and the table under a panel -------------------------------------
 
-std::vector<std::string> Wrapped(const std::string& text, double width, double fontSize) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find(' ', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string word = text.substr(start, end - start);
-    const std::string longer = line.empty() ? word : line + " " + word;
-    if (!line.empty() && TextWidth(longer, fontSize) > width) {
-      lines.push_back(line);
-      line = FittedText(word, width, fontSize);
-    } else {
-      line = FittedText(longer, width, fontSize);
-    }
-    start = end + 1;
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
 // Where the fractiles show another presence than the file writes: the note naming both.
 std::string PresenceNote(const AggFileCurves& file, Commodity k, const Exceedance& quantity, bool conditional) {
   const FiveFractiles& fractiles = file.Blocks[k].Fractiles;
@@ -613,10 +524,6 @@ Table TableLayout(const std::vector<Panel>& panels, const std::vector<std::size_
 void WritePoints(const std::vector<Point>& points, std::ostream& out) {
   for (std::size_t i = 0; i < points.size(); ++i)
     out << (i ? " " : "") << Num(points[i].first) << "," << Num(points[i].second);
-}
-
-void WriteText(std::ostream& out, std::string_view classes, double x, double y, const std::string& markup) {
-  out << "<text class=\"" << classes << "\" x=\"" << Num(x) << "\" y=\"" << Num(y) << "\">" << markup << "</text>\n";
 }
 
 // The decades whose ticks are labelled: every one, or every second, third ... where their labels would touch.
@@ -1058,20 +965,3 @@ std::string QuantityUnit(char unitsCode, Commodity commodity) {
 }
 
 std::string_view CommodityTitle(Commodity commodity) { return CommodityTable[commodity].Title; }
-
-std::string EscapedText(std::string_view text) {
-  std::string escaped;
-  for (char c : text) {
-    if (c == '&')
-      escaped += "&amp;";
-    else if (c == '<')
-      escaped += "&lt;";
-    else if (c == '>')
-      escaped += "&gt;";
-    else if (c == '"')
-      escaped += "&quot;";
-    else
-      escaped += c;
-  }
-  return escaped;
-}

@@ -14,6 +14,7 @@
 
 #include "common/commodity.h"
 #include "pictures/exceedance_curve.h"
+#include "pictures/svg_text.h"
 
 // A curve drawn beside a file's own in each panel, dashed in its colour: a
 // simulation of the same quantities.
@@ -68,5 +69,3 @@ std::string ExceedanceStyleSheet();
 std::string QuantityUnit(char unitsCode, Commodity commodity);
 // The commodity's name as a panel's title ("Total gas").
 std::string_view CommodityTitle(Commodity commodity);
-// Text with &, < and > escaped for XML and HTML.
-std::string EscapedText(std::string_view text);

@@ -7,6 +7,7 @@
 #include "common/numeric/formatting.h"
 #include "pictures/exceedance_svg.h"
 #include "pictures/text_layout.h"
+#include "pictures/tornado_svg.h"
 #include "play/engine/play_assessment.h"
 
 namespace {
@@ -317,10 +318,48 @@ void ComponentsTable(std::ostream& out, const std::vector<std::string>& componen
   Table(out, "components", Texts({"", "Prob.", "Mean", "F95", "F50", "F05"}), rows);
 }
 
+// The variance's parts of every commodity, the settings of the tornado with
+// the refused ones named, and the tornado drawn.
+void WhatDrivesThePlay(std::ostream& out, const PlaySensitivity& sensitivity) {
+  out << "<h3>What drives this play</h3>\n<p class=\"drives\">The unconditional variance of each commodity in four "
+         "parts, by the source of uncertainty that carries it, and the unconditional mean with each input moved on "
+         "its own to a low and a high setting, the others as entered.</p>\n";
+  std::vector<std::string> header = {"Unconditional potential", "Variance"};
+  for (const VarianceShareNaming& naming : VarianceShareNames) header.push_back(std::string(naming.Label));
+  std::vector<TableRow> rows;
+  for (Commodity k : ReportOrder) {
+    const VarianceShares& shares = sensitivity.Shares[k];
+    const double variance = VarianceOf(shares);
+    TableRow row{CommodityLabel(k, sensitivity.UnitsCode), {Figure(variance)}};
+    for (double part : PartsOf(shares)) row.Cells.push_back(Figure(part) + " (" + PercentOf(part, variance) + ")");
+    rows.push_back(row);
+  }
+  Table(out, "shares", Texts(header), rows);
+  std::vector<TableRow> settings;
+  std::vector<std::string> refusals;
+  for (const TornadoBar& bar : sensitivity.Tornado.Bars) {
+    const std::string label(NamingOf(bar.Input).Label);
+    settings.push_back(
+        {EscapedText(label), {SettingText(bar.Entered), StatedSetting(bar, false), StatedSetting(bar, true)}});
+    for (bool high : {false, true})
+      if (const TornadoSetting& s = high ? bar.High : bar.Low; s.Refusal)
+        refusals.push_back(label + " at " + StatedSetting(bar, high) + ": " + *s.Refusal);
+  }
+  Table(out, "settings", Texts({"Input", "Entered", "Low setting", "High setting"}), settings);
+  if (!refusals.empty()) {
+    out << "<p class=\"refused\">Refused settings: the play with the input at that setting is refused.</p>\n<ul "
+           "class=\"refused\">\n";
+    for (const std::string& refusal : refusals) out << "<li>" << EscapedText(refusal) << "</li>\n";
+    out << "</ul>\n";
+  }
+  WriteTornadoPanels({sensitivity}, {}, out);
+}
+
 }  // namespace
 
 void WritePlaySection(const PageSettings& page, const std::string& path, const PlayInput& entered,
-                      const CommodityResults& results, const std::optional<PageCheck>& check, std::ostream& out) {
+                      const CommodityResults& results, const std::optional<PageCheck>& check,
+                      const std::optional<PlaySensitivity>& sensitivity, std::ostream& out) {
   const std::string name = entered.PlayName.str();
   SectionHead(out, page, "play", name,
               {{"Play", name},
@@ -335,6 +374,7 @@ void WritePlaySection(const PageSettings& page, const std::string& path, const P
   AggFileCurves curves{path, name, entered.UnitsCode, {}};
   for (int k = 0; k < CommodityCount; ++k) PlayResultBlock(results[k], curves.Blocks[k]);
   WriteCurvesAndCheck(out, page, name, curves, check);
+  if (sensitivity) WhatDrivesThePlay(out, *sensitivity);
   out << "</section>\n";
 }
 

@@ -17,6 +17,7 @@
 #include "common/commodity.h"
 #include "pictures/exceedance_curve.h"
 #include "play/engine/assessment_records.h"
+#include "play/engine/play_tornado.h"
 
 // An analytic fractile that a simulation flags: the potential it belongs to
 // (a play's (B) or unconditional potential; an aggregation's at the
@@ -62,9 +63,11 @@ void WritePageHead(const PageSettings& page, std::ostream& out);
 void WritePageEnd(std::ostream& out);
 
 // A play data file's section: its inputs as entered (before the commodity
-// setup scaled them) and its results.
+// setup scaled them) and its results; with a sensitivity, a part "What
+// drives this play": the variance's parts, the settings and the tornado.
 void WritePlaySection(const PageSettings& page, const std::string& fileName, const PlayInput& entered,
-                      const CommodityResults& results, const std::optional<PageCheck>& check, std::ostream& out);
+                      const CommodityResults& results, const std::optional<PageCheck>& check,
+                      const std::optional<PlaySensitivity>& sensitivity, std::ostream& out);
 // An aggregation data file's section, as written; checked, it says that it
 // holds no model to simulate.
 void WriteAggFileSection(const PageSettings& page, const AggFileCurves& file, bool checked, std::ostream& out);

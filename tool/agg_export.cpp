@@ -6,6 +6,7 @@
 
 #include "aggregation/engine/aggregation_input.h"
 #include "common/commodity.h"
+#include "tool/command_support.h"
 #include "tool/csv_table.h"
 
 namespace {

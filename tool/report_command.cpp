@@ -119,7 +119,9 @@ void PlaySection(const std::string& path, const PageOptions& options, std::ostre
     CheckAssessedPlay(path, assessed.Play, assessed.Results, WithCurves(*options.Check), report);
     check = PlayPageCheck(report);
   }
-  WritePlaySection(options.Page, path, assessed.Entered, assessed.Results, check, out);
+  std::optional<PlaySensitivity> sensitivity;
+  if (options.Sensitivity) AssessSensitivity(assessed.Entered, assessed.Play, assessed.Results, sensitivity.emplace());
+  WritePlaySection(options.Page, path, assessed.Entered, assessed.Results, check, sensitivity, out);
 }
 
 void ControlSection(const std::string& path, const PageOptions& options, std::ostream& out) {
@@ -162,6 +164,7 @@ struct ReportOptions {
   PageSettings page;
   bool check = false;  // the Monte Carlo check
   CheckOptions simulation{.jobs = 0};
+  bool sensitivity = false;
 };
 
 int Report(Streams& s, const ReportOptions& options) {
@@ -169,6 +172,7 @@ int Report(Streams& s, const ReportOptions& options) {
   page.Page = options.page;
   page.Page.MadeAt = HostClockNow();
   if (options.check) page.Check = options.simulation;
+  page.Sensitivity = options.sensitivity;
   return WritePicture(
       s, options.files, options.output, [&](std::ostream& out) { WritePageHead(page.Page, out); },
       [&](const std::string& dosName, std::ostream& out) { WriteReportSection(dosName, page, out); },
@@ -196,5 +200,7 @@ CommandWork AddReportCommand(CLI::App& command) {
                   "Threads with --check (default: every core); the page is the same")
       ->check(CLI::PositiveNumber)
       ->needs(check);
+  command.add_flag("--sensitivity", options->sensitivity,
+                   "What drives each play: its variance's parts and the tornado of its inputs");
   return [options](Streams& s) { return Report(s, *options); };
 }

@@ -17,6 +17,8 @@ struct PageOptions {
   // With it, plays and control files are also simulated: the simulated curves
   // drawn beside the analytic ones, the flagged fractiles listed.
   std::optional<CheckOptions> Check;
+  // With it, each play's section ends with what drives the play.
+  bool Sensitivity = false;
 };
 
 // One input's section. A failed check ends through FatalError, an input

@@ -12,3 +12,4 @@ CommandWork AddReportCommand(CLI::App& command);
 CommandWork AddInputsCommand(CLI::App& command);
 CommandWork AddImportCommand(CLI::App& command);
 CommandWork AddDiffCommand(CLI::App& command);
+CommandWork AddSensitivityCommand(CLI::App& command);

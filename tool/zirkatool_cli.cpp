@@ -31,6 +31,8 @@ const ToolCommand ToolCommands[] = {
      AddImportCommand},
     {"diff", "What differs between two runs: two play or aggregation data files, or two folders of them.",
      AddDiffCommand},
+    {"sensitivity", "What drives each play: its variance in four parts and the tornado of its inputs.",
+     AddSensitivityCommand},
 };
 
 }  // namespace

@@ -87,14 +87,36 @@ void AccumParam(double meanN, double varN, double p, double scale, double& mean,
   sd = std::sqrt(vn);
 }
 
-void GasAccumSizeMoments(double pa, double pb, double meanB, double varB, double meanA, double varA, double& mean,
-                         double& varY, double& sd) {
-  double wa = pa, wb = pb;
+namespace {
+
+// The weights of the two sizes of a mixture: their accumulation
+// probabilities, or all the weight on the one whose partner has none (equal
+// weights when neither has any).
+void MixtureWeights(double pa, double pb, double& wa, double& wb) {
+  wa = pa;
+  wb = pb;
   if (pa == 0) wb = 1;
   if (pb == 0) wa = 1;
+}
+
+}  // namespace
+
+void GasAccumSizeMoments(double pa, double pb, double meanB, double varB, double meanA, double varA, double& mean,
+                         double& varY, double& sd) {
+  double wa = 0, wb = 0;
+  MixtureWeights(pa, pb, wa, wb);
   mean = (wa * meanA + wb * meanB) / (wa + wb);
   const double second = (wa * varA + wb * varB + wa * (meanA * meanA) + wb * (meanB * meanB)) / (wa + wb);
   varY = MomentVariance(second, mean);
   if (varY < 0) FatalError("SQRT of negative VarY in GasAccumSizeMoments");
   sd = std::sqrt(varY);
+}
+
+void MixtureVarianceParts(double pa, double pb, double meanB, double varB, double meanA, double varA, double& within,
+                          double& between) {
+  double wa = 0, wb = 0;
+  MixtureWeights(pa, pb, wa, wb);
+  const double w = wa + wb, d = meanA - meanB;
+  within = (wa * varA + wb * varB) / w;
+  between = (wa * wb) * (d * d) / (w * w);
 }

@@ -32,3 +32,8 @@ void HCaccumMoments(double meanN, double varN, double p, double& mean, double& v
 void AccumParam(double meanN, double varN, double p, double scale, double& mean, double& vn, double& sd);
 void GasAccumSizeMoments(double pa, double pb, double meanB, double varB, double meanA, double varA, double& mean,
                          double& varY, double& sd);
+// The variance of the same mixture in its two parts: within, the two sizes'
+// own variances weighted, and between, from their two means differing. The
+// two add up to GasAccumSizeMoments's VarY.
+void MixtureVarianceParts(double pa, double pb, double meanB, double varB, double meanA, double varA, double& within,
+                          double& between);

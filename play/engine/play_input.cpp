@@ -1,7 +1,11 @@
 // Reading the play data file for an assessment: every value is converted and
 // checked as soon as its line is read, and the first bad value ends the run.
+// The same checks, in the same order, apply to a play's values held in a
+// record, so that a play changed in memory is refused where a file holding
+// it would be.
 #include "play/engine/play_input.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -18,13 +22,6 @@ namespace {
 
 constexpr std::size_t NumberLineLength = 255;
 
-// A number line as the messages quote it: read whole and trimmed of blanks.
-std::string ReadNumberText(TextReader& file) {
-  std::string text = file.ReadLine(NumberLineLength);
-  TrimBlanks(text);
-  return text;
-}
-
 [[noreturn]] void RefuseLine(std::string_view message, const std::string& text) {
   FatalError(std::string(message) + "\"" + text + "\"");
 }
@@ -32,24 +29,53 @@ std::string ReadNumberText(TextReader& file) {
 bool AnyValue(double) { return true; }
 bool NonZeroPercent(double x) { return IsPercent(x) && x != 0; }
 
-// Reads one real line; a text that does not convert, or a value that fails the
-// check, ends the run with the message and the quoted text.
-double ReadRealLine(TextReader& file, std::string_view message, bool (*check)(double) = AnyValue) {
-  const std::string text = ReadNumberText(file);
-  double value = 0;
-  if (!ConvertReal(text, value) || !check(value)) RefuseLine(message, text);
-  return value;
-}
+// The lines of a play data file: each number line read whole, trimmed of
+// blanks (the text a message quotes) and converted; a text that does not
+// convert ends the run with the line's message.
+struct FileLines {
+  TextReader& file;
 
-void ReadTag(TextReader& file) {
-  if (file.ReadLine(NumberLineLength) != PlayFileTag) FatalError("Invalid ZIRKA input file");
-}
+  std::string NumberText() {
+    std::string text = file.ReadLine(NumberLineLength);
+    TrimBlanks(text);
+    return text;
+  }
+  void Tag() {
+    if (file.ReadLine(NumberLineLength) != PlayFileTag) FatalError("Invalid ZIRKA input file");
+  }
+  void UnitsCode(char& code) {
+    const std::string line = file.ReadLine(1);
+    code = line.empty() ? '\0' : line[0];
+  }
+  template <std::size_t N>
+  void Text(::Text<N>& text) {
+    text = file.ReadLine(N);
+  }
+  std::string Real(double& value, std::string_view message) {
+    std::string text = NumberText();
+    if (!ConvertReal(text, value)) RefuseLine(message, text);
+    return text;
+  }
+  void Count(std::int16_t& count) { count = CountOfText(NumberText()); }
+};
 
-void ReadUnitsCode(TextReader& file, char& unitsCode) {
-  const std::string line = file.ReadLine(1);
-  if (line != "1" && line != "2" && line != "3") FatalError("Illegal units code");
-  unitsCode = line[0];
-}
+// The values of a record, each read as the shortest text that converts back
+// to it: what a file holding the record would say. A file holds only finite
+// numbers, and a count of accumulations always fits its line.
+struct RecordValues {
+  void Tag() {}
+  void UnitsCode(char&) {}
+  template <std::size_t N>
+  void Text(::Text<N>&) {}
+  std::string Real(const double& value, std::string_view message) {
+    char buffer[32];
+    const std::to_chars_result end = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text(buffer, end.ptr);
+    if (!std::isfinite(value)) RefuseLine(message, text);
+    return text;
+  }
+  void Count(std::int16_t&) {}
+};
 
 // The two size rows are walked in step, so the lowest falling index decides
 // and, at the same index, the oil row is reported first. Then a row of seven
@@ -87,48 +113,59 @@ std::string_view ParameterMessage(PlayItem item) {
   }
 }
 
-// Reads each group of lines into the play and checks it at once.
-struct PlayInputReader {
-  TextReader& file;
+// The checks of every group of lines, in the file's order, on the values
+// that the source gives: a file's lines or a record's values.
+template <class Source>
+struct PlayChecks {
+  Source& source;
   PlayInput& play;
 
-  void Tag() { ReadTag(file); }
-  void UnitsCode(char& code) { ReadUnitsCode(file, code); }
+  void Real(double& value, std::string_view message, bool (*check)(double) = AnyValue) {
+    const std::string text = source.Real(value, message);
+    if (!check(value)) RefuseLine(message, text);
+  }
+
+  void Tag() { source.Tag(); }
+  void UnitsCode(char& code) {
+    source.UnitsCode(code);
+    if (code != '1' && code != '2' && code != '3') FatalError("Illegal units code");
+  }
   template <std::size_t N>
   void Text(::Text<N>& text) {
-    text = file.ReadLine(N);
+    source.Text(text);
   }
-  void Probability(double& value, PlayItem item) {
-    value = ReadRealLine(file, ProbabilityMessage(item), IsProbability);
-  }
+  void Probability(double& value, PlayItem item) { Real(value, ProbabilityMessage(item), IsProbability); }
   void SizeRow(SevenReals& row, PlayItem item) {
     const std::string_view message =
         item == PlayItem::OilSize ? "Illegal oil accum. size fractile " : "Illegal gas accum. size fractile ";
-    for (double& value : row) value = ReadRealLine(file, message);
+    for (double& value : row) Real(value, message);
     if (item == PlayItem::GasSize) CheckSizeRows(play);
   }
   void DepthRow(double& f100, double& f50, double& f0, PlayItem item) {
     const bool oil = item == PlayItem::OilDepth;
     const std::string kind = oil ? "oil" : "gas";
-    f100 = ReadRealLine(file, "Illegal F100 for " + kind + " depth : ");
-    f50 = ReadRealLine(file, "Illegal F50 for " + kind + " depth : ");
-    f0 = ReadRealLine(file, "Illegal F0 for " + kind + " depth : ");
+    Real(f100, "Illegal F100 for " + kind + " depth : ");
+    Real(f50, "Illegal F50 for " + kind + " depth : ");
+    Real(f0, "Illegal F0 for " + kind + " depth : ");
     if (f100 > f50 || f50 > f0)
       FatalError(oil ? "Oil depth fractiles not monotone" : "Gas depth fractiles not monotone");
   }
   void CountRow(SevenCounts& counts) {
-    for (std::int16_t& count : counts) {
-      const std::string text = ReadNumberText(file);
-      if (!ConvertInt(text, count)) RefuseLine("Illegal cond. number of accum. : ", text);
-    }
+    for (std::int16_t& count : counts) source.Count(count);
     for (int i = 1; i <= 6; ++i)
       if (counts[i] < counts[i - 1]) FatalError("Number of accumulations fractiles not monotone");
     for (std::int16_t count : counts)
       if (count == 0) FatalError("A number of accumulations fractile is zero");
   }
-  void Parameter(double& value, PlayItem item) { value = ReadRealLine(file, ParameterMessage(item)); }
-  void SubplayPercent(double& value) { value = ReadRealLine(file, "Illegal subplay % : ", NonZeroPercent); }
+  void Parameter(double& value, PlayItem item) { Real(value, ParameterMessage(item)); }
+  void SubplayPercent(double& value) { Real(value, "Illegal subplay % : ", NonZeroPercent); }
 };
+
+template <class Source>
+void CheckInOrder(Source& source, PlayInput& play) {
+  PlayChecks<Source> checks{source, play};
+  WalkPlayFile(play, checks);
+}
 
 // The play-level values that the report shows and the estimates use. Each
 // must be a finite number; those from the probabilities and the counts of
@@ -170,9 +207,21 @@ void ExpandDepthFractiles(PlayInput& play) {
 }
 
 void ReadPlayInput(TextReader& file, PlayInput& play) {
-  PlayInputReader reader{file, play};
-  WalkPlayFile(play, reader);
+  FileLines lines{file};
+  CheckInOrder(lines, play);
   DeriveMoments(play);
+}
+
+void CheckPlayInput(PlayInput& play) {
+  RecordValues values;
+  CheckInOrder(values, play);
+  DeriveMoments(play);
+}
+
+std::int16_t CountOfText(const std::string& text) {
+  std::int16_t count = 0;
+  if (!ConvertInt(text, count)) RefuseLine("Illegal cond. number of accum. : ", text);
+  return count;
 }
 
 void ReadPlayFile(const std::string& fileName, PlayInput& play) {

@@ -411,7 +411,8 @@ TEST(ReportPage, AHundredPlaysStaySmall) {
   for (int i = 1; i <= 100; ++i) {
     PlayInput entered = assessed.Entered;
     entered.PlayName = "PLAY " + std::to_string(i);
-    WritePlaySection(settings, "PLAY" + std::to_string(i) + ".DAT", entered, assessed.Results, std::nullopt, out);
+    WritePlaySection(settings, "PLAY" + std::to_string(i) + ".DAT", entered, assessed.Results, std::nullopt,
+                     std::nullopt, out);
   }
   WritePageEnd(out);
   const std::string page = out.str();
@@ -438,7 +439,7 @@ TEST(ReportPage, FlaggedFractilesSayHowFarOutside) {
   FlaggedFractile zero{TotalNgl, false, std::nullopt, 2, 0, 0.01, 0.005, 0.02, std::nullopt};
   check.Flagged = {f95, zero};
   std::ostringstream out;
-  WritePlaySection({}, "WORKED.DAT", assessed.Entered, assessed.Results, check, out);
+  WritePlaySection({}, "WORKED.DAT", assessed.Entered, assessed.Results, check, std::nullopt, out);
   const auto rows = TableRows(out.str(), "flagged");
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"Potential", "Fractile", "Analytic", "Simulated", "95 % interval from",

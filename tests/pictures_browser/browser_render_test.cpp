@@ -17,7 +17,10 @@
 #include "pictures/picture_files.h"
 #include "pictures/report_page.h"
 #include "pictures/svg_reading.h"
+#include "pictures/tornado_svg.h"
 #include "support/test_support.h"
+#include "support/text_lines.h"
+#include "tool/input_files.h"
 #include "tool/plot_command.h"
 #include "tool/report_command.h"
 
@@ -369,5 +372,111 @@ INSTANTIATE_TEST_SUITE_P(Files, BrowserPlot,
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;
                          });
+
+// What drives a fixture play with lines changed.
+PlaySensitivity SensitivityOf(const std::vector<std::pair<int, std::string>>& changes) {
+  std::vector<std::string> lines = SplitCrLf(FixtureBytes("WORKED.DAT"));
+  for (const auto& [line, text] : changes) lines.at(static_cast<std::size_t>(line - 1)) = text;
+  TempFolder folder;
+  folder.WriteFile("PLAY.DAT", CrLfLines(lines));
+  AssessedPlay assessed;
+  AssessPlayFile(folder.HostPath("PLAY.DAT"), 'N', assessed);
+  PlaySensitivity sensitivity;
+  AssessSensitivity(assessed.Entered, assessed.Play, assessed.Results, sensitivity);
+  return sensitivity;
+}
+
+struct TornadoCase {
+  const char* name;
+  std::vector<std::pair<int, std::string>> changes;
+};
+
+void PrintTo(const TornadoCase& c, std::ostream* out) { *out << c.name; }
+
+class BrowserTornado : public testing::TestWithParam<TornadoCase> {};
+
+// With the browser's own fonts, no two texts of the tornado picture overlap,
+// none leaves it and none lies across a tornado's frame; it renders at a
+// desktop's and a phone's width.
+TEST_P(BrowserTornado, TextsStandApartWithTheBrowsersFonts) {
+  if (!HaveChromium())
+    GTEST_SKIP() << "chromium is not installed (scripts/install-deps installs it): browser check skipped";
+  TempFolder folder;
+  std::ostringstream svg;
+  WriteTornadoSvg({SensitivityOf(GetParam().changes)}, {}, svg);
+  const std::string name = std::string("tornado-") + GetParam().name;
+  Save(folder.HostPath(name + ".svg"), svg.str());
+  Keep(folder.HostPath(name + ".svg"));
+
+  const std::vector<RenderedBox> boxes = RenderedBoxes(folder, svg.str(), name + ".html");
+  ASSERT_GT(boxes.size(), 100u);
+  ASSERT_EQ(boxes[0].kind, "svg");
+  std::vector<RenderedBox> texts, frames;
+  for (const RenderedBox& box : boxes) {
+    if (box.kind == "text") texts.push_back(box);
+    if (box.kind == "frame") frames.push_back(box);
+  }
+  EXPECT_EQ(frames.size(), 7u);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_TRUE(Within(texts[i], boxes[0], 0.01)) << texts[i].text;
+    for (const RenderedBox& frame : frames)
+      EXPECT_TRUE(Within(texts[i], frame, -0.5) || Apart(texts[i], frame, 0)) << texts[i].text << " on a frame";
+    for (std::size_t j = i + 1; j < texts.size(); ++j)
+      EXPECT_TRUE(Apart(texts[i], texts[j], 0.5)) << "\"" << texts[i].text << "\" and \"" << texts[j].text << "\"";
+  }
+  const int height = static_cast<int>(std::ceil(boxes[0].bottom));
+  for (int width : {1200, 390}) {
+    const std::string png = folder.HostPath(name + "-" + std::to_string(width) + ".png");
+    ExpectNoConsoleErrors(Chromium(folder,
+                                   "--hide-scrollbars --screenshot=" + png + " --window-size=" + std::to_string(width) +
+                                       "," + std::to_string(height),
+                                   folder.HostPath(name + ".svg")));
+    int w = 0, h = 0;
+    EXPECT_GT(InkedPixels(png, w, h), static_cast<long>(w) * h / 50) << png;
+    Keep(png);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Plays, BrowserTornado,
+                         testing::Values(TornadoCase{"worked", {}},
+                                         TornadoCase{"refusing",
+                                                     {{44, "10"},
+                                                      {14, "1"},
+                                                      {15, "1"},
+                                                      {16, "2"},
+                                                      {17, "4"},
+                                                      {18, "8"},
+                                                      {19, "16"},
+                                                      {20, "32"},
+                                                      {45, "0.9"},
+                                                      {40, "30000"},
+                                                      {39, "28000"}}},
+                                         TornadoCase{"gas_only", {{13, "1"}}}),
+                         [](const testing::TestParamInfo<TornadoCase>& param) {
+                           return std::string(param.param.name);
+                         });
+
+TEST(BrowserRender, ReportPageShowsWhatDrivesThePlay) {
+  if (!HaveChromium())
+    GTEST_SKIP() << "chromium is not installed (scripts/install-deps installs it): browser check skipped";
+  TempFolder folder;
+  PageOptions options;
+  options.Sensitivity = true;
+  const std::string html = SaveWorkedPage(folder, options, "drives.html");
+  Keep(html);
+  const BrowserOutput dom = Chromium(folder, "--dump-dom", html);
+  ExpectNoConsoleErrors(dom);
+  EXPECT_NE(dom.out.find("<h3>What drives this play</h3>"), std::string::npos);
+  EXPECT_EQ(ElementsOfClass(dom.out, "tornado").size(), 1u);
+  EXPECT_EQ(ElementsOfClass(dom.out, "bar").size() > 100, true);
+  for (const auto& [name, size] :
+       {std::pair{"drives-wide.png", "1000,9000"}, std::pair{"drives-phone.png", "390,9000"}}) {
+    const std::string png = folder.HostPath(name);
+    ExpectNoConsoleErrors(Chromium(folder, std::string("--screenshot=") + png + " --window-size=" + size, html));
+    int width = 0, height = 0;
+    EXPECT_GT(InkedPixels(png, width, height), width * height / 50) << name;
+    Keep(png);
+  }
+}
 
 }  // namespace

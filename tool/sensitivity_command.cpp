@@ -1,0 +1,95 @@
+// zirkatool sensitivity: what drives each play, its variance in four parts
+// and the tornado of its inputs, as text, CSV or JSON, and drawn as an SVG.
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/platform/files/dos_names.h"
+#include "pictures/exceedance_svg.h"
+#include "pictures/tornado_svg.h"
+#include "tool/input_files.h"
+#include "tool/picture_output.h"
+#include "tool/sensitivity_output.h"
+#include "tool/tool_commands.h"
+
+namespace {
+
+struct SensitivityOptions {
+  std::vector<std::string> plays;
+  std::optional<std::string> commodities;
+  std::string format = "text";
+  std::optional<std::string> output;
+};
+
+struct PlayOfFile {
+  std::string FileName;  // as given
+  PlaySensitivity Sensitivity;
+};
+
+void WriteTables(Streams& s, const std::string& format, const std::vector<PlayOfFile>& plays,
+                 const std::vector<Commodity>& commodities) {
+  if (format == "json") {
+    nlohmann::ordered_json all = nlohmann::ordered_json::array();
+    for (const PlayOfFile& play : plays) all.push_back(SensitivityJson(play.FileName, play.Sensitivity, commodities));
+    s.out << all.dump(2) << '\n';
+  } else if (format == "csv") {
+    WriteSensitivityCsvHeader(s.out);
+    for (const PlayOfFile& play : plays) WriteSensitivityCsvRows(s.out, play.FileName, play.Sensitivity, commodities);
+  } else {
+    for (std::size_t i = 0; i < plays.size(); ++i) {
+      if (i > 0) s.out << '\n';
+      WriteSensitivityText(s.out, plays[i].FileName, plays[i].Sensitivity, commodities);
+    }
+  }
+}
+
+int Sensitivity(Streams& s, const SensitivityOptions& options) {
+  std::vector<Commodity> commodities;
+  if (options.commodities && !ParseCommodityNames(*options.commodities, commodities)) {
+    s.err << "zirkatool sensitivity: --commodity takes a list of oil, nagas, adgas, totalgas, totalngl, nglna, nglad\n";
+    return UsageError;
+  }
+  if (commodities.empty())
+    for (int k = 0; k < CommodityCount; ++k) commodities.push_back(static_cast<Commodity>(k));
+  ExitCode code;
+  std::vector<PlayOfFile> plays;
+  for (const std::string& file : options.plays) {
+    PlayOfFile play{file, {}};
+    const RunFailure failure = CatchRunFailure([&] {
+      AssessedPlay assessed;
+      AssessPlayFile(CompletedDosName(file), 'N', assessed);
+      AssessSensitivity(assessed.Entered, assessed.Play, assessed.Results, play.Sensitivity);
+    });
+    code.Add(failure);
+    if (failure)
+      ReportFailure(s, file, 0, *failure, PlayMessageLength);
+    else
+      plays.push_back(std::move(play));
+  }
+  WriteTables(s, options.format, plays, commodities);
+  if (options.output && code.Value() == 0) {
+    std::vector<PlaySensitivity> drawn;
+    for (const PlayOfFile& play : plays) drawn.push_back(play.Sensitivity);
+    std::ostringstream svg;
+    WriteTornadoSvg(drawn, commodities, svg);
+    if (const int written = WriteOutputText(s, *options.output, svg.str()); written != 0) return written;
+  }
+  return code.Value();
+}
+
+}  // namespace
+
+CommandWork AddSensitivityCommand(CLI::App& command) {
+  auto options = std::make_shared<SensitivityOptions>();
+  command.add_option("PLAY.DAT", options->plays, "Play data files")->required();
+  command.add_option("--commodity", options->commodities,
+                     "Commodities to show, in order: oil, nagas, adgas, totalgas, totalngl, nglna, nglad");
+  command.add_option("--format", options->format, "text (default), csv or json")
+      ->check(CLI::IsMember({"text", "csv", "json"}));
+  command.add_option("-o,--output", options->output,
+                     "An SVG picture to write: per commodity the variance's parts and the tornado");
+  return [options](Streams& s) { return Sensitivity(s, *options); };
+}
