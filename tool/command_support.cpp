@@ -1,6 +1,5 @@
 #include "tool/command_support.h"
 
-#include "common/platform/files/dos_names.h"
 #include "common/platform/files/text_files.h"
 
 void ExitCode::Add(const RunFailure& failure) {
@@ -31,10 +30,4 @@ std::optional<std::string> FirstLine(const std::string& dosName, std::size_t len
   std::string line = file.ReadLine(length);
   file.Close();
   return line;
-}
-
-std::string HostPath(const std::string& dosName) {
-  std::string path;
-  HostPathOf(dosName, path);
-  return path;
 }

@@ -58,5 +58,3 @@ ProgramEnd Refusal(const std::string& message);
 // characters), when the file can be read.
 std::optional<std::string> FirstLine(const std::string& dosName, std::size_t length);
 
-// The host path of a DOS name.
-std::string HostPath(const std::string& dosName);

@@ -560,10 +560,26 @@ bool SameHostFile(std::string_view dosNameA, std::string_view dosNameB) {
 }
 
 bool SameOutputFile(std::string_view outputA, std::string_view outputB) {
-  std::string pathA, pathB, targetA, targetB;
-  if (!HostPathOf(outputA, pathA) || !HostPathOf(outputB, pathB)) return false;
-  if (WriteTarget(pathA, targetA) && WriteTarget(pathB, targetB) && targetA == targetB) return true;
-  return SameHostFile(outputA, outputB);
+  return SameOutputFile(OutputFileOf(outputA), OutputFileOf(outputB));
+}
+
+OutputFile OutputFileOf(std::string_view dosName) {
+  OutputFile file;
+  std::string hostPath;
+  if (!HostPathOf(dosName, hostPath)) return file;
+  WriteTarget(hostPath, file.target);  // the target stays empty where a writer refuses a link
+  struct stat info;
+  if (stat(hostPath.c_str(), &info) == 0) {
+    file.exists = true;
+    file.device = info.st_dev;
+    file.inode = info.st_ino;
+  }
+  return file;
+}
+
+bool SameOutputFile(const OutputFile& a, const OutputFile& b) {
+  if (!a.target.empty() && a.target == b.target) return true;
+  return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
 }
 
 std::string OutputThatIsAnInput(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs) {

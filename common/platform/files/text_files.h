@@ -119,6 +119,19 @@ bool SameHostFile(std::string_view dosNameA, std::string_view dosNameB);
 // True when writing the two names would write one host file: the same file
 // reached through links, or two names of one existing file.
 bool SameOutputFile(std::string_view outputA, std::string_view outputB);
+// What tells the host file that writing a name reaches from any other: its
+// path with every link on the way followed as the writers follow them (empty
+// where a writer refuses a link, or for another drive), and the device and
+// inode of a file that exists. A name is resolved once, and its file then
+// compared with many (a batch's outputs in a hash table).
+struct OutputFile {
+  std::string target;
+  bool exists = false;
+  std::uint64_t device = 0, inode = 0;
+};
+OutputFile OutputFileOf(std::string_view dosName);
+// Two names write one host file when their paths agree or their existing files do.
+bool SameOutputFile(const OutputFile& a, const OutputFile& b);
 // The first of the outputs that is the same existing host file as one of the
 // inputs (device and inode, not spelling), or an empty text; one status call
 // per name, and each folder read at most once.
