@@ -132,6 +132,10 @@ for how in Ctrl-C TERM HUP QUIT USR1 USR2 ALRM; do
   e2e_check "$how in the count fractiles: last screen kept" "   OIL" "$(e2e_text_at 1 3 6)"
   # The run's outputs were created at its start; they stay as far as they were written.
   expect_files "$how in the count fractiles" BASIN.CTL BIG.AGG BIG.DAT BIG.LIS NORTH.AGG SOUTH.AGG
+  # The report holds the input summary written before the count fractiles began.
+  e2e_check "$how in the count fractiles: the input summary kept" "I N P U T    S U M M A R Y" \
+    "$(sed -n 5p "$E2E_WORK/BIG.LIS" | tr -d '\r')"
+  e2e_check "$how in the count fractiles: nothing after it" 0 "$(grep -c "G E O L O G I C" "$E2E_WORK/BIG.LIS")"
   rm "$E2E_WORK/BIG.AGG" "$E2E_WORK/BIG.LIS"
 done
 
