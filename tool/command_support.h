@@ -57,4 +57,3 @@ ProgramEnd Refusal(const std::string& message);
 // The first line of the file as the console shells read it (up to length
 // characters), when the file can be read.
 std::optional<std::string> FirstLine(const std::string& dosName, std::size_t length);
-

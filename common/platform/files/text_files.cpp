@@ -446,7 +446,7 @@ bool TextReader::TryOpen(std::string_view dosName) {
   if (!HostPathOf(dosName, hostPath)) return false;
   fd_ = OpenForReading(hostPath);
   if (fd_ < 0) return false;
-  buffer_.resize(ReadBufferSize);
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(ReadBufferSize);
   pos_ = filled_ = 0;
   eof_ = false;
   linesRead_ = 0;
@@ -464,7 +464,7 @@ void TextReader::Open(std::string_view dosName) {
 bool TextReader::Fill() {
   if (fd_ < 0) return false;
   ssize_t got;
-  do got = read(fd_, buffer_.data(), buffer_.size());
+  do got = read(fd_, buffer_.get(), ReadBufferSize);
   while (got < 0 && errno == EINTR);
   if (got < 0) RuntimeError(DiskReadError, Place("read", name_));
   pos_ = 0;

@@ -53,7 +53,7 @@ class TextReader {
   int fd_ = -1;
   int linesRead_ = 0;
   std::string name_;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;  // made once a reader, not cleared
   std::size_t pos_ = 0, filled_ = 0;
   bool eof_ = false;
   int Peek();
@@ -96,9 +96,9 @@ class TextWriter {
   std::string name_;
   std::string hostPath_;
   bool whole_ = false;
-  std::string pending_;             // the lines of a whole file, until Close
-  std::unique_ptr<char[]> block_;   // the lines held for a regular file (none for a device)
-  std::size_t held_ = 0;            // bytes held in the block
+  std::string pending_;              // the lines of a whole file, until Close
+  std::unique_ptr<char[]> block_;    // the lines held for a regular file (none for a device)
+  std::size_t held_ = 0;             // bytes held in the block
   HeldLinesPlace* place_ = nullptr;  // where the signal handlers find them
   void Open(std::string_view dosName, bool& regular);
   void Hold(std::string_view text);
