@@ -229,42 +229,43 @@ void AggregationOfComponents(benchmark::State& state) {
 BENCHMARK(AggregationOfComponents)->Arg(124)->Arg(248)->Arg(496)->Arg(992)->Unit(benchmark::kMillisecond)->Complexity();
 
 // ---- reading the components: two opens each as the run made them (the test
-// that the file can be read, then the open that reads it), and one now.
+// that the file can be read, then the open that reads it; argument 2), and
+// one now (argument 1).
 
-void ComponentsOpenedTwice(benchmark::State& state) {
-  const Basin basin(static_cast<int>(state.range(0)));
+void ComponentsRead(benchmark::State& state) {
+  const Basin basin(992);
+  const bool twice = state.range(0) == 2;
   for (auto _ : state) {
     const FolderListingsKept listings;
     AggregateRecord dep;
     ComponentData component;
     ComponentTexts texts;
     for (std::size_t i = 0; i < basin.Names().size(); ++i) {
-      if (!FileReadable(basin.Names()[i])) state.SkipWithError("a component was not found");
-      ReadComponentAndTexts(basin.Names()[i], static_cast<int>(i), dep, component, texts);
+      const std::string& name = basin.Names()[i];
+      const int index = static_cast<int>(i);
+      if (!twice) {
+        ReadComponent(name, index, dep, component);
+      } else {
+        if (!FileReadable(name)) state.SkipWithError("a component was not found");
+        ReadComponentAndTexts(name, index, dep, component, texts);
+      }
     }
   }
+  state.SetLabel(twice ? "992 components, two opens each" : "992 components, one open each");
 }
-BENCHMARK(ComponentsOpenedTwice)->Arg(992)->Unit(benchmark::kMillisecond);
-
-void ComponentsOpenedOnce(benchmark::State& state) {
-  const Basin basin(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    const FolderListingsKept listings;
-    AggregateRecord dep;
-    ComponentData component;
-    for (std::size_t i = 0; i < basin.Names().size(); ++i)
-      ReadComponent(basin.Names()[i], static_cast<int>(i), dep, component);
-  }
-}
-BENCHMARK(ComponentsOpenedOnce)->Arg(992)->Unit(benchmark::kMillisecond);
+BENCHMARK(ComponentsRead)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // ---- writing the report of the aggregation (15,444 lines, 963 KB at 992
 // components): one write a line, as the writer did, and in blocks now.
 
+std::string FileBytes(const std::string& hostPath) {
+  std::ifstream file(hostPath, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
 std::vector<std::string> ReportLines(const Basin& basin) {
   Aggregate(basin);
-  std::ifstream file(basin.HostPath("BASIN.AGL"), std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string bytes = FileBytes(basin.HostPath("BASIN.AGL"));
   std::vector<std::string> lines;
   for (std::size_t start = 0, end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
     lines.push_back(bytes.substr(start, end - start));
@@ -307,11 +308,7 @@ BENCHMARK(ReportWrittenInBlocks)->Arg(992)->Unit(benchmark::kMillisecond);
 void InputsReadAndOutputsWrittenOnce(benchmark::State& state) {
   const Basin basin(static_cast<int>(state.range(0)));
   Aggregate(basin);
-  auto bytesOf = [&basin](const std::string& name) {
-    std::ifstream file(basin.HostPath(name), std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  };
-  const std::string report = bytesOf("BASIN.AGL"), data = bytesOf("BASIN.AGG");
+  const std::string report = FileBytes(basin.HostPath("BASIN.AGL")), data = FileBytes(basin.HostPath("BASIN.AGG"));
   std::vector<std::string> inputs;
   for (const std::string& name : basin.Names()) {
     std::string upper = name;

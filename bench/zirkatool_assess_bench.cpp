@@ -167,6 +167,16 @@ BENCHMARK(CheckNow)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The runs of the folder's plays with the count fractiles, their outputs
+// removed, outside the time measured.
+std::vector<PlayRun> FirstRun(benchmark::State& state, const std::string& folder, int count) {
+  state.PauseTiming();
+  SetOutputs(folder, count, false);
+  std::vector<PlayRun> runs = Runs(count, true);
+  state.ResumeTiming();
+  return runs;
+}
+
 // The whole batch of 3,000 plays with the count fractiles on its first run:
 // the check, then every play read, assessed and written.
 void AssessFirstRun(benchmark::State& state) {
@@ -175,10 +185,7 @@ void AssessFirstRun(benchmark::State& state) {
   SetWorkingDirectory(folder);
   const int jobs = Jobs(state.range(0));
   for (auto _ : state) {
-    state.PauseTiming();
-    SetOutputs(folder, PlayCount, false);
-    std::vector<PlayRun> runs = Runs(PlayCount, true);
-    state.ResumeTiming();
+    std::vector<PlayRun> runs = FirstRun(state, folder, PlayCount);
     if (PlaysWritingOneFile(runs, jobs)) state.SkipWithError("two plays share outputs");
     AssessBatch(runs, jobs, {});
     for (const PlayRun& run : runs)
@@ -199,10 +206,7 @@ void OutputsOfTheFirstRunAlone(benchmark::State& state) {
   SetWorkingDirectory(folder);
   const int jobs = Jobs(state.range(0));
   for (auto _ : state) {
-    state.PauseTiming();
-    SetOutputs(folder, PlayCount, false);
-    std::vector<PlayRun> runs = Runs(PlayCount, true);
-    state.ResumeTiming();
+    const std::vector<PlayRun> runs = FirstRun(state, folder, PlayCount);
     std::atomic<int> next{0};
     auto work = [&] {
       const FolderListingsKept listings;

@@ -9,30 +9,15 @@
 #include <cctype>
 #include <filesystem>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/test_support.h"
-#include "tool/zirkatool_cli.h"
+#include "tool/tool_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ToolRun {
-  int code;
-  std::string out, err;
-};
-
-ToolRun Zirkatool(std::vector<std::string> args) {
-  args.insert(args.begin(), "zirkatool");
-  std::vector<const char*> argv;
-  for (const std::string& arg : args) argv.push_back(arg.c_str());
-  std::ostringstream out, err;
-  const int code = RunZirkatool(static_cast<int>(argv.size()), argv.data(), out, err, false);
-  return {code, out.str(), err.str()};
-}
 
 std::set<std::string> Entries(const std::string& hostDir) {
   std::set<std::string> names;

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,26 +26,12 @@
 #include "play/entry/play_limits.h"
 #include "support/test_console.h"
 #include "support/test_support.h"
-#include "tool/zirkatool_cli.h"
+#include "tool/tool_run.h"
 
 namespace {
 
 // 2026-03-05 09:05:07 UTC, the test console's clock.
 constexpr const char* TestConsoleEpoch = "1772701507";
-
-struct ToolRun {
-  int code;
-  std::string out, err;
-};
-
-ToolRun Zirkatool(std::vector<std::string> args) {
-  args.insert(args.begin(), "zirkatool");
-  std::vector<const char*> argv;
-  for (const std::string& arg : args) argv.push_back(arg.c_str());
-  std::ostringstream out, err;
-  const int code = RunZirkatool(static_cast<int>(argv.size()), argv.data(), out, err, false);
-  return {code, out.str(), err.str()};
-}
 
 // Every test runs with the report's date and time fixed to the test console's.
 class ZirkatoolTest : public ::testing::Test {

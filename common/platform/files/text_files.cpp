@@ -584,14 +584,14 @@ void TextWriter::Hold(std::string_view text) {
 // second time; a failure drops it and ends the program when it is reported.
 void TextWriter::WriteHeldLines(bool report) {
   if (held_ == 0) return;
-  bool written;
+  int error = 0;
   {
     SignalsHeld held;
-    written = WriteAll(fd_, std::string_view(block_.get(), held_));
+    if (!WriteAll(fd_, std::string_view(block_.get(), held_))) error = errno;
     held_ = 0;
     if (place_) place_->held = 0;
   }
-  if (!written && report) ReportFailure(errno, DiskWriteError, hostPath_, "write", name_);
+  if (error != 0 && report) ReportFailure(error, DiskWriteError, hostPath_, "write", name_);
 }
 
 void TextWriter::Flush() { WriteHeldLines(true); }

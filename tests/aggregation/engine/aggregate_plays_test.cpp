@@ -22,6 +22,19 @@ void WriteBasin(const TempFolder& folder) {
                    ControlFileText("BASIN STUDY 1991", "NORTH AND SOUTH PLAYS", "0.5", {"NORTH.AGG", "SOUTH.AGG"}));
 }
 
+// The basin's header without a control file, the components given, the
+// outputs BASIN.AGL and BASIN.AGG.
+AggregationRequest BasinRequest(const std::vector<std::string>& components) {
+  AggregationRequest request;
+  request.Dependency = 0.5;
+  request.ProjectName = "BASIN STUDY 1991";
+  request.AggregationName = "NORTH AND SOUTH PLAYS";
+  request.ComponentNames = components;
+  request.ReportName = "BASIN.AGL";
+  request.DataFileName = "BASIN.AGG";
+  return request;
+}
+
 // Records the calls; the report's run number and clock may be set at BeginReport.
 class RecordingProgress : public AggregationProgress {
  public:
@@ -65,13 +78,7 @@ TEST(AggregatePlays, AControlFileGivesTheGoldenFiles) {
 TEST(AggregatePlays, AHeaderAndComponentsGiveTheSameFilesWithoutAControlFile) {
   TempFolder folder;
   WriteBasin(folder);
-  AggregationRequest request;
-  request.Dependency = 0.5;
-  request.ProjectName = "BASIN STUDY 1991";
-  request.AggregationName = "NORTH AND SOUTH PLAYS";
-  request.ComponentNames = {"NORTH.AGG", "SOUTH.AGG"};
-  request.ReportName = "BASIN.AGL";
-  request.DataFileName = "BASIN.AGG";
+  AggregationRequest request = BasinRequest({"NORTH.AGG", "SOUTH.AGG"});
   request.RunNumber = "before";
   RecordingProgress progress;
   const AggregationOutcome outcome = AggregatePlays(request, progress);
@@ -131,13 +138,7 @@ TEST(AggregatePlays, AStoppedRunLeavesTheReportAsFarAsItWasWritten) {
     std::string bad = FixtureBytes("aggregation/SOUTH.AGG");
     bad.replace(bad.find("\r\n", bad.find("\r\n", bad.find("\r\n") + 2) + 2) + 2, 1, "x");  // line 4, a value
     folder.WriteFile("BAD.AGG", bad);
-    AggregationRequest request;
-    request.Dependency = 0.5;
-    request.ProjectName = "BASIN STUDY 1991";
-    request.AggregationName = "NORTH AND SOUTH PLAYS";
-    request.ComponentNames = {"NORTH.AGG", "BAD.AGG"};
-    request.ReportName = "BASIN.AGL";
-    request.DataFileName = "BASIN.AGG";
+    const AggregationRequest request = BasinRequest({"NORTH.AGG", "BAD.AGG"});
     RecordingProgress progress;
     AggregationOutcome outcome;
     {
