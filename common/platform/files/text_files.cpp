@@ -575,6 +575,7 @@ void TextWriter::WriteLine(std::string_view text) {
 
 // Puts the text behind the bytes held, then tells the signal handlers.
 void TextWriter::Hold(std::string_view text) {
+  if (text.empty()) return;  // an empty line's text may have no bytes at all
   std::memcpy(block_.get() + held_, text.data(), text.size());
   held_ += text.size();
   if (place_) place_->held.store(held_, std::memory_order_release);
