@@ -1,9 +1,12 @@
 // An aggregation of hundreds of components in one folder: the lookups of the
 // component names (the check that no output is an input, then each
-// component's test and open), the lookup this code replaced beside it, and
-// the whole reading and aggregating of the components. The folder's path is
-// in lower case and the names are typed in lower case while the files are
-// upper case, so that every name is matched without regard to case.
+// component's test and open), the lookup this code replaced beside it; the
+// components read through one open beside the two they had; the report
+// written in blocks beside one write a line; what reading every input and
+// writing the outputs once costs; and the whole reading and aggregating of
+// the components. The folder's path is in lower case and the names are typed
+// in lower case while the files are upper case, so that every name is matched
+// without regard to case.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,8 +14,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -139,6 +146,7 @@ class Basin {
   Basin& operator=(const Basin&) = delete;
 
   const std::vector<std::string>& Names() const { return names_; }
+  std::string HostPath(const std::string& name) const { return root_ + "/plays/" + name; }
   const std::vector<std::string>& Inputs() const { return inputs_; }
   const std::vector<std::string>& Outputs() const { return outputs_; }
 
@@ -197,25 +205,134 @@ BENCHMARK(ComponentLookups)->Arg(124)->Arg(248)->Arg(496)->Arg(992)->Unit(benchm
 
 // The whole aggregation of the components: the check, the reading and the
 // report rows of every component, the aggregate and its data file.
+void Aggregate(const Basin& basin) {
+  SilentCounter counter;
+  if (!OutputThatIsAnInput(basin.Outputs(), basin.Inputs()).empty()) std::abort();
+  TextWriter report, data;
+  report.Create(basin.Outputs()[0]);
+  data.CreateWhole(basin.Outputs()[1]);
+  AggregateRecord dep, indep;
+  dep.Dependency = 0.5;
+  std::vector<ComponentData> components;
+  LoadComponents(basin.Names(), report, dep, components, counter);
+  AggregateComponents(components, dep.Dependency, dep, indep);
+  WriteAggDataFile(data, dep, indep);
+  report.Close();
+  data.Close();
+}
+
 void AggregationOfComponents(benchmark::State& state) {
   const Basin basin(static_cast<int>(state.range(0)));
-  SilentCounter counter;
-  for (auto _ : state) {
-    if (!OutputThatIsAnInput(basin.Outputs(), basin.Inputs()).empty()) state.SkipWithError("an output is an input");
-    TextWriter report, data;
-    report.Create(basin.Outputs()[0]);
-    data.CreateWhole(basin.Outputs()[1]);
-    AggregateRecord dep, indep;
-    dep.Dependency = 0.5;
-    std::vector<ComponentData> components;
-    LoadComponents(basin.Names(), report, dep, components, counter);
-    AggregateComponents(components, dep.Dependency, dep, indep);
-    WriteAggDataFile(data, dep, indep);
-    report.Close();
-    data.Close();
-  }
+  for (auto _ : state) Aggregate(basin);
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(AggregationOfComponents)->Arg(124)->Arg(248)->Arg(496)->Arg(992)->Unit(benchmark::kMillisecond)->Complexity();
+
+// ---- reading the components: two opens each as the run made them (the test
+// that the file can be read, then the open that reads it; argument 2), and
+// one now (argument 1).
+
+void ComponentsRead(benchmark::State& state) {
+  const Basin basin(992);
+  const bool twice = state.range(0) == 2;
+  for (auto _ : state) {
+    const FolderListingsKept listings;
+    AggregateRecord dep;
+    ComponentData component;
+    ComponentTexts texts;
+    for (std::size_t i = 0; i < basin.Names().size(); ++i) {
+      const std::string& name = basin.Names()[i];
+      const int index = static_cast<int>(i);
+      if (!twice) {
+        ReadComponent(name, index, dep, component);
+      } else {
+        if (!FileReadable(name)) state.SkipWithError("a component was not found");
+        ReadComponentAndTexts(name, index, dep, component, texts);
+      }
+    }
+  }
+  state.SetLabel(twice ? "992 components, two opens each" : "992 components, one open each");
+}
+BENCHMARK(ComponentsRead)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// ---- writing the report of the aggregation (15,444 lines, 963 KB at 992
+// components): one write a line, as the writer did, and in blocks now.
+
+std::string FileBytes(const std::string& hostPath) {
+  std::ifstream file(hostPath, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> ReportLines(const Basin& basin) {
+  Aggregate(basin);
+  const std::string bytes = FileBytes(basin.HostPath("BASIN.AGL"));
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(bytes.substr(start, end - start));
+  return lines;
+}
+
+void ReportWrittenLineByLine(benchmark::State& state) {
+  const Basin basin(static_cast<int>(state.range(0)));
+  const std::vector<std::string> lines = ReportLines(basin);
+  const std::string path = basin.HostPath("BASIN.AGL");
+  for (auto _ : state) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    for (const std::string& text : lines) {
+      const std::string line = text + "\r\n";
+      if (write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) state.SkipWithError("write");
+    }
+    close(fd);
+  }
+  state.SetLabel(std::to_string(lines.size()) + " lines");
+}
+BENCHMARK(ReportWrittenLineByLine)->Arg(992)->Unit(benchmark::kMillisecond);
+
+void ReportWrittenInBlocks(benchmark::State& state) {
+  const Basin basin(static_cast<int>(state.range(0)));
+  const std::vector<std::string> lines = ReportLines(basin);
+  for (auto _ : state) {
+    TextWriter report;
+    report.Create(basin.Outputs()[0]);
+    for (const std::string& line : lines) report.WriteLine(line);
+    report.Close();
+  }
+  state.SetLabel(std::to_string(lines.size()) + " lines");
+}
+BENCHMARK(ReportWrittenInBlocks)->Arg(992)->Unit(benchmark::kMillisecond);
+
+// ---- what no aggregation can do without: every component opened, read with
+// one read and closed, the report's bytes written with one write, and the
+// aggregation data file put in place whole (a file beside it, synced, renamed).
+
+void InputsReadAndOutputsWrittenOnce(benchmark::State& state) {
+  const Basin basin(static_cast<int>(state.range(0)));
+  Aggregate(basin);
+  const std::string report = FileBytes(basin.HostPath("BASIN.AGL")), data = FileBytes(basin.HostPath("BASIN.AGG"));
+  std::vector<std::string> inputs;
+  for (const std::string& name : basin.Names()) {
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    inputs.push_back(basin.HostPath(upper));
+  }
+  std::vector<char> buffer(std::size_t{64} * 1024);
+  for (auto _ : state) {
+    std::size_t read = 0;
+    for (const std::string& input : inputs) {
+      const int fd = open(input.c_str(), O_RDONLY | O_CLOEXEC);
+      read += static_cast<std::size_t>(::read(fd, buffer.data(), buffer.size()));
+      close(fd);
+    }
+    benchmark::DoNotOptimize(read);
+    const int fd = open(basin.HostPath("BASIN.AGL").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (write(fd, report.data(), report.size()) != static_cast<ssize_t>(report.size())) state.SkipWithError("write");
+    close(fd);
+    TextWriter whole;
+    whole.CreateWhole(basin.Outputs()[1]);
+    whole.Write(data);
+    whole.Close();
+  }
+}
+BENCHMARK(InputsReadAndOutputsWrittenOnce)->Arg(992)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,32 +1,52 @@
 #include "tool/assess_batch.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <limits>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
+
+#include "common/constants.h"
+#include "common/platform/files/dos_names.h"
+#include "common/platform/files/text_files.h"
+#include "tool/command_support.h"
 
 namespace {
 
-// The batch's shared state: the next play to take and what has been told.
+// Calls work(i) for every i below count, on at most jobs threads (this one
+// among them), each taking the next index when it is free. Each thread keeps
+// the folder listings it reads while it works, so that a folder of thousands
+// of plays is read once a thread, not once a name.
+void OnEveryIndex(std::size_t count, int jobs, const std::function<void(std::size_t)>& work) {
+  std::atomic<std::size_t> next{0};
+  auto worker = [&] {
+    const FolderListingsKept listings;
+    for (std::size_t i = next++; i < count; i = next++) work(i);
+  };
+  const int workers = std::clamp(jobs, 1, std::max(1, static_cast<int>(count)));
+  std::vector<std::thread> threads;
+  for (int w = 1; w < workers; ++w) threads.emplace_back(worker);
+  worker();
+  for (std::thread& thread : threads) thread.join();
+}
+
+// The batch's told state: plays finished and the last counter.
 class BatchState {
  public:
-  BatchState(std::vector<PlayRun>& runs, const BatchProgress& progress) : runs_(runs), progress_(progress) {}
+  BatchState(int playCount, const BatchProgress& progress) : playCount_(playCount), progress_(progress) {}
 
-  PlayRun* Next() {
-    const std::size_t index = next_++;
-    return index < runs_.size() ? &runs_[index] : nullptr;
-  }
   void Tell(int counter, bool playDone) {
     std::lock_guard<std::mutex> hold(lock_);
     if (playDone) ++done_;
     if (counter >= 0) counter_ = counter;
-    if (progress_) progress_(done_, static_cast<int>(runs_.size()), counter_);
+    if (progress_) progress_(done_, playCount_, counter_);
   }
 
  private:
-  std::vector<PlayRun>& runs_;
+  const int playCount_;
   const BatchProgress& progress_;
-  std::atomic<std::size_t> next_{0};
   std::mutex lock_;
   int done_ = 0, counter_ = 0;
 };
@@ -45,21 +65,60 @@ class PlayProgress : public AssessmentProgress {
   BatchState& state_;
 };
 
-void Work(BatchState& state) {
-  PlayProgress progress(state);
-  while (PlayRun* run = state.Next()) {
-    run->Outcome = AssessPlay(run->Request, progress);
-    state.Tell(-1, true);
+void AssessOne(PlayRun& run, BatchState& state) {
+  const std::optional<std::string> tag = FirstLine(run.Request.PlayFileName, 15);
+  if (tag && *tag != PlayFileTag) {
+    run.Outcome.Failure = Refusal("Invalid ZIRKA input file");
+    run.Outcome.FailedLine = 1;
+  } else {
+    PlayProgress progress(state);
+    run.Outcome = AssessPlay(run.Request, progress);
   }
+  state.Tell(-1, true);
 }
+
+struct FileKey {
+  std::uint64_t device, inode;
+  bool operator==(const FileKey&) const = default;
+};
+struct FileKeyHash {
+  std::size_t operator()(const FileKey& key) const { return std::hash<std::uint64_t>()(key.device * 31 + key.inode); }
+};
 
 }  // namespace
 
+std::optional<std::pair<std::size_t, std::size_t>> PlaysWritingOneFile(const std::vector<PlayRun>& runs, int jobs) {
+  std::vector<std::array<OutputFile, 2>> outputs(runs.size());
+  OnEveryIndex(runs.size(), jobs, [&](std::size_t i) {
+    outputs[i] = {OutputFileOf(runs[i].Request.SummaryName), OutputFileOf(runs[i].Request.AggName)};
+  });
+  // Taken in order, each play that meets a path or a file an earlier play
+  // writes is the next partner of the last play seen with it: so next[a] is
+  // the first later play that shares a file with a.
+  constexpr std::size_t None = std::numeric_limits<std::size_t>::max();
+  std::vector<std::size_t> next(runs.size(), None);
+  std::unordered_map<std::string, std::size_t> lastByPath;
+  std::unordered_map<FileKey, std::size_t, FileKeyHash> lastByFile;
+  auto meet = [&next](std::size_t& last, std::size_t play) {
+    if (last != play) next[last] = std::min(next[last], play);
+    last = play;
+  };
+  for (std::size_t play = 0; play < runs.size(); ++play) {
+    for (const OutputFile& file : outputs[play]) {
+      if (!file.target.empty()) meet(lastByPath.try_emplace(file.target, play).first->second, play);
+      if (file.exists) meet(lastByFile.try_emplace(FileKey{file.device, file.inode}, play).first->second, play);
+    }
+  }
+  for (std::size_t a = 0; a < runs.size(); ++a)
+    if (next[a] != None) return std::pair{a, next[a]};
+  return std::nullopt;
+}
+
 void AssessBatch(std::vector<PlayRun>& runs, int jobs, const BatchProgress& progress) {
-  BatchState state(runs, progress);
-  const int workers = std::clamp(jobs, 1, std::max(1, static_cast<int>(runs.size())));
-  std::vector<std::thread> threads;
-  for (int w = 1; w < workers; ++w) threads.emplace_back(Work, std::ref(state));
-  Work(state);
-  for (std::thread& thread : threads) thread.join();
+  BatchState state(static_cast<int>(runs.size()), progress);
+  // The listings kept while the plays create their outputs stay true for
+  // every name of the batch: no two plays write one file (PlaysWritingOneFile),
+  // and a name that was missing is created under the spelling it was looked
+  // up with, which the kept listing gives it too.
+  OnEveryIndex(runs.size(), jobs, [&](std::size_t i) { AssessOne(runs[i], state); });
 }

@@ -8,7 +8,6 @@
 #include <thread>
 #include <vector>
 
-#include "common/constants.h"
 #include "common/platform/clock/host_clock.h"
 #include "common/platform/files/dos_names.h"
 #include "tool/assess_batch.h"
@@ -39,27 +38,6 @@ BatchProgress ProgressLine(Streams& s) {
   };
 }
 
-// A play data file begins with its tag; a file that does not is refused
-// before anything is created, as the play program's shell refuses it.
-void RefuseOtherKinds(std::vector<PlayRun>& runs) {
-  for (PlayRun& run : runs) {
-    const std::optional<std::string> tag = FirstLine(run.Request.PlayFileName, 15);
-    if (tag && *tag != PlayFileTag) {
-      run.Outcome.Failure = Refusal("Invalid ZIRKA input file");
-      run.Outcome.FailedLine = 1;
-    }
-  }
-}
-
-// Two plays of one batch that would write the same outputs.
-std::optional<std::string> SharedOutputs(const std::vector<PlayRun>& runs) {
-  for (std::size_t a = 0; a < runs.size(); ++a)
-    for (std::size_t b = a + 1; b < runs.size(); ++b)
-      if (HostPath(runs[a].Request.SummaryName) == HostPath(runs[b].Request.SummaryName))
-        return runs[a].FileName + " and " + runs[b].FileName + " would write the same output files";
-  return std::nullopt;
-}
-
 int Assess(Streams& s, const AssessOptions& options) {
   std::vector<PlayRun> runs;
   const ClockReading clock = HostClockNow();
@@ -70,21 +48,13 @@ int Assess(Streams& s, const AssessOptions& options) {
     run.Request.Clock = clock;
     runs.push_back(std::move(run));
   }
-  if (const std::optional<std::string> shared = SharedOutputs(runs)) {
-    s.err << "zirkatool assess: " << *shared << '\n';
+  const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
+  if (const auto shared = PlaysWritingOneFile(runs, jobs)) {
+    s.err << "zirkatool assess: " << runs[shared->first].FileName << " and " << runs[shared->second].FileName
+          << " would write the same output files\n";
     return UsageError;
   }
-  RefuseOtherKinds(runs);
-  std::vector<PlayRun> toRun;
-  std::vector<std::size_t> where;
-  for (std::size_t i = 0; i < runs.size(); ++i)
-    if (!runs[i].Outcome.Failure) {
-      toRun.push_back(std::move(runs[i]));
-      where.push_back(i);
-    }
-  const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
-  AssessBatch(toRun, jobs, ProgressLine(s));
-  for (std::size_t k = 0; k < toRun.size(); ++k) runs[where[k]] = std::move(toRun[k]);
+  AssessBatch(runs, jobs, ProgressLine(s));
   if (s.progressLine) s.err << "\r\x1b[K" << std::flush;
   ExitCode code;
   nlohmann::ordered_json all = nlohmann::ordered_json::array();

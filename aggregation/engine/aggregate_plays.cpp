@@ -74,6 +74,7 @@ AggregationOutcome AggregatePlays(const AggregationRequest& request, Aggregation
   AggregationRun run;
   AggregationOutcome outcome;
   outcome.Failure = CatchRunFailure([&] { RunInOrder(request, progress, run); });
+  WriteOutAfter(outcome.Failure, run.Report);  // what the report got stays on disk, incomplete
   outcome.DepAggregate = run.DepAggregate;
   outcome.IndepAggregate = run.IndepAggregate;
   return outcome;

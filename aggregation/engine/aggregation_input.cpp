@@ -34,6 +34,15 @@ void ReadUnitsCode(std::string_view fileName, TextReader& file, int index, Aggre
     FatalError(Quoted("Units in ", fileName, " inconsistent with other files"));
 }
 
+// The open component file read with its checks, then closed.
+void ReadOpenComponent(const std::string& fileName, TextReader& file, int index, AggregateRecord& depAggregate,
+                       ComponentData& component, ComponentTexts& texts) {
+  bool ok = true;
+  ReadComponentFile(fileName, file, index, depAggregate, component, texts, ok);
+  if (!ok) FatalError(Quoted("Input file ", fileName, " is corrupt"));
+  file.Close();
+}
+
 }  // namespace
 
 void ReadRunHeader(std::string_view controlFileName, TextReader& controlFile, AggregateRecord& depAggregate) {
@@ -95,19 +104,18 @@ void ReadComponent(const std::string& fileName, int index, AggregateRecord& depA
 void ReadComponent(const std::string& fileName, int index, AggregateRecord& depAggregate, ComponentData& component,
                    ComponentTexts& texts) {
   if (IsReservedDosName(fileName)) FatalError(Quoted("Bad aggregation file ", fileName, " - DOS reserved name"));
-  // A component is only read, so one that can be opened for reading will do.
-  if (!FileReadable(fileName)) FatalError(Quoted("Aggregation input file : ", fileName, " does not exist"));
-  ReadComponentAndTexts(fileName, index, depAggregate, component, texts);
+  // A component is only read, so one that can be opened for reading will do,
+  // and it is read through that one open.
+  TextReader file;
+  if (!file.TryOpen(fileName)) FatalError(Quoted("Aggregation input file : ", fileName, " does not exist"));
+  ReadOpenComponent(fileName, file, index, depAggregate, component, texts);
 }
 
 void ReadComponentAndTexts(const std::string& fileName, int index, AggregateRecord& depAggregate,
                            ComponentData& component, ComponentTexts& texts) {
   TextReader file;
   file.Open(fileName);
-  bool ok = true;
-  ReadComponentFile(fileName, file, index, depAggregate, component, texts, ok);
-  if (!ok) FatalError(Quoted("Input file ", fileName, " is corrupt"));
-  file.Close();
+  ReadOpenComponent(fileName, file, index, depAggregate, component, texts);
 }
 
 void ReadComponentFile(std::string_view fileName, TextReader& file, int index, AggregateRecord& depAggregate,

@@ -61,6 +61,7 @@ AssessmentOutcome AssessPlay(const AssessmentRequest& request, AssessmentProgres
   RunFiles files;
   bool inputRead = false;
   outcome.Failure = CatchRunFailure([&] { RunInOrder(request, progress, files, inputRead, outcome); });
+  WriteOutAfter(outcome.Failure, files.SummaryFile);  // what the report got stays on disk, incomplete
   if (outcome.Failure && outcome.Failure->kind == EndKind::Fatal && !inputRead)
     outcome.FailedLine = files.PlayFile.LinesRead();
   return outcome;

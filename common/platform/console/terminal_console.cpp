@@ -19,6 +19,7 @@
 #include "common/platform/console/key_decoder.h"
 #include "common/platform/end/program_end.h"
 #include "common/platform/files/temporary_files.h"
+#include "common/platform/files/text_files.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ static void EndOnSignal(int signal) {
   const int slot = restoreSlot;
   WriteAll(restoreBytes[slot], static_cast<std::size_t>(restoreLength[slot]));
   tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+  WriteOutHeldLines();  // a report ended by a signal keeps every line the run wrote
   RemoveTemporaryFiles();
   _exit(ExitCodeOfSignal(signal));
 }

@@ -28,7 +28,10 @@ bool HostPathOf(std::string_view dosName, std::string& hostPath);
 // While one lives, each folder that names are looked up in is read once, and
 // the lookups use what was read: a run that looks up hundreds of names in one
 // folder reads it once instead of once a name. The listings go with the last
-// one; the program itself creates, renames and removes nothing meanwhile.
+// one. Meanwhile the program itself creates, renames and removes nothing that
+// a lookup could find otherwise than it was listed: at most new files under
+// the very spelling they were looked up with (a batch's own outputs), which a
+// listing without them gives as well.
 class FolderListingsKept {
  public:
   FolderListingsKept();

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <set>
 #include <utility>
@@ -85,8 +87,10 @@ int NotAFileToRead(mode_t mode) {
 int NotAFileToWrite(mode_t mode) { return S_ISREG(mode) || S_ISCHR(mode) ? 0 : EISDIR; }
 
 // Opens without waiting on a FIFO (no writer, or no reader), then refuses
-// what kindCheck refuses. -1 with errno set on failure.
-int OpenFileOfKind(const std::string& hostPath, int flags, int (*kindCheck)(mode_t)) {
+// what kindCheck refuses; mode takes the file's type. Reads and writes of a
+// regular file never wait on O_NONBLOCK, so only a device is set back to
+// waiting. -1 with errno set on failure.
+int OpenFileOfKind(const std::string& hostPath, int flags, int (*kindCheck)(mode_t), mode_t& mode) {
   int fd = open(hostPath.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) return -1;
   struct stat info;
@@ -96,16 +100,22 @@ int OpenFileOfKind(const std::string& hostPath, int flags, int (*kindCheck)(mode
     errno = error;
     return -1;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  mode = info.st_mode;
+  if (!S_ISREG(mode)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
+}
+
+int OpenFileOfKind(const std::string& hostPath, int flags, int (*kindCheck)(mode_t)) {
+  mode_t mode;
+  return OpenFileOfKind(hostPath, flags, kindCheck, mode);
 }
 
 int OpenForReading(const std::string& hostPath) { return OpenFileOfKind(hostPath, O_RDONLY, NotAFileToRead); }
 
 // A write target has had its links followed already: a link that turns up
 // there since is not followed.
-int OpenForWriting(const std::string& target) {
-  return OpenFileOfKind(target, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, NotAFileToWrite);
+int OpenForWriting(const std::string& target, mode_t& mode) {
+  return OpenFileOfKind(target, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, NotAFileToWrite, mode);
 }
 
 // Writes all bytes; false with errno set when the system refuses some.
@@ -144,6 +154,50 @@ class SignalsHeld {
  private:
   sigset_t previous_;
 };
+
+// ---- the lines writers hold, where the signal handlers find them
+
+// A console program has one report in progress; a batch run has one for each
+// play it runs at a time. A writer that finds no free place keeps its lines
+// all the same, out of the handlers' reach.
+constexpr int HeldLinesPlaces = 256;
+constexpr std::size_t WriteBlockSize = std::size_t{64} * 1024;
+
+}  // namespace
+
+// A writer's block: the file's descriptor, the block and how many of its bytes
+// are held. Lock-free atomics, so that writers on several threads claim places
+// without a lock and a signal handler may read them.
+struct HeldLinesPlace {
+  std::atomic<bool> taken{false};
+  std::atomic<int> fd{-1};
+  std::atomic<const char*> block{nullptr};
+  std::atomic<std::size_t> held{0};
+};
+
+namespace {
+
+HeldLinesPlace heldLinesPlaces[HeldLinesPlaces];
+static_assert(std::atomic<std::size_t>::is_always_lock_free && std::atomic<const char*>::is_always_lock_free);
+
+HeldLinesPlace* ClaimHeldLinesPlace(int fd, const char* block) {
+  for (HeldLinesPlace& place : heldLinesPlaces) {
+    bool expected = false;
+    if (!place.taken.compare_exchange_strong(expected, true)) continue;
+    place.held = 0;
+    place.block = block;
+    place.fd = fd;
+    return &place;
+  }
+  return nullptr;
+}
+
+void FreeHeldLinesPlace(HeldLinesPlace* place) {
+  if (!place) return;
+  place->fd = -1;
+  place->held = 0;
+  place->taken = false;
+}
 
 // ---- links
 
@@ -392,7 +446,7 @@ bool TextReader::TryOpen(std::string_view dosName) {
   if (!HostPathOf(dosName, hostPath)) return false;
   fd_ = OpenForReading(hostPath);
   if (fd_ < 0) return false;
-  buffer_.resize(ReadBufferSize);
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(ReadBufferSize);
   pos_ = filled_ = 0;
   eof_ = false;
   linesRead_ = 0;
@@ -410,7 +464,7 @@ void TextReader::Open(std::string_view dosName) {
 bool TextReader::Fill() {
   if (fd_ < 0) return false;
   ssize_t got;
-  do got = read(fd_, buffer_.data(), buffer_.size());
+  do got = read(fd_, buffer_.get(), ReadBufferSize);
   while (got < 0 && errno == EINTR);
   if (got < 0) RuntimeError(DiskReadError, Place("read", name_));
   pos_ = 0;
@@ -459,10 +513,13 @@ void TextReader::Close() {
 // ---------------------------------------------------------------- TextWriter
 
 TextWriter::~TextWriter() {
-  if (fd_ >= 0) close(fd_);
+  if (fd_ < 0) return;
+  WriteHeldLines(false);
+  ReleaseBlock();
+  close(fd_);
 }
 
-void TextWriter::Create(std::string_view dosName) {
+void TextWriter::Open(std::string_view dosName, bool& regular) {
   Close();
   name_ = dosName;
   whole_ = false;
@@ -470,31 +527,87 @@ void TextWriter::Create(std::string_view dosName) {
   std::string hostPath;
   if (!HostPathOf(dosName, hostPath)) RuntimeError(PathNotFound, Place("create", dosName));
   if (!WriteTarget(hostPath, hostPath_)) ReportFailure(errno, AccessDenied, hostPath, "create", dosName);
-  fd_ = OpenForWriting(hostPath_);
+  mode_t mode;
+  fd_ = OpenForWriting(hostPath_, mode);
   if (fd_ < 0) ReportFailure(errno, AccessDenied, hostPath_, "create", dosName);
+  regular = S_ISREG(mode);
+}
+
+void TextWriter::Create(std::string_view dosName) {
+  bool regular;
+  Open(dosName, regular);
+  if (!regular) return;
+  block_ = std::make_unique_for_overwrite<char[]>(WriteBlockSize);
+  held_ = 0;
+  place_ = ClaimHeldLinesPlace(fd_, block_.get());
 }
 
 void TextWriter::CreateWhole(std::string_view dosName) {
-  Create(dosName);
-  struct stat info;
-  whole_ = fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
+  bool regular;
+  Open(dosName, regular);
+  whole_ = regular;
 }
 
 void TextWriter::Write(std::string_view text) {
-  if (whole_)
+  if (whole_) {
     pending_ += text;
-  else if (!WriteAll(fd_, text))
-    ReportFailure(errno, DiskWriteError, hostPath_, "write", name_);
+    return;
+  }
+  if (block_ && text.size() <= WriteBlockSize) {
+    if (held_ + text.size() > WriteBlockSize) Flush();
+    Hold(text);
+  } else {
+    Flush();
+    if (!WriteAll(fd_, text)) ReportFailure(errno, DiskWriteError, hostPath_, "write", name_);
+  }
 }
 
 void TextWriter::WriteLine(std::string_view text) {
+  if (block_ && held_ + text.size() + 2 <= WriteBlockSize) {
+    Hold(text);
+    Hold("\r\n");
+    return;
+  }
   std::string line(text);
   line += "\r\n";
   Write(line);
 }
 
+// Puts the text behind the bytes held, then tells the signal handlers.
+void TextWriter::Hold(std::string_view text) {
+  if (text.empty()) return;  // an empty line's text may have no bytes at all
+  std::memcpy(block_.get() + held_, text.data(), text.size());
+  held_ += text.size();
+  if (place_) place_->held.store(held_, std::memory_order_release);
+}
+
+// Writes the block with signals held, so that a handler never writes it a
+// second time; a failure drops it and ends the program when it is reported.
+void TextWriter::WriteHeldLines(bool report) {
+  if (held_ == 0) return;
+  int error = 0;
+  {
+    SignalsHeld held;
+    if (!WriteAll(fd_, std::string_view(block_.get(), held_))) error = errno;
+    held_ = 0;
+    if (place_) place_->held = 0;
+  }
+  if (error != 0 && report) ReportFailure(error, DiskWriteError, hostPath_, "write", name_);
+}
+
+void TextWriter::Flush() { WriteHeldLines(true); }
+
+void TextWriter::ReleaseBlock() {
+  FreeHeldLinesPlace(place_);
+  place_ = nullptr;
+  block_.reset();
+  held_ = 0;
+}
+
 void TextWriter::Close() {
   if (fd_ < 0) return;
+  Flush();
+  ReleaseBlock();
   int result = close(fd_);
   fd_ = -1;
   // After EINTR the descriptor is released and the lines were written through.
@@ -504,6 +617,19 @@ void TextWriter::Close() {
   const int error = ReplaceContents(hostPath_, pending_);
   pending_.clear();
   if (error != 0) ReportFailure(error, DiskWriteError, hostPath_, "write", name_);
+}
+
+void WriteOutAfter(RunFailure& failure, TextWriter& writer) {
+  if (!failure) return;
+  if (RunFailure unwritten = CatchRunFailure([&writer] { writer.Flush(); })) failure = unwritten;
+}
+
+void WriteOutHeldLines() noexcept {
+  for (HeldLinesPlace& place : heldLinesPlaces) {
+    const std::size_t held = place.held.load(std::memory_order_acquire);
+    const int fd = place.fd;
+    if (held > 0 && fd >= 0) WriteAll(fd, std::string_view(place.block.load(), held));
+  }
 }
 
 // ---------------------------------------------------------------- tests of names
@@ -560,10 +686,26 @@ bool SameHostFile(std::string_view dosNameA, std::string_view dosNameB) {
 }
 
 bool SameOutputFile(std::string_view outputA, std::string_view outputB) {
-  std::string pathA, pathB, targetA, targetB;
-  if (!HostPathOf(outputA, pathA) || !HostPathOf(outputB, pathB)) return false;
-  if (WriteTarget(pathA, targetA) && WriteTarget(pathB, targetB) && targetA == targetB) return true;
-  return SameHostFile(outputA, outputB);
+  return SameOutputFile(OutputFileOf(outputA), OutputFileOf(outputB));
+}
+
+OutputFile OutputFileOf(std::string_view dosName) {
+  OutputFile file;
+  std::string hostPath;
+  if (!HostPathOf(dosName, hostPath)) return file;
+  WriteTarget(hostPath, file.target);  // the target stays empty where a writer refuses a link
+  struct stat info;
+  if (stat(hostPath.c_str(), &info) == 0) {
+    file.exists = true;
+    file.device = info.st_dev;
+    file.inode = info.st_ino;
+  }
+  return file;
+}
+
+bool SameOutputFile(const OutputFile& a, const OutputFile& b) {
+  if (!a.target.empty() && a.target == b.target) return true;
+  return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
 }
 
 std::string OutputThatIsAnInput(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs) {

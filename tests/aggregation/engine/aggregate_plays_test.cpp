@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "aggregation/agg_test_files.h"
+#include "support/fault_support.h"
 #include "support/test_support.h"
 
 namespace {
@@ -18,6 +20,19 @@ void WriteBasin(const TempFolder& folder) {
   folder.WriteFile("SOUTH.AGG", FixtureBytes("aggregation/SOUTH.AGG"));
   folder.WriteFile("BASIN.CTL",
                    ControlFileText("BASIN STUDY 1991", "NORTH AND SOUTH PLAYS", "0.5", {"NORTH.AGG", "SOUTH.AGG"}));
+}
+
+// The basin's header without a control file, the components given, the
+// outputs BASIN.AGL and BASIN.AGG.
+AggregationRequest BasinRequest(const std::vector<std::string>& components) {
+  AggregationRequest request;
+  request.Dependency = 0.5;
+  request.ProjectName = "BASIN STUDY 1991";
+  request.AggregationName = "NORTH AND SOUTH PLAYS";
+  request.ComponentNames = components;
+  request.ReportName = "BASIN.AGL";
+  request.DataFileName = "BASIN.AGG";
+  return request;
 }
 
 // Records the calls; the report's run number and clock may be set at BeginReport.
@@ -63,13 +78,7 @@ TEST(AggregatePlays, AControlFileGivesTheGoldenFiles) {
 TEST(AggregatePlays, AHeaderAndComponentsGiveTheSameFilesWithoutAControlFile) {
   TempFolder folder;
   WriteBasin(folder);
-  AggregationRequest request;
-  request.Dependency = 0.5;
-  request.ProjectName = "BASIN STUDY 1991";
-  request.AggregationName = "NORTH AND SOUTH PLAYS";
-  request.ComponentNames = {"NORTH.AGG", "SOUTH.AGG"};
-  request.ReportName = "BASIN.AGL";
-  request.DataFileName = "BASIN.AGG";
+  AggregationRequest request = BasinRequest({"NORTH.AGG", "SOUTH.AGG"});
   request.RunNumber = "before";
   RecordingProgress progress;
   const AggregationOutcome outcome = AggregatePlays(request, progress);
@@ -103,6 +112,44 @@ TEST(AggregatePlays, ARefusalComesBackWithItsMessage) {
     ASSERT_TRUE(outcome.Failure.has_value()) << c.message;
     EXPECT_EQ(outcome.Failure->kind, EndKind::Fatal);
     EXPECT_EQ(outcome.Failure->message, c.message);
+  }
+}
+
+// A run stopped by a corrupt second component leaves the report as far as it
+// was written: the golden report's header, input summary, heading and the
+// first component's block with its empty line (its first 14 lines). Where the
+// disk had room for only 700 bytes of it, the write failed before the corrupt
+// component was read, and that failure is the run's, with the 700 bytes.
+TEST(AggregatePlays, AStoppedRunLeavesTheReportAsFarAsItWasWritten) {
+  const std::string golden = FixtureBytes("aggregation/BASIN.AGL");
+  std::size_t fourteenLines = 0;
+  for (int line = 0; line < 14; ++line) fourteenLines = golden.find("\r\n", fourteenLines) + 2;
+  struct Case {
+    const char* title;
+    rlim_t room;  // bytes the disk takes, 0 for no limit
+    std::string message, report;
+  } cases[] = {
+      {"a corrupt component", 0, "Input file \"BAD.AGG\" is corrupt", golden.substr(0, fourteenLines)},
+      {"a full disk before it", 700, "Runtime error 101 at write BASIN.AGL.", golden.substr(0, 700)},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    WriteBasin(folder);
+    std::string bad = FixtureBytes("aggregation/SOUTH.AGG");
+    bad.replace(bad.find("\r\n", bad.find("\r\n", bad.find("\r\n") + 2) + 2) + 2, 1, "x");  // line 4, a value
+    folder.WriteFile("BAD.AGG", bad);
+    const AggregationRequest request = BasinRequest({"NORTH.AGG", "BAD.AGG"});
+    RecordingProgress progress;
+    AggregationOutcome outcome;
+    {
+      std::optional<fault_test::FileSizeLimit> full;
+      if (c.room > 0) full.emplace(c.room);
+      outcome = AggregatePlays(request, progress);
+    }
+    ASSERT_TRUE(outcome.Failure.has_value()) << c.title;
+    EXPECT_EQ(outcome.Failure->message, c.message) << c.title;
+    EXPECT_EQ(folder.ReadFile("BASIN.AGL"), c.report) << c.title;
+    EXPECT_EQ(folder.ReadFile("BASIN.AGG"), "") << c.title;
   }
 }
 

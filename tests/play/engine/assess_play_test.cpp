@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "play/engine/play_fixture.h"
+#include "support/fault_support.h"
 
 namespace {
 
@@ -104,6 +105,8 @@ TEST(AssessPlay, AnInputOrOutputFailureComesBackWithItsNumber) {
 }
 
 // An interruption is no failure of the run: it goes on to the program's handler.
+// The report keeps the input summary written before the model ran: the
+// beginning of the complete run's report, up to its geologic table.
 TEST(AssessPlay, AnInterruptionPassesThrough) {
   class Interrupting : public SilentProgress {
    public:
@@ -115,6 +118,35 @@ TEST(AssessPlay, AnInterruptionPassesThrough) {
   const ProgramEnd end = RunUntilEnd([&] { AssessPlay(request, progress); });
   EXPECT_EQ(end.kind, EndKind::Interrupted);
   EXPECT_EQ(end.code, 255);
+  const std::string interrupted = folder.ReadFile("PLAY.LIS");
+  SilentProgress silent;
+  ASSERT_FALSE(AssessPlay(request, silent).Failure.has_value());
+  const std::string complete = folder.ReadFile("PLAY.LIS");
+  const std::size_t table = complete.find("G E O L O G I C");
+  ASSERT_NE(table, std::string::npos);
+  EXPECT_EQ(interrupted, complete.substr(0, complete.rfind("\r\n\r\n\r\n", table) + 2));
+}
+
+// A model guard after the input summary on a disk with room for 100 bytes of
+// the report: the write failed before the model ran, and that is the failure.
+TEST(AssessPlay, AWriteThatFailedBeforeAModelGuardIsTheFailure) {
+  TempFolder folder;
+  std::vector<std::string> lines = WorkedPlayLines();
+  lines[12] = "0";  // no gas and no gas/oil ratio: "Zero divisor Mean2 in LognormParam"
+  lines[40] = "0";
+  const AssessmentRequest request = PlayRequest(folder, lines);
+  SilentProgress progress;
+  AssessmentOutcome outcome;
+  {
+    fault_test::FileSizeLimit full(100);
+    outcome = AssessPlay(request, progress);
+  }
+  ASSERT_TRUE(outcome.Failure.has_value());
+  EXPECT_EQ(outcome.Failure->kind, EndKind::RuntimeError);
+  EXPECT_EQ(outcome.Failure->message, "Runtime error 101 at write PLAY.LIS.");
+  EXPECT_EQ(outcome.FailedLine, 0);
+  EXPECT_EQ(folder.ReadFile("PLAY.LIS").size(), 100u);
+  EXPECT_EQ(folder.ReadFile("PLAY.AGG"), "");
 }
 
 }  // namespace

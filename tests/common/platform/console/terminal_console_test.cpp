@@ -23,8 +23,10 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/platform/files/temporary_files.h"
+#include "common/platform/files/text_files.h"
 #include "support/test_support.h"
 
 namespace {
@@ -332,7 +334,10 @@ struct SignalCase {
 
 // Ctrl-C ends with 255, as Ctrl-Break did; every other signal with 128 + its
 // number, as the shell reports a program ended by it.
-TEST(TerminalSignals, EachEndingSignalRestoresTheTerminalAndRemovesTheTemporaryFiles) {
+// Each signal that ends the program restores the terminal, removes the
+// temporary file of a save in progress and writes out the lines a report
+// holds, so that the report keeps every line the run wrote.
+TEST(TerminalSignals, EachEndingSignalRestoresTheTerminalRemovesTheTemporaryFilesAndKeepsTheReport) {
   const SignalCase cases[] = {
       {SIGINT, 255},
       {SIGTERM, 143},
@@ -359,6 +364,10 @@ TEST(TerminalSignals, EachEndingSignalRestoresTheTerminalAndRemovesTheTemporaryF
     PtyChild child(80, 25, [&folder] {
       std::string temporary;
       if (CreateTemporaryFile(folder.HostPath("PLAY7.DAT.~XXXXXX"), temporary) < 0) return 1;
+      TextWriter report;
+      report.Create("PLAY7.LIS");
+      report.WriteLine("FIRST PAGE");
+      report.Write("\fSECOND");
       TerminalConsole console;
       std::string why;
       if (!console.Start(&why)) return 1;
@@ -377,7 +386,11 @@ TEST(TerminalSignals, EachEndingSignalRestoresTheTerminalAndRemovesTheTemporaryF
     EXPECT_NE(modes.c_lflag & ECHO, 0u) << "signal " << c.signal;
     EXPECT_NE(modes.c_lflag & ICANON, 0u) << "signal " << c.signal;
     EXPECT_TRUE(EndsWith(child.Output(), FinishOn25Rows)) << "signal " << c.signal;
-    EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << "signal " << c.signal;
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+      left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"PLAY7.LIS"}) << "signal " << c.signal;
+    EXPECT_EQ(folder.ReadFile("PLAY7.LIS"), "FIRST PAGE\r\n\fSECOND") << "signal " << c.signal;
   }
 }
 

@@ -258,15 +258,82 @@ TEST(TextWriter, LinesEndWithCrLfAndNewNamesAreUpperCase) {
   EXPECT_EQ(writer.HostPath(), folder.HostPath("OUT.LIS"));
 }
 
-TEST(TextWriter, LinesAreOnDiskBeforeTheFileIsClosed) {
+// The lines held go to the file at Flush, and when the writer ends without a
+// Close (a run that stopped early), before the file is closed.
+TEST(TextWriter, LinesAreOnDiskOnceFlushedAndWhenTheWriterEnds) {
+  TempFolder folder;
+  {
+    TextWriter writer;
+    writer.Create("RUN.LIS");
+    EXPECT_EQ(folder.ReadFile("RUN.LIS"), "");
+    writer.WriteLine("FIRST");
+    writer.Flush();
+    EXPECT_EQ(folder.ReadFile("RUN.LIS"), "FIRST\r\n");
+    writer.WriteLine("SECOND");
+    writer.Flush();
+    EXPECT_EQ(folder.ReadFile("RUN.LIS"), "FIRST\r\nSECOND\r\n");
+    writer.WriteLine("THIRD");
+  }
+  EXPECT_EQ(folder.ReadFile("RUN.LIS"), "FIRST\r\nSECOND\r\nTHIRD\r\n");
+}
+
+// A report is written in blocks of 64 KiB: lines of 8 characters and CR LF
+// (10 bytes) fill a block with 6,553 lines (65,530 bytes; the next would make
+// 65,540 > 65,536), which go to the file when the 6,554th comes. A text longer
+// than a block goes to the file at once, after the lines before it.
+TEST(TextWriter, AReportIsWrittenInBlocksOf64KiB) {
   TempFolder folder;
   TextWriter writer;
-  writer.Create("RUN.LIS");
-  EXPECT_EQ(folder.ReadFile("RUN.LIS"), "");
-  writer.WriteLine("FIRST");
-  EXPECT_EQ(folder.ReadFile("RUN.LIS"), "FIRST\r\n");
-  writer.WriteLine("SECOND");
-  EXPECT_EQ(folder.ReadFile("RUN.LIS"), "FIRST\r\nSECOND\r\n");
+  writer.Create("BIG.LIS");
+  for (int line = 0; line < 6553; ++line) writer.WriteLine("ABCDEFGH");
+  EXPECT_EQ(fs::file_size(folder.HostPath("BIG.LIS")), 0u);
+  writer.WriteLine("ABCDEFGH");
+  EXPECT_EQ(fs::file_size(folder.HostPath("BIG.LIS")), 65530u);
+  const std::string page(70000, 'x');
+  writer.Write(page);
+  EXPECT_EQ(fs::file_size(folder.HostPath("BIG.LIS")), 65540u + 70000u);
+  writer.WriteLine("END");
+  writer.Close();
+  std::string expected;
+  for (int line = 0; line < 6554; ++line) expected += "ABCDEFGH\r\n";
+  EXPECT_EQ(folder.ReadFile("BIG.LIS"), expected + page + "END\r\n");
+}
+
+// After a run stopped early, the lines held go to the file; a write that
+// fails then is what the run reports, since it came before what stopped it.
+TEST(WriteOutAfter, ARunThatStoppedKeepsItsLinesOrReportsTheWriteThatFailed) {
+  TempFolder folder;
+  FileSizeSignalGuard ignored;
+  TextWriter kept;
+  kept.Create("KEPT.LIS");
+  kept.WriteLine("PAGE ONE");
+  RunFailure fatal = ProgramEnd{0, EndKind::Fatal, "Input file \"X\" is corrupt"};
+  WriteOutAfter(fatal, kept);
+  EXPECT_EQ(folder.ReadFile("KEPT.LIS"), "PAGE ONE\r\n");
+  ASSERT_TRUE(fatal);
+  EXPECT_EQ(fatal->message, "Input file \"X\" is corrupt");
+
+  TextWriter complete;
+  complete.Create("DONE.LIS");
+  complete.WriteLine("HELD");
+  RunFailure none;
+  WriteOutAfter(none, complete);
+  EXPECT_FALSE(none);
+  EXPECT_EQ(folder.ReadFile("DONE.LIS"), "");  // a run that goes on keeps its block
+
+  TextWriter failing;
+  failing.Create("FULL.LIS");
+  failing.WriteLine("ABCDEFGH");
+  RunFailure stopped = ProgramEnd{0, EndKind::Fatal, "SQRT of negative VZ in CondBAccumParam"};
+  {
+    LimitGuard limit(RLIMIT_FSIZE, 4);
+    WriteOutAfter(stopped, failing);
+  }
+  ASSERT_TRUE(stopped);
+  ExpectRuntimeError(*stopped, 101, "Runtime error 101 at write FULL.LIS.");
+  EXPECT_EQ(folder.ReadFile("FULL.LIS"), "ABCD");
+  failing.Close();  // the failed block was dropped: nothing is written again
+  EXPECT_EQ(folder.ReadFile("FULL.LIS"), "ABCD");
 }
 
 TEST(TextWriter, CreateEmptiesAnExistingFileOfAnySpelling) {
@@ -297,6 +364,7 @@ TEST(TextWriter, AFileGrownPastTheSizeLimitIsADiskWriteError) {
     writer.Create("BIG.LIS");
     LimitGuard limit(RLIMIT_FSIZE, 4);
     writer.WriteLine("ABCDEFGH");
+    writer.Close();  // the line goes to the file here
   });
   ExpectRuntimeError(end, 101, "Runtime error 101 at write BIG.LIS.");
   EXPECT_EQ(folder.ReadFile("BIG.LIS"), "ABCD");

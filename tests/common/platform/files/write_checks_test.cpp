@@ -39,6 +39,7 @@ TEST(TextWriterClose, AFailedCloseIsADiskWriteError) {
   TextWriter writer;
   writer.Create("PLAY7.LIS");
   writer.WriteLine("LINE");
+  writer.Flush();  // the line is in the file before its descriptor is taken away
   const int fd = DescriptorOf(folder.HostPath("PLAY7.LIS"));
   ASSERT_GE(fd, 0);
   ASSERT_EQ(close(fd), 0);
