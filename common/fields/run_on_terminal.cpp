@@ -5,7 +5,7 @@
 
 #include "common/fields/program_handler.h"
 #include "common/platform/console/terminal_console.h"
-#include "common/platform/console/terminal_render.h"
+#include "common/numeric/visible_text.h"
 
 int RunOnTerminal(const ProgramLimits& limits, void (*body)()) {
   // A write past the file size limit or into a closed pipe then fails like
