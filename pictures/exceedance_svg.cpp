@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "common/numeric/visible_text.h"
 #include "pictures/text_layout.h"
 
 namespace {
@@ -172,10 +173,11 @@ RichText Raised(std::string_view text, double fontSize) {
   return rich;
 }
 
+// The name as it is shown, so that it is fitted to its place as shown.
 std::string DisplayName(const AggFileCurves& file) {
-  if (!file.Name.empty()) return file.Name;
+  if (!file.Name.empty()) return ShownUtf8Text(file.Name);
   const std::size_t cut = file.HostPath.find_last_of('/');
-  return cut == std::string::npos ? file.HostPath : file.HostPath.substr(cut + 1);
+  return ShownUtf8Text(cut == std::string::npos ? file.HostPath : file.HostPath.substr(cut + 1));
 }
 
 const SimulatedOverlay* OverlayOf(const PlotOptions& options, std::size_t file) {
@@ -1002,7 +1004,7 @@ std::string_view CommodityTitle(Commodity commodity) { return CommodityTable[com
 
 std::string EscapedText(std::string_view text) {
   std::string escaped;
-  for (char c : text) {
+  for (char c : ShownUtf8Text(text)) {
     if (c == '&')
       escaped += "&amp;";
     else if (c == '<')

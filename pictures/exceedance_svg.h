@@ -63,5 +63,6 @@ void WriteExceedanceSvg(const std::vector<AggFileCurves>& files, const PlotOptio
 std::string QuantityUnit(char unitsCode, Commodity commodity);
 // The commodity's name as a panel's title ("Total gas").
 std::string_view CommodityTitle(Commodity commodity);
-// Text with &, < and > escaped for XML and HTML.
+// Text as UTF-8 with its control characters visible (ShownUtf8Text), and
+// &, <, > and " escaped, for XML and HTML.
 std::string EscapedText(std::string_view text);

@@ -34,8 +34,8 @@ BatchProgress ProgressLine(Streams& s) {
     const auto now = std::chrono::steady_clock::now();
     if (done < count && now - *last < std::chrono::milliseconds(100)) return;
     *last = now;
-    s.err << "\rzirkatool assess: " << done << " of " << count << " plays done, count fractiles " << counter << "\x1b[K"
-          << std::flush;
+    s.terminal << "\rzirkatool assess: " << done << " of " << count << " plays done, count fractiles " << counter
+               << "\x1b[K" << std::flush;
   };
 }
 
@@ -85,7 +85,7 @@ int Assess(Streams& s, const AssessOptions& options) {
   const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
   AssessBatch(toRun, jobs, ProgressLine(s));
   for (std::size_t k = 0; k < toRun.size(); ++k) runs[where[k]] = std::move(toRun[k]);
-  if (s.progressLine) s.err << "\r\x1b[K" << std::flush;
+  if (s.progressLine) s.terminal << "\r\x1b[K" << std::flush;
   ExitCode code;
   nlohmann::ordered_json all = nlohmann::ordered_json::array();
   for (const PlayRun& run : runs) {

@@ -14,11 +14,14 @@ namespace CLI {
 class App;
 }
 
-// out takes the tables and JSON, err the messages and, when progressLine is
-// set (standard error is a terminal), a progress line rewritten in place.
+// out takes the tables and JSON; err the messages, one line each, whose
+// control characters it shows visibly; terminal, standard error as it is,
+// the progress line rewritten in place when progressLine is set (standard
+// error is a terminal).
 struct Streams {
   std::ostream& out;
   std::ostream& err;
+  std::ostream& terminal;
   bool progressLine;
 };
 
@@ -30,6 +33,8 @@ using AddCommand = CommandWork (*)(CLI::App& command);
 
 constexpr int Refused = 1;
 constexpr int UsageError = 2;
+constexpr int OutOfMemory = 8;             // the PC's "not enough memory"
+constexpr int StandardOutputFailed = 101;  // the disk write error's number
 // The longest message each console program shows on its fatal-error line.
 constexpr std::size_t PlayMessageLength = 60;
 constexpr std::size_t AggregationMessageLength = 255;
@@ -50,6 +55,11 @@ class ExitCode {
 // refusal shown as long as the program's own fatal-error line shows it.
 void ReportFailure(Streams& s, const std::string& fileName, int line, const ProgramEnd& failure,
                    std::size_t shownLength);
+
+// The exit code once standard output could not be written whole: its report
+// "Runtime error 101 at write standard output." goes to err, and 101 stands
+// unless an input or output failure came before (code other than 0, 1).
+int AfterStandardOutputFailed(std::ostream& err, int code);
 
 // A refusal with the message a console program's shell gives.
 ProgramEnd Refusal(const std::string& message);

@@ -27,6 +27,7 @@ int Export(Streams& s, const ExportOptions& options) {
     else
       tables.push_back(std::move(table));
   }
+  if (tables.empty()) return code.Value();  // nothing to show: not even a header
   if (options.format == "json") {
     WriteJsonTables(s.out, tables);
   } else {

@@ -36,7 +36,9 @@ int Plot(Streams& s, const PlotCommandOptions& options) {
   std::vector<AggFileCurves> files;
   return WritePicture(
       s, options.files, options.output, [](std::ostream&) {},
-      [&](const std::string& dosName, std::ostream&) { files.push_back(ReadAggFileCurves(dosName)); },
+      [&](const std::string& dosName, std::ostream&, std::vector<std::string>&) {
+        files.push_back(ReadAggFileCurves(dosName));
+      },
       [&](std::ostream& out) { WriteExceedanceSvg(files, plot, out); });
 }
 

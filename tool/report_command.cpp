@@ -112,9 +112,11 @@ void PlaySection(const std::string& path, const PageOptions& options, std::ostre
   WritePlaySection(path, assessed.Entered, assessed.Results, check, out);
 }
 
-void ControlSection(const std::string& path, const PageOptions& options, std::ostream& out) {
+void ControlSection(const std::string& path, const PageOptions& options, std::ostream& out,
+                    std::vector<std::string>* components) {
   AggregatedControlFile aggregated;
   AggregateControlFile(path, aggregated);
+  if (components) *components = aggregated.ComponentNames;
   std::optional<PageCheck> check;
   if (options.Check) {
     AggregationCheckReport report;
@@ -128,12 +130,13 @@ void ControlSection(const std::string& path, const PageOptions& options, std::os
 
 }  // namespace
 
-void WriteReportSection(const std::string& inputHostPath, const PageOptions& options, std::ostream& out) {
+void WriteReportSection(const std::string& inputHostPath, const PageOptions& options, std::ostream& out,
+                        std::vector<std::string>* components) {
   const std::string ext = Extension(inputHostPath);
   if (ext == ".DAT")
     PlaySection(inputHostPath, options, out);
   else if (ext == ".CTL")
-    ControlSection(inputHostPath, options, out);
+    ControlSection(inputHostPath, options, out, components);
   else
     WriteAggFileSection(ReadAggFileCurves(inputHostPath), options.Check.has_value(), out);
 }
@@ -159,7 +162,9 @@ int Report(Streams& s, const ReportOptions& options) {
   if (options.check) page.Check = options.simulation;
   return WritePicture(
       s, options.files, options.output, [&](std::ostream& out) { WritePageHead(page.MadeAt, out); },
-      [&](const std::string& dosName, std::ostream& out) { WriteReportSection(dosName, page, out); },
+      [&](const std::string& dosName, std::ostream& out, std::vector<std::string>& components) {
+        WriteReportSection(dosName, page, out, &components);
+      },
       [](std::ostream& out) { WritePageEnd(out); });
 }
 

@@ -19,8 +19,10 @@ struct PageOptions {
   std::optional<CheckOptions> Check;
 };
 
-// One input's section. A failed check ends through FatalError, an input
-// failure through RuntimeError.
-void WriteReportSection(const std::string& inputHostPath, const PageOptions& options, std::ostream& out);
+// One input's section; components, when given, takes the names of the
+// components a control file's section read. A failed check ends through
+// FatalError, an input failure through RuntimeError.
+void WriteReportSection(const std::string& inputHostPath, const PageOptions& options, std::ostream& out,
+                        std::vector<std::string>* components = nullptr);
 // The whole page of the inputs.
 void WriteReportPage(const std::vector<std::string>& inputHostPaths, const PageOptions& options, std::ostream& out);

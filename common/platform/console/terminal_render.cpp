@@ -49,4 +49,3 @@ std::string FinishBytes(TerminalSize size) {
   const std::string below = size.rows > ScreenRows - 1 ? CursorTo(1, ScreenRows) : CursorTo(1, size.rows) + "\r\n";
   return "\x1b[0m\x1b[?25h" + below;
 }
-

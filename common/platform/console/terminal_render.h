@@ -27,4 +27,3 @@ std::string RenderScreen(const ScreenCells* shown, const ScreenCells& cells, int
 // screen: colours reset, cursor shown, on column 1 of the line below the rows
 // the programs use (row 25, or a new line scrolled in on a terminal of 24 rows).
 std::string FinishBytes(TerminalSize size);
-

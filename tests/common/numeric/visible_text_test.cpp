@@ -113,11 +113,27 @@ TEST(ShownText, BytesThatAreNoUtf8AreCodePage437AndControlsVisibleInPictures) {
       {"UTF-8 stays as it is", "B\xC5\x81OTO \xE2\x82\xAC\xF0\x9F\x98\x80", "B\xC5\x81OTO \xE2\x82\xAC\xF0\x9F\x98\x80",
        "B\xC5\x81OTO \xE2\x82\xAC\xF0\x9F\x98\x80"},
       // JSON escapes control characters itself; a picture shows them in caret form.
-      {"C0 controls, tab and line end", "a\x01" "b\tc\nd\x1b[2J", "a\x01" "b\tc\nd\x1b[2J", "a^Ab^Ic^Jd^[[2J"},
+      {"C0 controls, tab and line end",
+       "a\x01"
+       "b\tc\nd\x1b[2J",
+       "a\x01"
+       "b\tc\nd\x1b[2J",
+       "a^Ab^Ic^Jd^[[2J"},
       {"NUL and DEL", std::string("x\0y\x7f", 4), std::string("x\0y\x7f", 4), "x^@y^?"},
       // 0x9B alone is no UTF-8: the PC's cent sign, never a control.
-      {"raw 0x9B", "a\x9b" "2Jb", "a\xC2\xA2" "2Jb", "a\xC2\xA2" "2Jb"},
-      {"C1 control CSI encoded in UTF-8", "a\xC2\x9B" "2Jb", "a\xC2\x9B" "2Jb", "a<C2><9B>2Jb"},
+      {"raw 0x9B",
+       "a\x9b"
+       "2Jb",
+       "a\xC2\xA2"
+       "2Jb",
+       "a\xC2\xA2"
+       "2Jb"},
+      {"C1 control CSI encoded in UTF-8",
+       "a\xC2\x9B"
+       "2Jb",
+       "a\xC2\x9B"
+       "2Jb",
+       "a<C2><9B>2Jb"},
       {"U+FFFE and U+FFFF, no XML character", "\xEF\xBF\xBE\xEF\xBF\xBF", "\xEF\xBF\xBE\xEF\xBF\xBF",
        "<EF><BF><BE><EF><BF><BF>"},
       {"U+FFFD stays", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD"},
