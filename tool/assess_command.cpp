@@ -8,10 +8,11 @@
 #include <thread>
 #include <vector>
 
-#include "common/constants.h"
 #include "common/platform/clock/host_clock.h"
 #include "common/platform/files/dos_names.h"
 #include "tool/assess_batch.h"
+#include "tool/input_files.h"
+#include "tool/option_values.h"
 #include "tool/run_json.h"
 #include "tool/tool_commands.h"
 
@@ -21,7 +22,7 @@ struct AssessOptions {
   std::vector<std::string> plays;
   bool countFractiles = false;
   std::string runNumber;
-  int jobs = 0;
+  std::optional<std::string> jobs;
   bool json = false;
 };
 
@@ -42,13 +43,8 @@ BatchProgress ProgressLine(Streams& s) {
 // A play data file begins with its tag; a file that does not is refused
 // before anything is created, as the play program's shell refuses it.
 void RefuseOtherKinds(std::vector<PlayRun>& runs) {
-  for (PlayRun& run : runs) {
-    const std::optional<std::string> tag = FirstLine(run.Request.PlayFileName, 15);
-    if (tag && *tag != PlayFileTag) {
-      run.Outcome.Failure = Refusal("Invalid ZIRKA input file");
-      run.Outcome.FailedLine = 1;
-    }
-  }
+  for (PlayRun& run : runs)
+    run.Outcome.Failure = CatchRunFailure([&] { RequireKind(run.Request.PlayFileName, {FileKind::Play}); });
 }
 
 // Two plays of one batch that would write the same outputs.
@@ -61,6 +57,10 @@ std::optional<std::string> SharedOutputs(const std::vector<PlayRun>& runs) {
 }
 
 int Assess(Streams& s, const AssessOptions& options) {
+  int jobs = static_cast<int>(std::thread::hardware_concurrency());
+  OptionValues values;
+  values.WholeNumber("--jobs", options.jobs, 1, MaxJobs, jobs);
+  if (values.Refused(s, "assess")) return UsageError;
   std::vector<PlayRun> runs;
   const ClockReading clock = HostClockNow();
   for (const std::string& play : options.plays) {
@@ -82,7 +82,6 @@ int Assess(Streams& s, const AssessOptions& options) {
       toRun.push_back(std::move(runs[i]));
       where.push_back(i);
     }
-  const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
   AssessBatch(toRun, jobs, ProgressLine(s));
   for (std::size_t k = 0; k < toRun.size(); ++k) runs[where[k]] = std::move(toRun[k]);
   if (s.progressLine) s.terminal << "\r\x1b[K" << std::flush;
@@ -106,8 +105,8 @@ CommandWork AddAssessCommand(CLI::App& command) {
   command.add_flag("--count-fractiles", options->countFractiles,
                    "Compute the fractiles of the number of accumulations (the Y answer)");
   command.add_option("--run", options->runNumber, "Run number printed in each report (10 characters)");
-  command.add_option("--jobs,-j", options->jobs, "Plays assessed at once (default: every core)")
-      ->check(CLI::PositiveNumber);
+  command.add_option("--jobs,-j", options->jobs, "Plays assessed at once, 1 to 1024 (default: every core)")
+      ->type_name("N");
   command.add_flag("--json", options->json, "Print every computed quantity as JSON on standard output");
   return [options](Streams& s) { return Assess(s, *options); };
 }

@@ -2,7 +2,6 @@
 
 #include "common/numeric/visible_text.h"
 #include "common/platform/files/dos_names.h"
-#include "common/platform/files/text_files.h"
 
 void ExitCode::Add(const RunFailure& failure) {
   if (!failure) return;
@@ -31,14 +30,6 @@ int AfterStandardOutputFailed(std::ostream& err, int code) {
 }
 
 ProgramEnd Refusal(const std::string& message) { return ProgramEnd{0, EndKind::Fatal, message}; }
-
-std::optional<std::string> FirstLine(const std::string& dosName, std::size_t length) {
-  TextReader file;
-  if (!file.TryOpen(dosName)) return std::nullopt;
-  std::string line = file.ReadLine(length);
-  file.Close();
-  return line;
-}
 
 std::string HostPath(const std::string& dosName) {
   std::string path;

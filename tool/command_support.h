@@ -1,7 +1,6 @@
 #pragma once
 // What zirkatool's commands share: the streams they write to, the exit codes
-// and their combination over several files, the report of a failure, and the
-// first line of a file as the console programs' shells read it.
+// and their combination over several files, and the report of a failure.
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -63,10 +62,6 @@ int AfterStandardOutputFailed(std::ostream& err, int code);
 
 // A refusal with the message a console program's shell gives.
 ProgramEnd Refusal(const std::string& message);
-
-// The first line of the file as the console shells read it (up to length
-// characters), when the file can be read.
-std::optional<std::string> FirstLine(const std::string& dosName, std::size_t length);
 
 // The host path of a DOS name.
 std::string HostPath(const std::string& dosName);

@@ -7,6 +7,8 @@
 
 #include "aggregation/engine/aggregation_input.h"
 #include "pictures/exceedance_svg.h"
+#include "tool/input_files.h"
+#include "tool/option_values.h"
 #include "tool/picture_output.h"
 #include "tool/tool_commands.h"
 
@@ -21,12 +23,15 @@ namespace {
 
 struct PlotCommandOptions {
   std::vector<std::string> files;
-  std::string output;
+  std::optional<std::string> output;
   std::optional<std::string> commodities;
   bool conditional = false;
 };
 
 int Plot(Streams& s, const PlotCommandOptions& options) {
+  OptionValues values;
+  values.OutputName("-o", options.output, false);
+  if (values.Refused(s, "plot")) return UsageError;
   PlotOptions plot;
   if (options.commodities && !ParseCommodityNames(*options.commodities, plot.Commodities)) {
     s.err << "zirkatool plot: --commodity takes a list of oil, nagas, adgas, totalgas, totalngl, nglna, nglad\n";
@@ -35,8 +40,9 @@ int Plot(Streams& s, const PlotCommandOptions& options) {
   plot.Conditional = options.conditional;
   std::vector<AggFileCurves> files;
   return WritePicture(
-      s, options.files, options.output, [](std::ostream&) {},
+      s, options.files, *options.output, [](std::ostream&) {},
       [&](const std::string& dosName, std::ostream&, std::vector<std::string>&) {
+        RequireKind(dosName, {FileKind::AggregationData});
         files.push_back(ReadAggFileCurves(dosName));
       },
       [&](std::ostream& out) { WriteExceedanceSvg(files, plot, out); });
@@ -47,7 +53,7 @@ int Plot(Streams& s, const PlotCommandOptions& options) {
 CommandWork AddPlotCommand(CLI::App& command) {
   auto options = std::make_shared<PlotCommandOptions>();
   command.add_option("FILE.AGG", options->files, "Aggregation data files, overlaid")->required();
-  command.add_option("-o,--output", options->output, "The picture to write")->required();
+  command.add_option("-o,--output", options->output, "The picture to write")->required()->type_name("PICTURE");
   command.add_option("--commodity", options->commodities,
                      "Panels to draw, in order: oil, nagas, adgas, totalgas, totalngl, nglna, nglad");
   command.add_flag("--conditional", options->conditional, "The curves given that each quantity is present");

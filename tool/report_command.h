@@ -1,9 +1,9 @@
 #pragma once
 // zirkatool report: one page of plays and aggregations. Each input is told by
-// its extension: .DAT a play data file, assessed here; .CTL an aggregation
-// control file, aggregated here from its components; anything else an
-// aggregation data file, shown as written. With a check, plays and control
-// files are simulated as well. Nothing is written beside the inputs.
+// the tag on its first line, whatever its name: a play data file, assessed
+// here; an aggregation control file, aggregated here from its components;
+// an aggregation data file, shown as written. With a check, plays and
+// control files are simulated as well. Nothing is written beside the inputs.
 #include <optional>
 #include <ostream>
 #include <string>

@@ -286,22 +286,20 @@ TEST_F(ZirkatoolTest, ExitCodesAndMessagesOfFilesThatCannotBeUsed) {
     std::string err;
   } cases[] = {
       // Not a play data file: refused before anything is created.
-      {{"assess", "NOTES.TXT"}, 1, "zirkatool: NOTES.TXT:1: Invalid ZIRKA input file\n"},
+      {{"assess", "NOTES.TXT"},
+       1,
+       "zirkatool: NOTES.TXT: Not a play data file, control file or aggregation data file\n"},
       {{"assess", "GONE.DAT"},
        2,
        "zirkatool: GONE.DAT: Runtime error 2 at open " + InFolderAsTyped("GONE.DAT") + ".\n"},
       {{"assess", "NOFOLDER/GONE.DAT"},
        3,
        "zirkatool: NOFOLDER/GONE.DAT: Runtime error 3 at open " + InFolderAsTyped("NOFOLDER/GONE.DAT") + ".\n"},
-      {{"aggregate", "NORTH.AGG"},
-       1,
-       "zirkatool: NORTH.AGG:1: This file exists, but is not a valid ZIRKSUM control file\n"},
+      {{"aggregate", "NORTH.AGG"}, 1, "zirkatool: NORTH.AGG: An aggregation data file, not a control file\n"},
       {{"aggregate", "-o", "OUT", "--dependency", "0", "NORTH.AGG", "GONE.AGG"},
        1,
        "zirkatool: OUT: Aggregation input file : \"GONE.AGG\" does not exist\n"},
-      {{"export", "BASIN.CTL"},
-       1,
-       "zirkatool: BASIN.CTL: Illegal aggregation file \"" + InFolderAsTyped("BASIN.CTL") + "\"\n"},
+      {{"export", "BASIN.CTL"}, 1, "zirkatool: BASIN.CTL: A control file, not an aggregation data file\n"},
       {{"export", "GONE.AGG"},
        2,
        "zirkatool: GONE.AGG: Runtime error 2 at open " + InFolderAsTyped("GONE.AGG") + ".\n"},
@@ -310,11 +308,10 @@ TEST_F(ZirkatoolTest, ExitCodesAndMessagesOfFilesThatCannotBeUsed) {
        2,
        "zirkatool: GONE.AGG: Runtime error 2 at open " + InFolderAsTyped("GONE.AGG") +
            ".\n"
-           "zirkatool: BASIN.CTL: Illegal aggregation file \"" +
-           InFolderAsTyped("BASIN.CTL") + "\"\n"},
+           "zirkatool: BASIN.CTL: A control file, not an aggregation data file\n"},
       {{"plot", "NOTES.TXT", "-o", "OUT.svg"},
        1,
-       "zirkatool: NOTES.TXT: Illegal aggregation file \"" + InFolderAsTyped("NOTES.TXT") + "\"\n"},
+       "zirkatool: NOTES.TXT: Not a play data file, control file or aggregation data file\n"},
       {{"report", "NORTH.AGG", "GONE.DAT", "-o", "OUT.html"},
        2,
        "zirkatool: GONE.DAT: Runtime error 2 at open " + InFolderAsTyped("GONE.DAT") + ".\n"},
