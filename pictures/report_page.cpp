@@ -247,9 +247,11 @@ void WriteAggregationSection(const std::string& path, const std::vector<std::str
   out << "</section>\n";
 }
 
+// The empty elements are closed as XML closes them, so that the whole page is
+// also well-formed XML, which an XML parser can check.
 void WritePageHead(const std::optional<ClockReading>& madeAt, std::ostream& out) {
-  out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+  out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n"
          "<title>Resource assessment</title>\n<style>\n"
       << PageStyle << "</style>\n</head>\n<body>\n<h1>Resource assessment</h1>\n";
   if (madeAt) {

@@ -97,10 +97,12 @@ static void EndOnSignal(int number) {
 
 }  // namespace
 
+void RemoveTemporaryFilesOnEndingSignals() { HandleEndingSignals(EndOnSignal); }
+
 int RunZirkatoolOnStandardStreams(int argc, const char* const* argv) {
   HoldClosedStandardDescriptors();
   IgnoreSignalsOfFailingWrites();
-  HandleEndingSignals(EndOnSignal);
+  RemoveTemporaryFilesOnEndingSignals();
   DescriptorOutput standardOutput(STDOUT_FILENO);
   std::ostream out(&standardOutput);
   int code = RunZirkatool(argc, argv, out, std::cerr, isatty(STDERR_FILENO) == 1);

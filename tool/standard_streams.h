@@ -52,11 +52,16 @@ class VisibleLines : public std::streambuf {
   std::string line_;
 };
 
+// From now on a signal that ends the program first removes every temporary
+// file the program made, then ends it as the signal does (one ignored at the
+// start stays ignored).
+void RemoveTemporaryFilesOnEndingSignals();
+
 // main() of zirkatool: a closed standard descriptor is held by /dev/null
 // opened for reading, so that no file the program opens takes its number and
 // a write to it fails; SIGPIPE and SIGXFSZ are ignored, so that a write into
-// a closed pipe or past the file size limit fails and is reported; a signal
-// that ends the program first removes every temporary file the program made,
-// then ends it as the signal does. Standard output is checked to its close:
-// a failure is reported as "Runtime error 101 at write standard output."
+// a closed pipe or past the file size limit fails and is reported; the
+// ending signals remove the temporary files. Standard output is checked to
+// its close: a failure is reported as "Runtime error 101 at write standard
+// output."
 int RunZirkatoolOnStandardStreams(int argc, const char* const* argv);

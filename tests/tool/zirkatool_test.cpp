@@ -27,34 +27,9 @@
 #include "play/entry/play_limits.h"
 #include "support/test_console.h"
 #include "support/test_support.h"
-#include "tool/zirkatool_cli.h"
+#include "tool/zirkatool_run.h"
 
 namespace {
-
-// 2026-03-05 09:05:07 UTC, the test console's clock.
-constexpr const char* TestConsoleEpoch = "1772701507";
-
-struct ToolRun {
-  int code;
-  std::string out, err;
-};
-
-ToolRun Zirkatool(std::vector<std::string> args) {
-  args.insert(args.begin(), "zirkatool");
-  std::vector<const char*> argv;
-  for (const std::string& arg : args) argv.push_back(arg.c_str());
-  std::ostringstream out, err;
-  const int code = RunZirkatool(static_cast<int>(argv.size()), argv.data(), out, err, false);
-  return {code, out.str(), err.str()};
-}
-
-// Every test runs with the report's date and time fixed to the test console's.
-class ZirkatoolTest : public ::testing::Test {
- protected:
-  void SetUp() override { setenv("SOURCE_DATE_EPOCH", TestConsoleEpoch, 1); }
-  void TearDown() override { unsetenv("SOURCE_DATE_EPOCH"); }
-  TempFolder folder;
-};
 
 // The play program's "A" on the worked example with the answers given; the
 // two outputs it wrote, which are then removed.
@@ -94,14 +69,6 @@ TEST_F(ZirkatoolTest, AssessWritesWhatThePlayProgramWritesForTheSameAnswers) {
   Zirkatool({"assess", "WORKED.DAT", "--count-fractiles", "--run", "WX-1"});
   EXPECT_EQ(folder.ReadFile("WORKED.LIS"), golden);
   EXPECT_EQ(folder.ReadFile("WORKED.AGG"), FixtureBytes("WORKED.AGG"));
-}
-
-// The two plays and the control file that aggregates them with dependency 0.5.
-void WriteBasin(const TempFolder& folder) {
-  folder.WriteFile("NORTH.AGG", FixtureBytes("aggregation/NORTH.AGG"));
-  folder.WriteFile("SOUTH.AGG", FixtureBytes("aggregation/SOUTH.AGG"));
-  folder.WriteFile("BASIN.CTL",
-                   ControlFileText("BASIN STUDY 1991", "NORTH AND SOUTH PLAYS", "0.5", {"NORTH.AGG", "SOUTH.AGG"}));
 }
 
 TEST_F(ZirkatoolTest, AggregateWritesWhatTheAggregationProgramWrites) {
