@@ -53,7 +53,7 @@ int Plot(Streams& s, const PlotCommandOptions& options) {
 CommandWork AddPlotCommand(CLI::App& command) {
   auto options = std::make_shared<PlotCommandOptions>();
   command.add_option("FILE.AGG", options->files, "Aggregation data files, overlaid")->required();
-  command.add_option("-o,--output", options->output, "The picture to write")->required()->type_name("PICTURE");
+  command.add_option("-o,--output", options->output, "The picture to write")->required()->type_name("SVG");
   command.add_option("--commodity", options->commodities,
                      "Panels to draw, in order: oil, nagas, adgas, totalgas, totalngl, nglna, nglad");
   command.add_flag("--conditional", options->conditional, "The curves given that each quantity is present");

@@ -169,7 +169,7 @@ int Report(Streams& s, const ReportOptions& options) {
 CommandWork AddReportCommand(CLI::App& command) {
   auto options = std::make_shared<ReportOptions>();
   command.add_option("INPUT", options->files, "Play data, control or aggregation data files")->required();
-  command.add_option("-o,--output", options->output, "The page to write")->required()->type_name("PAGE");
+  command.add_option("-o,--output", options->output, "The page to write")->required()->type_name("HTML");
   CLI::Option* check = command.add_flag(
       "--check", options->check, "Simulate plays and control files too: the simulated curves beside the analytic ones");
   AddSimulationOptions(command, options->simulation, check);
