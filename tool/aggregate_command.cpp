@@ -33,11 +33,10 @@ class SilentAggregation : public AggregationProgress {
 std::optional<std::string> RequestWithoutControlFile(const AggregateOptions& options, AggregationRequest& request) {
   if (options.files.empty()) return "no component files";
   OptionValues values;
-  double dependency = -1;
-  values.Number("--dependency", options.dependency, 0, 1, "", dependency);
+  double dependency = 0;
+  values.Number("--dependency", options.dependency.value_or(""), 0, 1, "", dependency);  // needed here
   values.OutputName("-o", options.output, true);
   if (values.Message()) return values.Message();
-  if (dependency < 0) return "--dependency needs a number from 0 to 1";
   const std::string output = CompletedDosName(*options.output);
   request.ReportName = OutputFileName(output, ".AGL");
   request.DataFileName = OutputFileName(output, ".AGG");

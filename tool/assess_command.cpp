@@ -105,7 +105,9 @@ CommandWork AddAssessCommand(CLI::App& command) {
   command.add_flag("--count-fractiles", options->countFractiles,
                    "Compute the fractiles of the number of accumulations (the Y answer)");
   command.add_option("--run", options->runNumber, "Run number printed in each report (10 characters)");
-  command.add_option("--jobs,-j", options->jobs, "Plays assessed at once, 1 to 1024 (default: every core)")
+  command
+      .add_option("--jobs,-j", options->jobs,
+                  "Plays assessed at once, 1 to " + std::to_string(MaxJobs) + " (default: every core)")
       ->type_name("N");
   command.add_flag("--json", options->json, "Print every computed quantity as JSON on standard output");
   return [options](Streams& s) { return Assess(s, *options); };

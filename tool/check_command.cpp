@@ -137,11 +137,13 @@ CheckOptions ReadSimulationOptions(const SimulationTexts& texts, OptionValues& v
 void AddSimulationOptions(CLI::App& command, SimulationTexts& texts, CLI::Option* needed) {
   const std::string with = needed ? " with --check" : "";
   CLI::Option* trials =
-      command.add_option("--trials", texts.trials, "Simulated trials" + with + ", 1 to 10000000 (default 100000)");
+      command.add_option("--trials", texts.trials,
+                         "Simulated trials" + with + ", 1 to " + std::to_string(MaxTrials) + " (default 100000)");
   CLI::Option* seed = command.add_option("--seed", texts.seed, "Seed of the random streams" + with + " (default 1)");
-  CLI::Option* jobs = command.add_option("--jobs,-j", texts.jobs,
-                                         "Threads" + with + ", 1 to 1024 (default: every core); " +
-                                             (needed ? "the page is the same" : "the numbers do not change"));
+  CLI::Option* jobs =
+      command.add_option("--jobs,-j", texts.jobs,
+                         "Threads" + with + ", 1 to " + std::to_string(MaxJobs) + " (default: every core); " +
+                             (needed ? "the page is the same" : "the numbers do not change"));
   trials->type_name("N");
   seed->type_name("S");
   jobs->type_name("J");

@@ -51,7 +51,8 @@ class ExitCode {
 };
 
 // "zirkatool: FILE:LINE: message", the line only where there is one; a
-// refusal shown as long as the program's own fatal-error line shows it.
+// refusal shown as long as the program's own fatal-error line shows it. The
+// whole line has its control characters in a visible form (VisibleText).
 void ReportFailure(Streams& s, const std::string& fileName, int line, const ProgramEnd& failure,
                    std::size_t shownLength);
 

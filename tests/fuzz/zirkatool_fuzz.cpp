@@ -27,6 +27,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <set>
@@ -108,8 +109,7 @@ std::string HostileText(Rng& rng) {
                                        "--",
                                        " ",
                                        "Sample Play",
-                                       "\xFF",
-                                       std::string(1, '\0').c_str()};
+                                       "\xFF"};
   std::string text;
   if (OneIn(rng, 12)) {
     for (int i = 0; i < 2000; ++i) text += static_cast<char>(0x20 + Below(rng, 0x60));
@@ -546,33 +546,34 @@ int main(int argc, char** argv) {
   setenv("ASAN_OPTIONS", "detect_leaks=1", 0);
   setenv("SOURCE_DATE_EPOCH", "686239323", 1);
 
-  Rng rng(settings.seed);
   const auto started = std::chrono::steady_clock::now();
-  std::vector<Case> cases;
-  for (int n = 0; n < settings.cases; ++n) cases.push_back(MakeCase(rng, settings, fixtures, n));
-  // Up to jobs cases at once, each worker waiting for its process.
-  std::vector<Outcome> outcomes(cases.size());
-  std::atomic<std::size_t> next{0};
-  std::vector<std::thread> workers;
-  for (int j = 0; j < settings.jobs; ++j)
-    workers.emplace_back([&] {
-      for (std::size_t i; (i = next++) < cases.size();) outcomes[i] = RunInFolder(settings, cases[i]);
-    });
-  for (std::thread& worker : workers) worker.join();
   Figures figures;
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    const Case& c = cases[i];
-    const std::vector<std::string> faults = Judge(c, outcomes[i], figures);
-    if (faults.empty()) {
-      if (!settings.keep) fs::remove_all(c.folder);
-      continue;
+  std::mutex judging;  // the figures and the report of failed cases, one case at a time
+  // Up to jobs cases at once. Each case draws from a stream of its own, so
+  // that case n is the same whatever the number of jobs, and is judged and
+  // put away as soon as it has run.
+  std::atomic<int> next{0};
+  auto work = [&] {
+    for (int n; (n = next++) < settings.cases;) {
+      Rng rng(settings.seed * 0x9E3779B97F4A7C15ULL + static_cast<std::uint64_t>(n));
+      const Case c = MakeCase(rng, settings, fixtures, n);
+      const Outcome outcome = RunInFolder(settings, c);
+      const std::lock_guard<std::mutex> hold(judging);
+      const std::vector<std::string> faults = Judge(c, outcome, figures);
+      if (faults.empty()) {
+        if (!settings.keep) fs::remove_all(c.folder);
+        continue;
+      }
+      std::cout << "FAILED case " << c.number << " in " << c.folder.string() << ":";
+      for (const std::string& fault : faults) std::cout << " [" << fault << "]";
+      std::cout << "\n  zirkatool";
+      for (const std::string& arg : c.args) std::cout << ' ' << Shown(arg);
+      std::cout << std::endl;
     }
-    std::cout << "FAILED case " << c.number << " in " << c.folder.string() << ":";
-    for (const std::string& fault : faults) std::cout << " [" << fault << "]";
-    std::cout << "\n  zirkatool";
-    for (const std::string& arg : c.args) std::cout << ' ' << Shown(arg);
-    std::cout << '\n';
-  }
+  };
+  std::vector<std::thread> workers;
+  for (int j = 0; j < settings.jobs; ++j) workers.emplace_back(work);
+  for (std::thread& worker : workers) worker.join();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::cout << "zirkatool fuzz run: seed " << settings.seed << ", " << figures.runs << " runs in " << seconds << " s, "
             << figures.failed << " failed\n"

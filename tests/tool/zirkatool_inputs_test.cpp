@@ -122,6 +122,19 @@ TEST_F(ZirkatoolTest, StandardErrorShowsTheControlsOfNamesVisibly) {
   EXPECT_EQ(usage.err, "zirkatool assess: A.DAT and a.^[[2J would write the same output files\n");
 }
 
+// The check's text table is read on a terminal too: its names are shown as
+// standard error shows them (0x94 and 0x9B as <94> and <9B>).
+TEST_F(ZirkatoolTest, TheChecksTextTableShowsTheControlsOfNamesVisibly) {
+  WriteHostileInputs(folder);
+  const ToolRun play = Zirkatool({"check", "H.DAT", "--trials", "200"});
+  ASSERT_EQ(play.code, 0) << play.err;
+  EXPECT_EQ(play.out.substr(0, play.out.find('\n')), "Monte Carlo check of K<94>ln^A^[[2J<9B> (H.DAT)");
+  const ToolRun aggregation = Zirkatool({"check", "H.CTL", "--trials", "200"});
+  ASSERT_EQ(aggregation.code, 0) << aggregation.err;
+  EXPECT_EQ(aggregation.out.substr(0, aggregation.out.find('\n')),
+            "Monte Carlo check of the aggregation K<94>ln^A^[[2J<9B> of K<94>ln^A^[[2J<9B> (H.CTL)");
+}
+
 struct UsageCase {
   std::vector<std::string> args;
   std::string err;
