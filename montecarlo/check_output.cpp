@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/commodity.h"
+#include "common/numeric/visible_text.h"
 #include "montecarlo/aggregation_check.h"
 #include "montecarlo/play_check.h"
 
@@ -159,7 +160,7 @@ std::string BlendTitle(const AggregationCheckReport& report) {
 }  // namespace
 
 void WriteCheckText(std::ostream& out, const CheckReport& report) {
-  out << "Monte Carlo check of " << report.playName << " (" << report.fileName << ")\n";
+  out << "Monte Carlo check of " << VisibleText(report.playName) << " (" << VisibleText(report.fileName) << ")\n";
   Options(out, report.options);
   for (int k = 0; k < CommodityCount; ++k) {
     const CommodityCheck& c = report.commodities[k];
@@ -183,7 +184,9 @@ void WriteCheckJson(std::ostream& out, const CheckReport& report) {
     j["unconditional"] = Potential(c.unconditional);
     commodities.push_back(j);
   }
-  Json j = {{"file", report.fileName}, {"play", report.playName}, {"units_code", std::string(1, report.unitsCode)}};
+  Json j = {{"file", Utf8Text(report.fileName)},
+            {"play", Utf8Text(report.playName)},
+            {"units_code", std::string(1, report.unitsCode)}};
   j.update(OptionsJson(report.options, report.flaggedCount, report.markedCount));
   j["commodities"] = commodities;
   out << j.dump(2) << '\n';
@@ -197,8 +200,8 @@ std::string SimulatedModelText(const AggregationCheckReport& report) {
 }
 
 void WriteAggregationCheckText(std::ostream& out, const AggregationCheckReport& report) {
-  out << "Monte Carlo check of the aggregation " << report.aggregationName << " of " << report.projectName << " ("
-      << report.fileName << ")\n"
+  out << "Monte Carlo check of the aggregation " << VisibleText(report.aggregationName) << " of "
+      << VisibleText(report.projectName) << " (" << VisibleText(report.fileName) << ")\n"
       << report.componentCount << (report.componentCount == 1 ? " component" : " components") << ", dependency "
       << DependencyText(report.dependency) << ". ";
   Options(out, report.options);
@@ -228,9 +231,9 @@ void WriteAggregationCheckJson(std::ostream& out, const AggregationCheckReport& 
     if (report.blended) j["blend"] = Case(c.blend);
     commodities.push_back(j);
   }
-  Json j = {{"file", report.fileName},
-            {"project", report.projectName},
-            {"aggregation", report.aggregationName},
+  Json j = {{"file", Utf8Text(report.fileName)},
+            {"project", Utf8Text(report.projectName)},
+            {"aggregation", Utf8Text(report.aggregationName)},
             {"dependency", report.dependency},
             {"model", report.options.model == DependenceModel::GaussianCopula ? "gaussian copula" : "mixture"},
             {"components", report.componentCount},

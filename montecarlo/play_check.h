@@ -47,6 +47,7 @@ void CompareWithAssessment(const PlayInput& play, const CommodityResults& result
 void CheckAssessedPlay(const std::string& fileName, const PlayInput& play, const CommodityResults& results,
                        const CheckOptions& options, CheckReport& report);
 
-// The report as a text table, and as JSON.
+// The report as a text table (the names with their control characters in a
+// visible form, as on standard error), and as JSON (texts as UTF-8).
 void WriteCheckText(std::ostream& out, const CheckReport& report);
 void WriteCheckJson(std::ostream& out, const CheckReport& report);

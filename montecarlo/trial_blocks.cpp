@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -13,14 +15,26 @@ double Uniform(Generator& g) { return (static_cast<double>(g() >> 11) + 0.5) * 0
 
 void ForEachTask(std::int64_t count, int jobs, const std::function<void(std::int64_t i)>& work) {
   std::atomic<std::int64_t> next{0};
+  // The first task that ends by an exception (memory that runs out, a
+  // guard's FatalError) stops the others from starting; the exception goes
+  // on in this thread once every helper has ended.
+  std::mutex failedMutex;
+  std::exception_ptr failed;
   auto worker = [&] {
-    for (std::int64_t i; (i = next++) < count;) work(i);
+    try {
+      for (std::int64_t i; (i = next++) < count;) work(i);
+    } catch (...) {
+      next = count;
+      const std::lock_guard<std::mutex> lock(failedMutex);
+      if (!failed) failed = std::current_exception();
+    }
   };
   const int threads = static_cast<int>(std::clamp<std::int64_t>(jobs, 1, std::max<std::int64_t>(count, 1)));
   std::vector<std::thread> helpers;
   for (int j = 1; j < threads; ++j) helpers.emplace_back(worker);
   worker();
   for (std::thread& helper : helpers) helper.join();
+  if (failed) std::rethrow_exception(failed);
 }
 
 void ForEachBlock(std::int64_t trials, std::uint64_t seed, int jobs,

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "common/numeric/visible_text.h"
 #include "pictures/svg_text.h"
 #include "pictures/text_layout.h"
 
@@ -97,10 +98,11 @@ std::vector<MarkKind> MarkKinds(const PlotOptions& options) {
   return kinds;
 }
 
+// The name as it is shown, so that it is fitted to its place as shown.
 std::string DisplayName(const AggFileCurves& file) {
-  if (!file.Name.empty()) return file.Name;
+  if (!file.Name.empty()) return ShownUtf8Text(file.Name);
   const std::size_t cut = file.HostPath.find_last_of('/');
-  return cut == std::string::npos ? file.HostPath : file.HostPath.substr(cut + 1);
+  return ShownUtf8Text(cut == std::string::npos ? file.HostPath : file.HostPath.substr(cut + 1));
 }
 
 const SimulatedOverlay* OverlayOf(const PlotOptions& options, std::size_t file) {

@@ -421,9 +421,11 @@ void WriteAggregationSection(const PageSettings& page, const std::string& path,
   out << "</section>\n";
 }
 
+// The empty elements are closed as XML closes them, so that the whole page is
+// also well-formed XML, which an XML parser can check.
 void WritePageHead(const PageSettings& page, std::ostream& out) {
-  out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+  out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n"
          "<title>"
       << EscapedText(page.Title) << "</title>\n<style>\n"
       << PageStyle << ExceedanceStyleSheet() << "\n</style>\n</head>\n<body>\n<h1>" << EscapedText(page.Title)

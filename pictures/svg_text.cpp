@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/numeric/visible_text.h"
 #include "pictures/text_layout.h"
 
 std::string Px(double size) { return std::to_string(static_cast<int>(size)) + "px"; }
@@ -104,7 +105,7 @@ void WriteText(std::ostream& out, std::string_view classes, double x, double y, 
 
 std::string EscapedText(std::string_view text) {
   std::string escaped;
-  for (char c : text) {
+  for (char c : ShownUtf8Text(text)) {
     if (c == '&')
       escaped += "&amp;";
     else if (c == '<')

@@ -37,5 +37,6 @@ std::vector<std::string> Wrapped(const std::string& text, double width, double f
 // A text element of the classes at x on the baseline y.
 void WriteText(std::ostream& out, std::string_view classes, double x, double y, const std::string& markup);
 
-// Text with &, <, > and " escaped for XML and HTML.
+// Text as UTF-8 with its control characters visible (ShownUtf8Text), and
+// &, <, > and " escaped, for XML and HTML.
 std::string EscapedText(std::string_view text);

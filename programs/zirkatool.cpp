@@ -1,7 +1,3 @@
-#include <unistd.h>
+#include "tool/standard_streams.h"
 
-#include <iostream>
-
-#include "tool/zirkatool_cli.h"
-
-int main(int argc, char** argv) { return RunZirkatool(argc, argv, std::cout, std::cerr, isatty(2) == 1); }
+int main(int argc, char** argv) { return RunZirkatoolOnStandardStreams(argc, argv); }

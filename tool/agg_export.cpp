@@ -6,6 +6,7 @@
 
 #include "aggregation/engine/aggregation_input.h"
 #include "common/commodity.h"
+#include "common/numeric/visible_text.h"
 #include "tool/command_support.h"
 #include "tool/csv_table.h"
 
@@ -73,10 +74,10 @@ void WriteJsonTables(std::ostream& out, const std::vector<AggFileTable>& tables)
   nlohmann::ordered_json files = nlohmann::ordered_json::array();
   for (const AggFileTable& table : tables) {
     nlohmann::ordered_json file;
-    file["file"] = table.FileName;
+    file["file"] = Utf8Text(table.FileName);
     file["kind"] = KindText(table.Kind);
-    file["name"] = table.Name;
-    file["units_code"] = std::string(1, table.UnitsCode);
+    file["name"] = Utf8Text(table.Name);
+    file["units_code"] = Utf8Text(std::string(1, table.UnitsCode));
     nlohmann::ordered_json commodities = nlohmann::ordered_json::array();
     for (int c = 0; c < CommodityCount; ++c) {
       const ComponentBlock& block = table.Data.Blocks[c];

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "aggregation/engine/aggregate_plays.h"
-#include "common/constants.h"
-#include "common/numeric/conversion.h"
+#include "aggregation/engine/aggregation_input.h"
 #include "common/platform/clock/host_clock.h"
 #include "common/platform/files/dos_names.h"
+#include "tool/input_files.h"
+#include "tool/option_values.h"
 #include "tool/tool_commands.h"
 
 namespace {
@@ -31,9 +32,11 @@ class SilentAggregation : public AggregationProgress {
 // The request of a run without a control file; a usage error gives its message.
 std::optional<std::string> RequestWithoutControlFile(const AggregateOptions& options, AggregationRequest& request) {
   if (options.files.empty()) return "no component files";
+  OptionValues values;
   double dependency = 0;
-  if (!options.dependency || !ConvertReal(*options.dependency, dependency) || dependency < 0 || dependency > 1)
-    return "--dependency needs a number from 0 to 1";
+  values.Number("--dependency", options.dependency.value_or(""), 0, 1, "", dependency);  // needed here
+  values.OutputName("-o", options.output, true);
+  if (values.Message()) return values.Message();
   const std::string output = CompletedDosName(*options.output);
   request.ReportName = OutputFileName(output, ".AGL");
   request.DataFileName = OutputFileName(output, ".AGG");
@@ -43,6 +46,20 @@ std::optional<std::string> RequestWithoutControlFile(const AggregateOptions& opt
   // Component names stay as given, as the control file editor keeps them as typed.
   request.ComponentNames = options.files;
   return std::nullopt;
+}
+
+// A control file that is one; components that can be read as files, each
+// failure by its number.
+void RequireAggregationInputs(const AggregationRequest& request) {
+  if (request.ControlFileName.empty()) {
+    RequireReadableComponents(request.ComponentNames);
+    return;
+  }
+  if (RequireKind(request.ControlFileName, {FileKind::Control}) != FileKind::Control) return;  // the run reports it
+  AggregateRecord header;
+  std::vector<std::string> componentNames;
+  ReadControlFile(request.ControlFileName, header, componentNames);
+  RequireReadableComponents(componentNames);
 }
 
 int Aggregate(Streams& s, const AggregateOptions& options) {
@@ -62,12 +79,10 @@ int Aggregate(Streams& s, const AggregateOptions& options) {
     }
     reported = options.files[0];
     request = AggregationRequestFor(CompletedDosName(reported));
-    const std::optional<std::string> tag = FirstLine(request.ControlFileName, 20);
-    if (tag && *tag != ControlFileTag) {
-      ReportFailure(s, reported, 1, Refusal("This file exists, but is not a valid ZIRKSUM control file"),
-                    AggregationMessageLength);
-      return Refused;
-    }
+  }
+  if (const RunFailure refused = CatchRunFailure([&] { RequireAggregationInputs(request); })) {
+    ReportFailure(s, reported, 0, *refused, AggregationMessageLength);
+    return refused->kind == EndKind::Fatal ? Refused : refused->code;
   }
   request.RunNumber = options.runNumber;
   request.Clock = HostClockNow();

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <exception>
 #include <limits>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
 
-#include "common/constants.h"
 #include "common/platform/files/dos_names.h"
 #include "common/platform/files/text_files.h"
 #include "tool/command_support.h"
+#include "tool/input_files.h"
 
 namespace {
 
@@ -21,15 +22,27 @@ namespace {
 // of plays is read once a thread, not once a name.
 void OnEveryIndex(std::size_t count, int jobs, const std::function<void(std::size_t)>& work) {
   std::atomic<std::size_t> next{0};
+  // A play's failures come back in its outcome; what else ends a work (memory
+  // that runs out) stops the others from starting and goes on in this thread
+  // once every worker has ended.
+  std::mutex failedMutex;
+  std::exception_ptr failed;
   auto worker = [&] {
-    const FolderListingsKept listings;
-    for (std::size_t i = next++; i < count; i = next++) work(i);
+    try {
+      const FolderListingsKept listings;
+      for (std::size_t i = next++; i < count; i = next++) work(i);
+    } catch (...) {
+      next = count;
+      const std::lock_guard<std::mutex> lock(failedMutex);
+      if (!failed) failed = std::current_exception();
+    }
   };
   const int workers = std::clamp(jobs, 1, std::max(1, static_cast<int>(count)));
   std::vector<std::thread> threads;
   for (int w = 1; w < workers; ++w) threads.emplace_back(worker);
   worker();
   for (std::thread& thread : threads) thread.join();
+  if (failed) std::rethrow_exception(failed);
 }
 
 // The batch's told state: plays finished and the last counter.
@@ -65,12 +78,11 @@ class PlayProgress : public AssessmentProgress {
   BatchState& state_;
 };
 
+// A play data file begins with its tag; a file that does not is refused
+// before anything is created, as the play program's shell refuses it.
 void AssessOne(PlayRun& run, BatchState& state) {
-  const std::optional<std::string> tag = FirstLine(run.Request.PlayFileName, 15);
-  if (tag && *tag != PlayFileTag) {
-    run.Outcome.Failure = Refusal("Invalid ZIRKA input file");
-    run.Outcome.FailedLine = 1;
-  } else {
+  run.Outcome.Failure = CatchRunFailure([&] { RequireKind(run.Request.PlayFileName, {FileKind::Play}); });
+  if (!run.Outcome.Failure) {
     PlayProgress progress(state);
     run.Outcome = AssessPlay(run.Request, progress);
   }

@@ -11,6 +11,7 @@
 #include "common/platform/clock/host_clock.h"
 #include "common/platform/files/dos_names.h"
 #include "tool/assess_batch.h"
+#include "tool/option_values.h"
 #include "tool/run_json.h"
 #include "tool/tool_commands.h"
 
@@ -20,7 +21,7 @@ struct AssessOptions {
   std::vector<std::string> plays;
   bool countFractiles = false;
   std::string runNumber;
-  int jobs = 0;
+  std::optional<std::string> jobs;
   bool json = false;
 };
 
@@ -33,12 +34,16 @@ BatchProgress ProgressLine(Streams& s) {
     const auto now = std::chrono::steady_clock::now();
     if (done < count && now - *last < std::chrono::milliseconds(100)) return;
     *last = now;
-    s.err << "\rzirkatool assess: " << done << " of " << count << " plays done, count fractiles " << counter << "\x1b[K"
-          << std::flush;
+    s.terminal << "\rzirkatool assess: " << done << " of " << count << " plays done, count fractiles " << counter
+               << "\x1b[K" << std::flush;
   };
 }
 
 int Assess(Streams& s, const AssessOptions& options) {
+  int jobs = static_cast<int>(std::thread::hardware_concurrency());
+  OptionValues values;
+  values.WholeNumber("--jobs", options.jobs, 1, MaxJobs, jobs);
+  if (values.Refused(s, "assess")) return UsageError;
   std::vector<PlayRun> runs;
   const ClockReading clock = HostClockNow();
   for (const std::string& play : options.plays) {
@@ -48,14 +53,13 @@ int Assess(Streams& s, const AssessOptions& options) {
     run.Request.Clock = clock;
     runs.push_back(std::move(run));
   }
-  const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
   if (const auto shared = PlaysWritingOneFile(runs, jobs)) {
     s.err << "zirkatool assess: " << runs[shared->first].FileName << " and " << runs[shared->second].FileName
           << " would write the same output files\n";
     return UsageError;
   }
   AssessBatch(runs, jobs, ProgressLine(s));
-  if (s.progressLine) s.err << "\r\x1b[K" << std::flush;
+  if (s.progressLine) s.terminal << "\r\x1b[K" << std::flush;
   ExitCode code;
   nlohmann::ordered_json all = nlohmann::ordered_json::array();
   for (const PlayRun& run : runs) {
@@ -76,8 +80,10 @@ CommandWork AddAssessCommand(CLI::App& command) {
   command.add_flag("--count-fractiles", options->countFractiles,
                    "Compute the fractiles of the number of accumulations (the Y answer)");
   command.add_option("--run", options->runNumber, "Run number printed in each report (10 characters)");
-  command.add_option("--jobs,-j", options->jobs, "Plays assessed at once (default: every core)")
-      ->check(CLI::PositiveNumber);
+  command
+      .add_option("--jobs,-j", options->jobs,
+                  "Plays assessed at once, 1 to " + std::to_string(MaxJobs) + " (default: every core)")
+      ->type_name("N");
   command.add_flag("--json", options->json, "Print every computed quantity as JSON on standard output");
   return [options](Streams& s) { return Assess(s, *options); };
 }

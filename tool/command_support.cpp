@@ -1,5 +1,6 @@
 #include "tool/command_support.h"
 
+#include "common/numeric/visible_text.h"
 #include "common/platform/files/dos_names.h"
 #include "common/platform/files/text_files.h"
 
@@ -16,11 +17,17 @@ int ExitCode::Value() const { return io_ != 0 ? io_ : refused_ ? Refused : 0; }
 
 void ReportFailure(Streams& s, const std::string& fileName, int line, const ProgramEnd& failure,
                    std::size_t shownLength) {
-  if (s.progressLine) s.err << "\r\x1b[K";
-  s.err << "zirkatool: " << fileName;
-  if (line > 0) s.err << ':' << line;
+  if (s.progressLine) s.terminal << "\r\x1b[K" << std::flush;
+  std::string text = "zirkatool: " + fileName;
+  if (line > 0) text += ':' + std::to_string(line);
   const std::string& message = failure.message;
-  s.err << ": " << (failure.kind == EndKind::Fatal ? message.substr(0, shownLength) : message) << '\n';
+  text += ": " + (failure.kind == EndKind::Fatal ? message.substr(0, shownLength) : message);
+  s.err << VisibleText(text) << '\n';
+}
+
+int AfterStandardOutputFailed(std::ostream& err, int code) {
+  err << "zirkatool: Runtime error " << StandardOutputFailed << " at write standard output.\n";
+  return code == 0 || code == Refused ? StandardOutputFailed : code;
 }
 
 int WriteOutputText(Streams& s, const std::string& output, const std::string& text) {
@@ -28,12 +35,7 @@ int WriteOutputText(Streams& s, const std::string& output, const std::string& te
     s.out << text;
     return 0;
   }
-  const RunFailure failure = CatchRunFailure([&] {
-    TextWriter out;
-    out.CreateWhole(output);
-    out.Write(text);
-    out.Close();
-  });
+  const RunFailure failure = CatchRunFailure([&] { WriteWholeFile(output, text); });
   ExitCode code;
   code.Add(failure);
   if (failure) ReportFailure(s, output, 0, *failure, AggregationMessageLength);
@@ -41,14 +43,6 @@ int WriteOutputText(Streams& s, const std::string& output, const std::string& te
 }
 
 ProgramEnd Refusal(const std::string& message) { return ProgramEnd{0, EndKind::Fatal, message}; }
-
-std::optional<std::string> FirstLine(const std::string& dosName, std::size_t length) {
-  TextReader file;
-  if (!file.TryOpen(dosName)) return std::nullopt;
-  std::string line = file.ReadLine(length);
-  file.Close();
-  return line;
-}
 
 std::string HostPath(const std::string& dosName) {
   std::string path;

@@ -1,7 +1,6 @@
 #pragma once
 // What zirkatool's commands share: the streams they write to, the exit codes
-// and their combination over several files, the report of a failure, and the
-// first line of a file as the console programs' shells read it.
+// and their combination over several files, and the report of a failure.
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -15,11 +14,14 @@ namespace CLI {
 class App;
 }
 
-// out takes the tables and JSON, err the messages and, when progressLine is
-// set (standard error is a terminal), a progress line rewritten in place.
+// out takes the tables and JSON; err the messages, one line each, whose
+// control characters it shows visibly; terminal, standard error as it is,
+// the progress line rewritten in place when progressLine is set (standard
+// error is a terminal).
 struct Streams {
   std::ostream& out;
   std::ostream& err;
+  std::ostream& terminal;
   bool progressLine;
 };
 
@@ -31,6 +33,8 @@ using AddCommand = CommandWork (*)(CLI::App& command);
 
 constexpr int Refused = 1;
 constexpr int UsageError = 2;
+constexpr int OutOfMemory = 8;             // the PC's "not enough memory"
+constexpr int StandardOutputFailed = 101;  // the disk write error's number
 // The longest message each console program shows on its fatal-error line.
 constexpr std::size_t PlayMessageLength = 60;
 constexpr std::size_t AggregationMessageLength = 255;
@@ -48,22 +52,25 @@ class ExitCode {
 };
 
 // "zirkatool: FILE:LINE: message", the line only where there is one; a
-// refusal shown as long as the program's own fatal-error line shows it.
+// refusal shown as long as the program's own fatal-error line shows it. The
+// whole line has its control characters in a visible form (VisibleText).
 void ReportFailure(Streams& s, const std::string& fileName, int line, const ProgramEnd& failure,
                    std::size_t shownLength);
 
-// Writes the text to the output file whole (it appears only complete; the
+// Writes the text to the output file whole (an existing file stays as it was
+// unless the new one is complete, a new one appears only complete; the
 // name as given, so a new file keeps its case), or to standard output when
 // output is empty. The exit code: 0, or that of a failure, which is reported
 // against the output.
 int WriteOutputText(Streams& s, const std::string& output, const std::string& text);
 
+// The exit code once standard output could not be written whole: its report
+// "Runtime error 101 at write standard output." goes to err, and 101 stands
+// unless an input or output failure came before (code other than 0, 1).
+int AfterStandardOutputFailed(std::ostream& err, int code);
+
 // A refusal with the message a console program's shell gives.
 ProgramEnd Refusal(const std::string& message);
-
-// The first line of the file as the console shells read it (up to length
-// characters), when the file can be read.
-std::optional<std::string> FirstLine(const std::string& dosName, std::size_t length);
 
 // The host path of a DOS name.
 std::string HostPath(const std::string& dosName);

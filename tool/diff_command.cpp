@@ -19,6 +19,7 @@
 #include "common/platform/files/text_files.h"
 #include "tool/csv_table.h"
 #include "tool/file_diff.h"
+#include "tool/input_files.h"
 #include "tool/play_columns.h"
 #include "tool/tool_commands.h"
 
@@ -32,19 +33,20 @@ struct DiffOptions {
   std::string format = "text";
 };
 
-enum class FileKind { Play, Aggregation, Other };
+// The kinds diff compares, by each file's first line as every command tells
+// it; Other for every other file and for one that cannot be read.
+enum class ComparedKind { Play, Aggregation, Other };
 
-// A file's kind by its first line, as the programs' shells tell it.
-FileKind KindOfFile(const std::string& dosName) {
-  const std::optional<std::string> tag = FirstLine(dosName, 15);
-  if (tag == PlayFileTag) return FileKind::Play;
-  if (tag == AggFileTag) return FileKind::Aggregation;
-  return FileKind::Other;
+ComparedKind KindCompared(const std::string& dosName) {
+  const std::optional<FileKind> kind = KindOfFile(dosName);
+  if (kind == FileKind::Play) return ComparedKind::Play;
+  if (kind == FileKind::AggregationData) return ComparedKind::Aggregation;
+  return ComparedKind::Other;
 }
 
-std::string_view KindName(FileKind kind) {
-  if (kind == FileKind::Play) return "play data file";
-  if (kind == FileKind::Aggregation) return "aggregation data file";
+std::string_view KindName(ComparedKind kind) {
+  if (kind == ComparedKind::Play) return "play data file";
+  if (kind == ComparedKind::Aggregation) return "aggregation data file";
   return "other file";
 }
 
@@ -99,7 +101,8 @@ struct RunComparison {
   void CompareFiles(const std::string& name, const std::string& oldPath, const std::string& newPath) {
     const bool oldReadable = Readable(oldPath), newReadable = Readable(newPath);
     if (!oldReadable || !newReadable) return;
-    const FileKind oldKind = KindOfFile(CompletedDosName(oldPath)), newKind = KindOfFile(CompletedDosName(newPath));
+    const ComparedKind oldKind = KindCompared(CompletedDosName(oldPath)),
+                       newKind = KindCompared(CompletedDosName(newPath));
     if (oldKind != newKind) {
       Difference difference;
       difference.File = name;
@@ -107,11 +110,11 @@ struct RunComparison {
       difference.OldText = KindName(oldKind);
       difference.NewText = KindName(newKind);
       differences.push_back(difference);
-    } else if (oldKind == FileKind::Play) {
+    } else if (oldKind == ComparedKind::Play) {
       PlayRecord oldPlay, newPlay;
       if (ReadBoth(&RunComparison::ReadPlay, oldPath, oldPlay, newPath, newPlay))
         PlayDifferences(name, oldPlay, newPlay, differences);
-    } else if (oldKind == FileKind::Aggregation) {
+    } else if (oldKind == ComparedKind::Aggregation) {
       AggFileTable oldTable, newTable;
       if (ReadBoth(&RunComparison::ReadAgg, oldPath, oldTable, newPath, newTable))
         AggDifferences(name, oldTable, newTable, differences);
@@ -126,7 +129,7 @@ struct RunComparison {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(HostPath(CompletedDosName(folder)), error)) {
       const std::string name = entry.path().filename().string();
-      if (entry.is_regular_file() && KindOfFile(entry.path().string()) != FileKind::Other) names.insert(name);
+      if (entry.is_regular_file() && KindCompared(entry.path().string()) != ComparedKind::Other) names.insert(name);
     }
     if (error) ReportTrouble(folder + ": " + error.message());
     return names;

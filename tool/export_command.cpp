@@ -6,6 +6,7 @@
 
 #include "common/platform/files/dos_names.h"
 #include "tool/agg_export.h"
+#include "tool/input_files.h"
 #include "tool/tool_commands.h"
 
 namespace {
@@ -20,13 +21,16 @@ int Export(Streams& s, const ExportOptions& options) {
   std::vector<AggFileTable> tables;
   for (const std::string& file : options.files) {
     AggFileTable table;
-    const RunFailure failure = ReadAggFileTable(file, CompletedDosName(file), table);
+    const std::string dosName = CompletedDosName(file);
+    RunFailure failure = CatchRunFailure([&] { RequireKind(dosName, {FileKind::AggregationData}); });
+    if (!failure) failure = ReadAggFileTable(file, dosName, table);
     code.Add(failure);
     if (failure)
       ReportFailure(s, file, 0, *failure, AggregationMessageLength);
     else
       tables.push_back(std::move(table));
   }
+  if (tables.empty()) return code.Value();  // nothing to show: not even a header
   if (options.format == "json") {
     WriteJsonTables(s.out, tables);
   } else {

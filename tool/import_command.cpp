@@ -15,6 +15,7 @@
 #include "common/platform/files/text_files.h"
 #include "play/record/play_data_file.h"
 #include "tool/csv_table.h"
+#include "tool/input_files.h"
 #include "tool/play_columns.h"
 #include "tool/tool_commands.h"
 
@@ -121,7 +122,7 @@ std::string FileIdentity(const std::string& dosName) {
 std::string TargetRefusal(const std::string& dosName, bool force) {
   if (FileReadable(dosName)) {
     if (!force) return "The file exists (--force replaces it)";
-    if (FirstLine(dosName, 15) != PlayFileTag) return "The file exists and is no play data file: not replaced";
+    if (KindOfFile(dosName) != FileKind::Play) return "The file exists and is no play data file: not replaced";
     return {};
   }
   if (CreationProbe(dosName) == ProbeResult::Illegal) return "The file cannot be created";

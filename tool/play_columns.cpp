@@ -13,6 +13,7 @@
 #include "play/record/play_data_file.h"
 #include "play/record/play_rules.h"
 #include "tool/command_support.h"
+#include "tool/input_files.h"
 
 namespace {
 
@@ -192,11 +193,9 @@ std::vector<CellRefusal> RecordOfCells(const std::function<std::string(std::stri
 RunFailure ReadPlayDataFile(const std::string& dosName, PlayRecord& record, int& failedLine) {
   failedLine = 0;
   return CatchRunFailure([&] {
-    const std::optional<std::string> tag = FirstLine(dosName, 15);  // as the play program's shell reads it
+    RequireKind(dosName, {FileKind::Play});
     TextReader file;
     file.Open(dosName);
-    failedLine = 1;
-    if (tag != PlayFileTag) EndWith(Refusal("Invalid ZIRKA input file"));
     failedLine = 2;
     if (!ReadPlayRecord(file, record)) EndWith(Refusal("Units code is corrupt - file unusable"));
     failedLine = 0;

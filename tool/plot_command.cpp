@@ -10,6 +10,8 @@
 #include "common/agg_file_layout.h"
 #include "common/platform/files/dos_names.h"
 #include "pictures/exceedance_svg.h"
+#include "tool/input_files.h"
+#include "tool/option_values.h"
 #include "tool/picture_output.h"
 #include "tool/tool_commands.h"
 
@@ -32,13 +34,16 @@ namespace {
 
 struct PlotCommandOptions {
   std::vector<std::string> files;
-  std::string output;
+  std::optional<std::string> output;
   std::optional<std::string> commodities;
   std::vector<std::string> highlighted;  // as given
   PlotOptions plot;
 };
 
 int Plot(Streams& s, const PlotCommandOptions& options) {
+  OptionValues values;
+  values.OutputName("-o", options.output, false);
+  if (values.Refused(s, "plot")) return UsageError;
   PlotOptions plot = options.plot;
   if (options.commodities && !ParseCommodityNames(*options.commodities, plot.Commodities)) {
     s.err << "zirkatool plot: --commodity takes a list of oil, nagas, adgas, totalgas, totalngl, nglna, nglad\n";
@@ -58,8 +63,9 @@ int Plot(Streams& s, const PlotCommandOptions& options) {
   }
   std::vector<AggFileCurves> files;
   return WritePicture(
-      s, options.files, options.output, [](std::ostream&) {},
-      [&](const std::string& dosName, std::ostream&) {
+      s, options.files, *options.output, [](std::ostream&) {},
+      [&](const std::string& dosName, std::ostream&, std::vector<std::string>&) {
+        RequireKind(dosName, {FileKind::AggregationData});
         files.push_back(ReadAggFileCurves(dosName));
         if (std::find(highlighted.begin(), highlighted.end(), dosName) != highlighted.end())
           files.back().Role = CurveRole::Named;
@@ -72,7 +78,7 @@ int Plot(Streams& s, const PlotCommandOptions& options) {
 CommandWork AddPlotCommand(CLI::App& command) {
   auto options = std::make_shared<PlotCommandOptions>();
   command.add_option("FILE.AGG", options->files, "Aggregation data files, overlaid")->required();
-  command.add_option("-o,--output", options->output, "The picture to write")->required();
+  command.add_option("-o,--output", options->output, "The picture to write")->required()->type_name("SVG");
   command.add_option("--commodity", options->commodities,
                      "Panels to draw, in order: oil, nagas, adgas, totalgas, totalngl, nglna, nglad");
   command.add_flag("--conditional", options->plot.Conditional, "The curves given that each quantity is present");

@@ -1,14 +1,15 @@
 #include "tool/report_command.h"
 
 #include <CLI/CLI.hpp>
-#include <cctype>
 #include <memory>
 
 #include "common/platform/clock/host_clock.h"
 #include "montecarlo/aggregation_check.h"
 #include "montecarlo/play_check.h"
 #include "pictures/report_page.h"
+#include "tool/check_command.h"
 #include "tool/input_files.h"
+#include "tool/option_values.h"
 #include "tool/picture_output.h"
 #include "tool/plot_command.h"
 #include "tool/tool_commands.h"
@@ -17,14 +18,6 @@ namespace {
 
 // The page shows no count fractiles: its plays are assessed without them.
 constexpr char PageNumAccumChoice = 'N';
-
-std::string Extension(const std::string& path) {
-  const std::size_t dot = path.find_last_of('.'), slash = path.find_last_of('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  std::string ext = path.substr(dot);
-  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return ext;
-}
 
 PageCheck StartPageCheck(const CheckOptions& options, int flaggedCount, int markedCount) {
   PageCheck check;
@@ -116,7 +109,7 @@ void PlaySection(const std::string& path, const PageOptions& options, std::ostre
   std::optional<PageCheck> check;
   if (options.Check) {
     CheckReport report;
-    CheckAssessedPlay(path, assessed.Play, assessed.Results, WithCurves(*options.Check), report);
+    CheckPlay(path, assessed, WithCurves(*options.Check), report);
     check = PlayPageCheck(report);
   }
   std::optional<PlaySensitivity> sensitivity;
@@ -124,14 +117,15 @@ void PlaySection(const std::string& path, const PageOptions& options, std::ostre
   WritePlaySection(options.Page, path, assessed.Entered, assessed.Results, check, sensitivity, out);
 }
 
-void ControlSection(const std::string& path, const PageOptions& options, std::ostream& out) {
+void ControlSection(const std::string& path, const PageOptions& options, std::ostream& out,
+                    std::vector<std::string>* components) {
   AggregatedControlFile aggregated;
   AggregateControlFile(path, aggregated);
+  if (components) *components = aggregated.ComponentNames;
   std::optional<PageCheck> check;
   if (options.Check) {
     AggregationCheckReport report;
-    CheckAggregatedComponents(path, aggregated.Components, aggregated.DepAggregate, aggregated.IndepAggregate,
-                              WithCurves(*options.Check), report);
+    CheckAggregation(path, aggregated, WithCurves(*options.Check), report);
     check = AggregationPageCheck(report);
   }
   WriteAggregationSection(options.Page, path, aggregated.ComponentNames, aggregated.Components, aggregated.DepAggregate,
@@ -140,12 +134,13 @@ void ControlSection(const std::string& path, const PageOptions& options, std::os
 
 }  // namespace
 
-void WriteReportSection(const std::string& inputHostPath, const PageOptions& options, std::ostream& out) {
-  const std::string ext = Extension(inputHostPath);
-  if (ext == ".DAT")
+void WriteReportSection(const std::string& inputHostPath, const PageOptions& options, std::ostream& out,
+                        std::vector<std::string>* components) {
+  const FileKind kind = RequireKind(inputHostPath, {FileKind::Play, FileKind::Control, FileKind::AggregationData});
+  if (kind == FileKind::Play)
     PlaySection(inputHostPath, options, out);
-  else if (ext == ".CTL")
-    ControlSection(inputHostPath, options, out);
+  else if (kind == FileKind::Control)
+    ControlSection(inputHostPath, options, out, components);
   else
     WriteAggFileSection(options.Page, ReadAggFileCurves(inputHostPath), options.Check.has_value(), out);
 }
@@ -160,22 +155,28 @@ namespace {
 
 struct ReportOptions {
   std::vector<std::string> files;
-  std::string output;
+  std::optional<std::string> output;
   PageSettings page;
   bool check = false;  // the Monte Carlo check
-  CheckOptions simulation{.jobs = 0};
+  SimulationTexts simulation;
   bool sensitivity = false;
 };
 
 int Report(Streams& s, const ReportOptions& options) {
+  OptionValues values;
+  values.OutputName("-o", options.output, false);
+  const CheckOptions simulation = ReadSimulationOptions(options.simulation, values);
+  if (values.Refused(s, "report")) return UsageError;
   PageOptions page;
   page.Page = options.page;
   page.Page.MadeAt = HostClockNow();
-  if (options.check) page.Check = options.simulation;
+  if (options.check) page.Check = simulation;
   page.Sensitivity = options.sensitivity;
   return WritePicture(
-      s, options.files, options.output, [&](std::ostream& out) { WritePageHead(page.Page, out); },
-      [&](const std::string& dosName, std::ostream& out) { WriteReportSection(dosName, page, out); },
+      s, options.files, *options.output, [&](std::ostream& out) { WritePageHead(page.Page, out); },
+      [&](const std::string& dosName, std::ostream& out, std::vector<std::string>& components) {
+        WriteReportSection(dosName, page, out, &components);
+      },
       [](std::ostream& out) { WritePageEnd(out); });
 }
 
@@ -184,22 +185,13 @@ int Report(Streams& s, const ReportOptions& options) {
 CommandWork AddReportCommand(CLI::App& command) {
   auto options = std::make_shared<ReportOptions>();
   command.add_option("INPUT", options->files, "Play data, control or aggregation data files")->required();
-  command.add_option("-o,--output", options->output, "The page to write")->required();
+  command.add_option("-o,--output", options->output, "The page to write")->required()->type_name("HTML");
   command.add_option("--title", options->page.Title, "The page's title (default: Resource assessment)");
   command.add_option("--run", options->page.RunNumber, "A run number, with each input and in its panels' titles");
   AddPMarksOption(command, options->page.MarkP90P50P10);
   CLI::Option* check = command.add_flag(
       "--check", options->check, "Simulate plays and control files too: the simulated curves beside the analytic ones");
-  command.add_option("--trials", options->simulation.trials, "Simulated trials with --check (default 100000)")
-      ->check(CLI::PositiveNumber)
-      ->needs(check);
-  command.add_option("--seed", options->simulation.seed, "Seed of the random streams with --check (default 1)")
-      ->needs(check);
-  command
-      .add_option("--jobs,-j", options->simulation.jobs,
-                  "Threads with --check (default: every core); the page is the same")
-      ->check(CLI::PositiveNumber)
-      ->needs(check);
+  AddSimulationOptions(command, options->simulation, check);
   command.add_flag("--sensitivity", options->sensitivity,
                    "What drives each play: its variance's parts and the tornado of its inputs");
   return [options](Streams& s) { return Report(s, *options); };

@@ -1,9 +1,9 @@
 #pragma once
 // zirkatool report: one page of plays and aggregations. Each input is told by
-// its extension: .DAT a play data file, assessed here; .CTL an aggregation
-// control file, aggregated here from its components; anything else an
-// aggregation data file, shown as written. With a check, plays and control
-// files are simulated as well. Nothing is written beside the inputs.
+// the tag on its first line, whatever its name: a play data file, assessed
+// here; an aggregation control file, aggregated here from its components;
+// an aggregation data file, shown as written. With a check, plays and
+// control files are simulated as well. Nothing is written beside the inputs.
 #include <optional>
 #include <ostream>
 #include <string>
@@ -21,8 +21,10 @@ struct PageOptions {
   bool Sensitivity = false;
 };
 
-// One input's section. A failed check ends through FatalError, an input
-// failure through RuntimeError.
-void WriteReportSection(const std::string& inputHostPath, const PageOptions& options, std::ostream& out);
+// One input's section; components, when given, takes the names of the
+// components a control file's section read. A failed check ends through
+// FatalError, an input failure through RuntimeError.
+void WriteReportSection(const std::string& inputHostPath, const PageOptions& options, std::ostream& out,
+                        std::vector<std::string>* components = nullptr);
 // The whole page of the inputs.
 void WriteReportPage(const std::vector<std::string>& inputHostPaths, const PageOptions& options, std::ostream& out);

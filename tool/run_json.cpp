@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/commodity.h"
+#include "common/numeric/visible_text.h"
 
 namespace {
 
@@ -18,12 +19,12 @@ nlohmann::ordered_json Array(const std::array<T, N>& values) {
 
 nlohmann::ordered_json PlayInputJson(const PlayInput& p) {
   nlohmann::ordered_json j;
-  j["UnitsCode"] = std::string(1, p.UnitsCode);
-  j["Evaluator"] = p.Evaluator.str();
-  j["PlayName"] = p.PlayName.str();
-  j["AssessDate"] = p.AssessDate.str();
-  j["ProvinceName"] = p.ProvinceName.str();
-  j["ProvinceNumber"] = p.ProvinceNumber.str();
+  j["UnitsCode"] = Utf8Text(std::string(1, p.UnitsCode));
+  j["Evaluator"] = Utf8Text(p.Evaluator.str());
+  j["PlayName"] = Utf8Text(p.PlayName.str());
+  j["AssessDate"] = Utf8Text(p.AssessDate.str());
+  j["ProvinceName"] = Utf8Text(p.ProvinceName.str());
+  j["ProvinceNumber"] = Utf8Text(p.ProvinceNumber.str());
   j["ProbSource"] = p.ProbSource;
   j["ProbTiming"] = p.ProbTiming;
   j["ProbMigration"] = p.ProbMigration;
@@ -107,14 +108,14 @@ nlohmann::ordered_json CommodityResultsJson(const CommodityResults& results) {
 
 nlohmann::ordered_json PlayRunJson(const PlayRun& run) {
   nlohmann::ordered_json j;
-  j["file"] = run.FileName;
-  j["play_data_file"] = run.Request.PlayFileName;
-  j["summary_file"] = run.Request.SummaryName;
-  j["aggregation_data_file"] = run.Request.AggName;
+  j["file"] = Utf8Text(run.FileName);
+  j["play_data_file"] = Utf8Text(run.Request.PlayFileName);
+  j["summary_file"] = Utf8Text(run.Request.SummaryName);
+  j["aggregation_data_file"] = Utf8Text(run.Request.AggName);
   const RunFailure& failure = run.Outcome.Failure;
   j["status"] = !failure ? "assessed" : failure->kind == EndKind::Fatal ? "refused" : "failed";
   if (failure) {
-    j["message"] = failure->message;
+    j["message"] = Utf8Text(failure->message);
     if (run.Outcome.FailedLine > 0) j["line"] = run.Outcome.FailedLine;
     return j;
   }

@@ -1,10 +1,12 @@
 #include "tool/zirkatool_cli.h"
 
 #include <CLI/CLI.hpp>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "common/constants.h"
+#include "tool/standard_streams.h"
 #include "tool/tool_commands.h"
 
 namespace {
@@ -37,8 +39,9 @@ const ToolCommand ToolCommands[] = {
 
 }  // namespace
 
-int RunZirkatool(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool progressLine) {
-  Streams s{out, err, progressLine};
+namespace {
+
+int RunCommand(int argc, const char* const* argv, Streams& s) {
   CLI::App app{"Assessments, aggregations, exports and pictures of geologic plays from the command line.", "zirkatool"};
   app.set_version_flag("--version", "zirkatool " + std::string(VersionText));
   app.require_subcommand(1);
@@ -50,9 +53,28 @@ int RunZirkatool(int argc, const char* const* argv, std::ostream& out, std::ostr
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e, out, err) == 0 ? 0 : UsageError;
+    return app.exit(e, s.out, s.err) == 0 ? 0 : UsageError;
   }
-  for (const auto& [subcommand, work] : commands)
-    if (subcommand->parsed()) return work(s);
+  for (const auto& [subcommand, work] : commands) {
+    if (!subcommand->parsed()) continue;
+    try {
+      return work(s);
+    } catch (const std::bad_alloc&) {
+      s.err << "zirkatool " << subcommand->get_name() << ": not enough memory\n";
+      return OutOfMemory;
+    }
+  }
   return UsageError;
+}
+
+}  // namespace
+
+int RunZirkatool(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool progressLine) {
+  VisibleLines visibleLines(err);
+  std::ostream messages(&visibleLines);
+  Streams s{out, messages, err, progressLine};
+  int code = RunCommand(argc, argv, s);
+  if (!out.flush()) code = AfterStandardOutputFailed(messages, code);
+  visibleLines.Finish();
+  return code;
 }

@@ -3,8 +3,8 @@
 # readable on the screen after the program has ended, the same line is
 # written to standard error, the exit code is the error's number 5, the
 # terminal is restored and the inputs are untouched. A name with escape
-# sequences is written to standard error in a visible form; standard error in
-# a broken pipe does not change the exit code.
+# sequences is written to standard error in a visible form, by zirkatool
+# too; standard error in a broken pipe does not change the exit code.
 . "$(dirname "$0")/lib.sh"
 
 fixtures=$E2E_SOURCE/tests/fixtures
@@ -70,6 +70,21 @@ e2e_check "escapes in a name: standard error" "Runtime error 5 at create $dos_wo
 shown="Runtime error 5 at create $dos_work\\←[2J\\PLAY.LIS."
 e2e_check "escapes in a name: pictures on the screen" "$shown" "$(e2e_text_at 1 23 ${#shown})"
 e2e_check "escapes in a name: the run screen above kept" "COMPUTATION OF ESTIMATES" "$(e2e_text_at 27 12 24)"
+
+# One rule for every program: a folder's name that retitles the terminal
+# (ESC ] ... BEL) and ends in a raw 0x9B, a terminal's CSI, is shown alike on
+# the standard error of zirka and of zirkatool.
+retitle=$'\e]0;T\a\x9b'
+mkdir "$E2E_WORK/$retitle" "$E2E_WORK/$retitle/PLAY.LIS"
+cp "$fixtures/WORKED.DAT" "$E2E_WORK/$retitle/PLAY.DAT"
+e2e_start "sh -c 'cd \"\$1\" && exec \"\$2\"' sh '$E2E_WORK/$retitle' '$E2E_BUILD/zirka'"
+e2e_assess play.dat
+visible="Runtime error 5 at create $dos_work\\^[]0;T^G<9B>\\PLAY.LIS."
+e2e_check "controls in a name: exit code" 5 "$(e2e_wait_end)"
+e2e_check "controls in a name: zirka's standard error" "$visible" "$(cat "$E2E_DIR/stderr")"
+(cd "$E2E_WORK/$retitle" && "$E2E_BUILD/zirkatool" assess PLAY.DAT 2> "$E2E_DIR/tool-stderr")
+e2e_check "controls in a name: zirkatool's standard error" "zirkatool: PLAY.DAT: $visible" \
+  "$(cat "$E2E_DIR/tool-stderr")"
 
 # zirka with its standard error in a pipe that no one reads any more: the
 # copy of the report cannot be written there, and the program still ends

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "common/platform/console/terminal_render.h"
+#include "common/numeric/visible_text.h"
 
 namespace {
 

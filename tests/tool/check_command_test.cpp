@@ -108,7 +108,7 @@ TEST(RunCheck, ChecksAPlayOrAnAggregationByTheFileItIsGiven) {
   EXPECT_EQ(nlohmann::json::parse(json.str())["dependency"], 0.5);
   const ProgramEnd end = RunCheck(golden.folder.HostPath("NORTH.AGG"), options, false, refused);
   EXPECT_EQ(end.kind, EndKind::Fatal);
-  EXPECT_EQ(end.message, "Invalid ZIRKA input file");
+  EXPECT_EQ(end.message, "An aggregation data file, not a play data file or control file");
   EXPECT_TRUE(refused.str().empty());
 }
 

@@ -526,7 +526,7 @@ TEST_F(PlayTableTest, InputsRefusesWhatIsNoPlayAndWritesNothing) {
   const ToolRun run = Zirkatool({"inputs", "WORKED.DAT", "PLAY.AGG", "BADUNITS.DAT", "-o", "plays.csv"});
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.err,
-            "zirkatool: PLAY.AGG:1: Invalid ZIRKA input file\n"
+            "zirkatool: PLAY.AGG: An aggregation data file, not a play data file\n"
             "zirkatool: BADUNITS.DAT:2: Units code is corrupt - file unusable\n");
   EXPECT_FALSE(folder.Exists("plays.csv"));
 }

@@ -28,21 +28,9 @@
 #include "play/entry/play_limits.h"
 #include "support/test_console.h"
 #include "support/test_support.h"
-#include "tool/tool_runs.h"
-#include "tool/zirkatool_cli.h"
+#include "tool/zirkatool_run.h"
 
 namespace {
-
-// 2026-03-05 09:05:07 UTC, the test console's clock.
-constexpr const char* TestConsoleEpoch = "1772701507";
-
-// Every test runs with the report's date and time fixed to the test console's.
-class ZirkatoolTest : public ::testing::Test {
- protected:
-  void SetUp() override { setenv("SOURCE_DATE_EPOCH", TestConsoleEpoch, 1); }
-  void TearDown() override { unsetenv("SOURCE_DATE_EPOCH"); }
-  TempFolder folder;
-};
 
 // The play program's "A" on the worked example with the answers given; the
 // two outputs it wrote, which are then removed.
@@ -82,14 +70,6 @@ TEST_F(ZirkatoolTest, AssessWritesWhatThePlayProgramWritesForTheSameAnswers) {
   Zirkatool({"assess", "WORKED.DAT", "--count-fractiles", "--run", "WX-1"});
   EXPECT_EQ(folder.ReadFile("WORKED.LIS"), golden);
   EXPECT_EQ(folder.ReadFile("WORKED.AGG"), FixtureBytes("WORKED.AGG"));
-}
-
-// The two plays and the control file that aggregates them with dependency 0.5.
-void WriteBasin(const TempFolder& folder) {
-  folder.WriteFile("NORTH.AGG", FixtureBytes("aggregation/NORTH.AGG"));
-  folder.WriteFile("SOUTH.AGG", FixtureBytes("aggregation/SOUTH.AGG"));
-  folder.WriteFile("BASIN.CTL",
-                   ControlFileText("BASIN STUDY 1991", "NORTH AND SOUTH PLAYS", "0.5", {"NORTH.AGG", "SOUTH.AGG"}));
 }
 
 TEST_F(ZirkatoolTest, AggregateWritesWhatTheAggregationProgramWrites) {
@@ -274,22 +254,20 @@ TEST_F(ZirkatoolTest, ExitCodesAndMessagesOfFilesThatCannotBeUsed) {
     std::string err;
   } cases[] = {
       // Not a play data file: refused before anything is created.
-      {{"assess", "NOTES.TXT"}, 1, "zirkatool: NOTES.TXT:1: Invalid ZIRKA input file\n"},
+      {{"assess", "NOTES.TXT"},
+       1,
+       "zirkatool: NOTES.TXT: Not a play data file, control file or aggregation data file\n"},
       {{"assess", "GONE.DAT"},
        2,
        "zirkatool: GONE.DAT: Runtime error 2 at open " + InFolderAsTyped("GONE.DAT") + ".\n"},
       {{"assess", "NOFOLDER/GONE.DAT"},
        3,
        "zirkatool: NOFOLDER/GONE.DAT: Runtime error 3 at open " + InFolderAsTyped("NOFOLDER/GONE.DAT") + ".\n"},
-      {{"aggregate", "NORTH.AGG"},
-       1,
-       "zirkatool: NORTH.AGG:1: This file exists, but is not a valid ZIRKSUM control file\n"},
+      {{"aggregate", "NORTH.AGG"}, 1, "zirkatool: NORTH.AGG: An aggregation data file, not a control file\n"},
       {{"aggregate", "-o", "OUT", "--dependency", "0", "NORTH.AGG", "GONE.AGG"},
        1,
        "zirkatool: OUT: Aggregation input file : \"GONE.AGG\" does not exist\n"},
-      {{"export", "BASIN.CTL"},
-       1,
-       "zirkatool: BASIN.CTL: Illegal aggregation file \"" + InFolderAsTyped("BASIN.CTL") + "\"\n"},
+      {{"export", "BASIN.CTL"}, 1, "zirkatool: BASIN.CTL: A control file, not an aggregation data file\n"},
       {{"export", "GONE.AGG"},
        2,
        "zirkatool: GONE.AGG: Runtime error 2 at open " + InFolderAsTyped("GONE.AGG") + ".\n"},
@@ -298,11 +276,10 @@ TEST_F(ZirkatoolTest, ExitCodesAndMessagesOfFilesThatCannotBeUsed) {
        2,
        "zirkatool: GONE.AGG: Runtime error 2 at open " + InFolderAsTyped("GONE.AGG") +
            ".\n"
-           "zirkatool: BASIN.CTL: Illegal aggregation file \"" +
-           InFolderAsTyped("BASIN.CTL") + "\"\n"},
+           "zirkatool: BASIN.CTL: A control file, not an aggregation data file\n"},
       {{"plot", "NOTES.TXT", "-o", "OUT.svg"},
        1,
-       "zirkatool: NOTES.TXT: Illegal aggregation file \"" + InFolderAsTyped("NOTES.TXT") + "\"\n"},
+       "zirkatool: NOTES.TXT: Not a play data file, control file or aggregation data file\n"},
       {{"report", "NORTH.AGG", "GONE.DAT", "-o", "OUT.html"},
        2,
        "zirkatool: GONE.DAT: Runtime error 2 at open " + InFolderAsTyped("GONE.DAT") + ".\n"},

@@ -18,6 +18,7 @@
 #include "common/platform/clock/host_clock.h"
 #include "common/platform/console/key_decoder.h"
 #include "common/platform/end/program_end.h"
+#include "common/platform/files/ending_signals.h"
 #include "common/platform/files/temporary_files.h"
 #include "common/platform/files/text_files.h"
 
@@ -41,18 +42,6 @@ volatile sig_atomic_t resized = 0;
 // the redraw even when the resize came just before the wait began.
 int resizeWakeup[2] = {-1, -1};
 
-// The signals whose default action ends the program; SIGKILL and SIGSTOP
-// cannot be caught, and SIGPIPE and SIGXFSZ are ignored (RunOnTerminal), so
-// that a write into a closed pipe or past the file size limit fails and is
-// reported. The real-time signals end it as well.
-constexpr int EndingSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
-                                 SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGALRM, SIGTERM, SIGSTKFLT,
-                                 SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
-// The actions the handlers replaced, by signal number; only a signal whose
-// action at start was the default one gets the handler (one that the parent
-// ignores stays ignored, and a sanitizer's own handlers stay in place).
-struct sigaction previousActions[NSIG];
-bool handled[NSIG];
 struct sigaction previousResizeAction;
 
 void WriteAll(const char* bytes, std::size_t length) {
@@ -109,23 +98,12 @@ void PrepareRestoreBytes(TerminalSize size) {
   restoreSlot = slot;
 }
 
-template <class Visit>
-void ForEachEndingSignal(Visit visit) {
-  for (int signal : EndingSignals) visit(signal);
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) visit(signal);
-}
-
 void InstallSignalHandlers() {
   if (resizeWakeup[0] < 0 && pipe2(resizeWakeup, O_NONBLOCK | O_CLOEXEC) != 0) resizeWakeup[0] = resizeWakeup[1] = -1;
-  struct sigaction action {};
-  sigfillset(&action.sa_mask);  // nothing interrupts the handler
-  action.sa_handler = EndOnSignal;
-  ForEachEndingSignal([&action](int signal) {
-    handled[signal] = sigaction(signal, nullptr, &previousActions[signal]) == 0 &&
-                      previousActions[signal].sa_handler == SIG_DFL && sigaction(signal, &action, nullptr) == 0;
-  });
+  HandleEndingSignals(EndOnSignal);
   // The resize handler restarts interrupted reads and writes of the files;
   // poll and the sleeps still return early, so a waiting key read redraws.
+  struct sigaction action {};
   sigemptyset(&action.sa_mask);
   action.sa_handler = NoteResize;
   action.sa_flags = SA_RESTART;
@@ -133,10 +111,7 @@ void InstallSignalHandlers() {
 }
 
 void RestoreSignalHandlers() {
-  ForEachEndingSignal([](int signal) {
-    if (handled[signal]) sigaction(signal, &previousActions[signal], nullptr);
-    handled[signal] = false;
-  });
+  RestoreEndingSignals();
   sigaction(SIGWINCH, &previousResizeAction, nullptr);
 }
 

@@ -12,9 +12,6 @@ struct TerminalSize {
   int rows = ScreenRows;
 };
 
-// The UTF-8 glyph of a code page 437 character; 0 shows as a blank.
-std::string_view Cp437Glyph(unsigned char ch);
-
 // The SGR sequence that selects a PC attribute: foreground 30-37 or 90-97,
 // background 40-47, 5 for blink.
 std::string AttrSgr(unsigned char attr);
@@ -30,11 +27,3 @@ std::string RenderScreen(const ScreenCells* shown, const ScreenCells& cells, int
 // screen: colours reset, cursor shown, on column 1 of the line below the rows
 // the programs use (row 25, or a new line scrolled in on a terminal of 24 rows).
 std::string FinishBytes(TerminalSize size);
-
-// A text as a line for the terminal outside the screen (standard error), with
-// its control characters in a visible form, so that a name holding escape
-// sequences cannot move the cursor, retitle or clear the terminal: C0
-// controls and DEL in caret form (ESC as ^[, DEL as ^?), and every byte that
-// is no part of a printable UTF-8 character (a C1 control, raw or encoded, or
-// a malformed byte) as <XX> in hexadecimal. Printable UTF-8 passes unchanged.
-std::string VisibleText(std::string_view text);

@@ -366,8 +366,11 @@ int WriteInPlace(const SaveFile& file, const std::string& target, std::string_vi
 // leaving it half written: a new file is written beside it and renamed over
 // it, with the old file's owner, group and mode; where a new file cannot keep
 // them (another user's file, a file of several names), the file is written in
-// place after a copy. 0 or the errno of the first failure.
-int ReplaceContents(const std::string& target, std::string_view bytes) {
+// place after a copy. 0 or the errno of the first failure; begun, when
+// given, tells whether the new file beside it was made (the failure came in
+// writing it) or not (the name or its folder cannot take a new file).
+int ReplaceContents(const std::string& target, std::string_view bytes, bool* begun = nullptr) {
+  if (begun) *begun = false;
   struct stat old;
   const bool replacing = stat(target.c_str(), &old) == 0;
   if (!replacing && errno != ENOENT) return errno;
@@ -376,6 +379,7 @@ int ReplaceContents(const std::string& target, std::string_view bytes) {
   if (replacing && access(target.c_str(), W_OK) != 0) return errno;
   const SaveFile file = CreateSaveFile(target);
   if (file.fd < 0) return errno;
+  if (begun) *begun = true;
   if (!replacing) return RenameNewFile(file, target, bytes, 0666 & ~CurrentUmask());
   if (old.st_nlink == 1 && TakeOwnerAndGroup(file.fd, old))
     return RenameNewFile(file, target, bytes, old.st_mode & 07777);
@@ -726,4 +730,21 @@ void SaveTextFile(std::string_view dosName, const std::vector<std::string>& line
   if (!WriteTarget(hostPath, target)) ReportFailure(errno, AccessDenied, hostPath, "save", dosName);
   const int error = ReplaceContents(target, LinesWithEnds(lines));
   if (error != 0) ReportFailure(error, DiskWriteError, target, "save", dosName);
+}
+
+void WriteWholeFile(std::string_view dosName, std::string_view bytes) {
+  std::string hostPath, target;
+  if (!HostPathOf(dosName, hostPath)) RuntimeError(PathNotFound, Place("create", dosName));
+  if (!WriteTarget(hostPath, target)) ReportFailure(errno, AccessDenied, hostPath, "create", dosName);
+  struct stat info;
+  if (stat(target.c_str(), &info) == 0 && S_ISCHR(info.st_mode)) {
+    TextWriter device;
+    device.Create(dosName);
+    device.Write(bytes);
+    device.Close();
+    return;
+  }
+  bool begun = false;
+  const int error = ReplaceContents(target, bytes, &begun);
+  if (error != 0) ReportFailure(error, DiskWriteError, target, begun ? "write" : "create", dosName);
 }

@@ -145,6 +145,14 @@ FileStamp StampOf(std::string_view dosName);
 // with the run-time error report.
 void SaveTextFile(std::string_view dosName, const std::vector<std::string>& lines);
 
+// Puts the bytes under the name as one whole file, as SaveTextFile puts its
+// lines: a file that exists stays as it was unless the new contents are
+// complete, and a new one appears only complete; no temporary file is left.
+// A character device is written through. A name or folder that cannot take
+// the file ends with the run-time error report "at create NAME", a failure
+// to write it with "at write NAME".
+void WriteWholeFile(std::string_view dosName, std::string_view bytes);
+
 // True when both names stand for the same existing host file (device and inode).
 bool SameHostFile(std::string_view dosNameA, std::string_view dosNameB);
 // True when writing the two names would write one host file: the same file

@@ -7,61 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 namespace {
-
-struct GlyphCase {
-  unsigned char ch;
-  const char* utf8;
-};
-
-TEST(Cp437Glyphs, PicturesLineDrawingAndBlocks) {
-  const GlyphCase cases[] = {
-      {0, " "},              // shows as a blank
-      {1, "\xE2\x98\xBA"},   // U+263A white smiling face
-      {16, "\xE2\x96\xBA"},  // U+25BA right-pointing pointer
-      {17, "\xE2\x97\x84"},  // U+25C4 left-pointing pointer
-      {24, "\xE2\x86\x91"},  // U+2191 up arrow
-      {25, "\xE2\x86\x93"},  // U+2193 down arrow
-      {26, "\xE2\x86\x92"},  // U+2192 right arrow
-      {27, "\xE2\x86\x90"},  // U+2190 left arrow
-      {32, " "},
-      {65, "A"},
-      {126, "~"},
-      {127, "\xE2\x8C\x82"},  // U+2302 house
-      {128, "\xC3\x87"},      // U+00C7 C cedilla
-      {196, "\xE2\x94\x80"},  // U+2500 light horizontal
-      {205, "\xE2\x95\x90"},  // U+2550 double horizontal
-      {217, "\xE2\x94\x98"},  // U+2518 light up and left
-      {219, "\xE2\x96\x88"},  // U+2588 full block
-      {224, "\xCE\xB1"},      // U+03B1 alpha
-      {254, "\xE2\x96\xA0"},  // U+25A0 black square
-      {255, "\xC2\xA0"},      // U+00A0 no-break space
-  };
-  for (const GlyphCase& c : cases) EXPECT_EQ(Cp437Glyph(c.ch), c.utf8) << "character " << int(c.ch);
-}
-
-// Each glyph is one well-formed UTF-8 code point, and the characters 1 to 255
-// other than the blank all look different.
-TEST(Cp437Glyphs, EveryGlyphIsOneDistinctCodePoint) {
-  std::set<std::string_view> seen;
-  for (int ch = 0; ch < 256; ++ch) {
-    const std::string_view g = Cp437Glyph(static_cast<unsigned char>(ch));
-    ASSERT_FALSE(g.empty()) << ch;
-    const unsigned char lead = static_cast<unsigned char>(g[0]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    ASSERT_EQ(g.size(), length) << ch;
-    for (std::size_t i = 1; i < g.size(); ++i) EXPECT_EQ(static_cast<unsigned char>(g[i]) & 0xC0, 0x80) << ch;
-    if (ch != 0) {
-      EXPECT_TRUE(seen.insert(g).second) << "character " << ch << " repeats a glyph";
-    }
-    if (ch >= 128 || (ch >= 1 && ch <= 31) || ch == 127) {
-      EXPECT_GT(lead, 0x7F) << ch;
-    }
-  }
-}
 
 struct SgrCase {
   unsigned char attr;
@@ -159,39 +107,6 @@ TEST(FinishBytes, CursorBelowTheProgramsRows) {
   EXPECT_EQ(FinishBytes(TerminalSize{80, 25}), "\x1b[0m\x1b[?25h\x1b[25;1H");
   EXPECT_EQ(FinishBytes(TerminalSize{120, 50}), "\x1b[0m\x1b[?25h\x1b[25;1H");
   EXPECT_EQ(FinishBytes(TerminalSize{80, 24}), "\x1b[0m\x1b[?25h\x1b[24;1H\r\n");
-}
-
-struct VisibleCase {
-  const char* name;
-  std::string text, visible;
-};
-
-TEST(VisibleText, ControlCharactersOfANameBecomeVisible) {
-  const VisibleCase cases[] = {
-      {"plain DOS name", "Runtime error 5 at create C:\\WORK\\PLAY.LIS.",
-       "Runtime error 5 at create C:\\WORK\\PLAY.LIS."},
-      {"clear screen", "C:\\A\x1b[2JB", "C:\\A^[[2JB"},
-      {"retitle", "C:\\\x1b]0;HACKED\x07X", "C:\\^[]0;HACKED^GX"},
-      {"NUL, BackSpace, CR, LF, the last C0 control", std::string("a\0b\bc\rd\ne\x1f", 10), "a^@b^Hc^Md^Je^_"},
-      {"DEL", "x\x7fy", "x^?y"},
-      {"printable UTF-8", "C:\\B\xc5\x81OTO\\\xe2\x82\xac\xf0\x9f\x98\x80",
-       "C:\\B\xc5\x81OTO\\\xe2\x82\xac\xf0\x9f\x98\x80"},
-      {"no-break space, the first printable above ASCII", "\xc2\xa0", "\xc2\xa0"},
-      {"raw C1 control CSI",
-       "a\x9b"
-       "2Jb",
-       "a<9B>2Jb"},
-      {"C1 control CSI encoded in UTF-8",
-       "a\xc2\x9b"
-       "2Jb",
-       "a<C2><9B>2Jb"},
-      {"code page 437 byte, no UTF-8", "CAF\x82", "CAF<82>"},
-      {"overlong slash", "\xc0\xaf", "<C0><AF>"},
-      {"surrogate", "\xed\xa0\x80", "<ED><A0><80>"},
-      {"beyond U+10FFFF", "\xf4\x90\x80\x80", "<F4><90><80><80>"},
-      {"cut at the end", "A\xe2\x82", "A<E2><82>"},
-  };
-  for (const VisibleCase& c : cases) EXPECT_EQ(VisibleText(c.text), c.visible) << c.name;
 }
 
 }  // namespace
