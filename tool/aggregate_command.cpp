@@ -1,6 +1,8 @@
 // zirkatool aggregate: a control file's aggregation, or one of component
 // files given on the command line, writing the .AGL and .AGG that the
-// aggregation program writes.
+// aggregation program writes; or a control file's aggregate through a
+// correlation file, in a report and an aggregation data file of the same
+// layouts.
 #include <CLI/CLI.hpp>
 #include <memory>
 #include <optional>
@@ -8,10 +10,12 @@
 #include <vector>
 
 #include "aggregation/engine/aggregate_plays.h"
+#include "aggregation/engine/aggregation_input.h"
 #include "common/constants.h"
 #include "common/numeric/conversion.h"
 #include "common/platform/clock/host_clock.h"
 #include "common/platform/files/dos_names.h"
+#include "tool/correlated_aggregate.h"
 #include "tool/tool_commands.h"
 
 namespace {
@@ -20,6 +24,7 @@ struct AggregateOptions {
   std::vector<std::string> files;
   std::string runNumber;
   std::optional<std::string> dependency, project, name, output;
+  CorrelationOptions correlation;
 };
 
 class SilentAggregation : public AggregationProgress {
@@ -45,7 +50,72 @@ std::optional<std::string> RequestWithoutControlFile(const AggregateOptions& opt
   return std::nullopt;
 }
 
+// The request of a control file's run, with its outputs beside it; false
+// when the file exists but is no control file, which is then reported.
+bool RequestForControlFile(Streams& s, const std::string& given, AggregationRequest& request) {
+  request = AggregationRequestFor(CompletedDosName(given));
+  const std::optional<std::string> tag = FirstLine(request.ControlFileName, 20);
+  if (!tag || *tag == ControlFileTag) return true;
+  ReportFailure(s, given, 1, Refusal("This file exists, but is not a valid ZIRKSUM control file"),
+                AggregationMessageLength);
+  return false;
+}
+
+int RunAggregation(Streams& s, const AggregateOptions& options, const std::string& reported,
+                   AggregationRequest& request) {
+  request.RunNumber = options.runNumber;
+  request.Clock = HostClockNow();
+  SilentAggregation progress;
+  const AggregationOutcome outcome = AggregatePlays(request, progress);
+  if (outcome.Failure) ReportFailure(s, reported, 0, *outcome.Failure, AggregationMessageLength);
+  ExitCode code;
+  code.Add(outcome.Failure);
+  return code.Value();
+}
+
+// A control file aggregated through a correlation file: the correlations are
+// read for the components it lists and checked before any output exists;
+// the outputs are named after it with .COR.AGL and .COR.AGG, or by -o.
+int AggregateThroughCorrelation(Streams& s, const AggregateOptions& options) {
+  if (options.files.size() != 1 || options.dependency || options.project || options.name) {
+    s.err << "zirkatool aggregate: --correlation takes one control file (and -o OUT to name the outputs)\n";
+    return UsageError;
+  }
+  const std::string& given = options.files[0];
+  AggregationRequest request;
+  if (!RequestForControlFile(s, given, request)) return Refused;
+  const std::string outputs = options.output ? CompletedDosName(*options.output) : request.ControlFileName;
+  const std::string extension = options.output ? "" : ".COR";
+  request.ReportName = OutputFileName(outputs, extension + ".AGL");
+  request.DataFileName = OutputFileName(outputs, extension + ".AGG");
+  AggregateRecord header;
+  std::vector<std::string> names;
+  PreparedCorrelation prepared;
+  std::vector<CorrelationRefusal> refusals;
+  bool accepted = true;
+  const RunFailure failure = CatchRunFailure([&] {
+    ReadControlFile(request.ControlFileName, header, names);
+    accepted = PrepareCorrelation(options.correlation, names, prepared, refusals);
+  });
+  if (failure) {
+    ReportFailure(s, given, 0, *failure, AggregationMessageLength);
+    ExitCode code;
+    code.Add(failure);
+    return code.Value();
+  }
+  if (!accepted) {
+    ReportRefusals(s, options.correlation.File, refusals);
+    return Refused;
+  }
+  ReportRepair(s, options.correlation.File, prepared, names);
+  CorrelatedModel model(options.correlation, prepared, names);
+  request.Model = &model;
+  request.OtherInputNames = {prepared.DosName};
+  return RunAggregation(s, options, given, request);
+}
+
 int Aggregate(Streams& s, const AggregateOptions& options) {
+  if (!options.correlation.File.empty()) return AggregateThroughCorrelation(s, options);
   AggregationRequest request;
   std::string reported;  // the file a failure is reported against
   if (options.output) {
@@ -61,22 +131,9 @@ int Aggregate(Streams& s, const AggregateOptions& options) {
       return UsageError;
     }
     reported = options.files[0];
-    request = AggregationRequestFor(CompletedDosName(reported));
-    const std::optional<std::string> tag = FirstLine(request.ControlFileName, 20);
-    if (tag && *tag != ControlFileTag) {
-      ReportFailure(s, reported, 1, Refusal("This file exists, but is not a valid ZIRKSUM control file"),
-                    AggregationMessageLength);
-      return Refused;
-    }
+    if (!RequestForControlFile(s, reported, request)) return Refused;
   }
-  request.RunNumber = options.runNumber;
-  request.Clock = HostClockNow();
-  SilentAggregation progress;
-  const AggregationOutcome outcome = AggregatePlays(request, progress);
-  if (outcome.Failure) ReportFailure(s, reported, 0, *outcome.Failure, AggregationMessageLength);
-  ExitCode code;
-  code.Add(outcome.Failure);
-  return code.Value();
+  return RunAggregation(s, options, reported, request);
 }
 
 }  // namespace
@@ -89,5 +146,7 @@ CommandWork AddAggregateCommand(CLI::App& command) {
   command.add_option("--project", options->project, "Project name (with -o)");
   command.add_option("--name", options->name, "Aggregation name (with -o)");
   command.add_option("-o,--output", options->output, "Output name: OUT.AGL and OUT.AGG");
+  CLI::Option* correlation = AddCorrelationOption(command, options->correlation);
+  AddCorrelationSimulationOptions(command, options->correlation, correlation);
   return [options](Streams& s) { return Aggregate(s, *options); };
 }

@@ -50,6 +50,15 @@ std::optional<std::string> FirstLine(const std::string& dosName, std::size_t len
   return line;
 }
 
+std::string ReadTableText(const std::string& dosName) {
+  TextReader file;
+  file.Open(dosName);
+  std::string text;
+  while (!file.AtEnd()) text += file.ReadLine(std::string::npos) + '\n';
+  file.Close();
+  return text;
+}
+
 std::string HostPath(const std::string& dosName) {
   std::string path;
   HostPathOf(dosName, path);

@@ -65,5 +65,9 @@ ProgramEnd Refusal(const std::string& message);
 // characters), when the file can be read.
 std::optional<std::string> FirstLine(const std::string& dosName, std::size_t length);
 
+// A table's text, its line ends as LF (up to a Ctrl-Z); a file that cannot
+// be read ends through the run-time error report.
+std::string ReadTableText(const std::string& dosName);
+
 // The host path of a DOS name.
 std::string HostPath(const std::string& dosName);

@@ -6,10 +6,13 @@
 #include <optional>
 #include <vector>
 
+#include "aggregation/engine/aggregate_components.h"
 #include "aggregation/engine/aggregation_input.h"
 #include "common/agg_file_layout.h"
+#include "common/constants.h"
 #include "common/platform/files/dos_names.h"
 #include "pictures/exceedance_svg.h"
+#include "tool/correlated_aggregate.h"
 #include "tool/picture_output.h"
 #include "tool/tool_commands.h"
 
@@ -36,7 +39,19 @@ struct PlotCommandOptions {
   std::optional<std::string> commodities;
   std::vector<std::string> highlighted;  // as given
   PlotOptions plot;
+  CorrelationOptions correlation;
 };
+
+// A control file's aggregate through the correlation file, drawn as an aggregate.
+AggFileCurves CorrelatedCurves(Streams& s, const std::string& dosName, const CorrelationOptions& options) {
+  CorrelatedControlFile correlated;
+  CorrelateControlFile(dosName, options, correlated);
+  ReportRepair(s, options.File, correlated.Prepared, correlated.Read.ComponentNames);
+  const AggregateRecord& dep = correlated.DepAggregate;
+  AggFileCurves curves{dosName, dep.AggregationName.str(), dep.UnitsCode, {}, CurveRole::Aggregate};
+  for (int k = 0; k < CommodityCount; ++k) AggregateResultBlock(dep, correlated.IndepAggregate, k, curves.Blocks[k]);
+  return curves;
+}
 
 int Plot(Streams& s, const PlotCommandOptions& options) {
   PlotOptions plot = options.plot;
@@ -60,7 +75,8 @@ int Plot(Streams& s, const PlotCommandOptions& options) {
   return WritePicture(
       s, options.files, options.output, [](std::ostream&) {},
       [&](const std::string& dosName, std::ostream&) {
-        files.push_back(ReadAggFileCurves(dosName));
+        const bool correlated = !options.correlation.File.empty() && FirstLine(dosName, 20) == ControlFileTag;
+        files.push_back(correlated ? CorrelatedCurves(s, dosName, options.correlation) : ReadAggFileCurves(dosName));
         if (std::find(highlighted.begin(), highlighted.end(), dosName) != highlighted.end())
           files.back().Role = CurveRole::Named;
       },
@@ -71,7 +87,10 @@ int Plot(Streams& s, const PlotCommandOptions& options) {
 
 CommandWork AddPlotCommand(CLI::App& command) {
   auto options = std::make_shared<PlotCommandOptions>();
-  command.add_option("FILE.AGG", options->files, "Aggregation data files, overlaid")->required();
+  command
+      .add_option("FILE.AGG", options->files,
+                  "Aggregation data files, overlaid (with --correlation also control files, aggregated through it)")
+      ->required();
   command.add_option("-o,--output", options->output, "The picture to write")->required();
   command.add_option("--commodity", options->commodities,
                      "Panels to draw, in order: oil, nagas, adgas, totalgas, totalngl, nglna, nglad");
@@ -86,5 +105,7 @@ CommandWork AddPlotCommand(CLI::App& command) {
       ->expected(1)  // one file each time, so that the inputs after it stay inputs
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  CLI::Option* correlation = AddCorrelationOption(command, options->correlation);
+  AddCorrelationSimulationOptions(command, options->correlation, correlation);
   return [options](Streams& s) { return Plot(s, *options); };
 }

@@ -124,7 +124,21 @@ void PlaySection(const std::string& path, const PageOptions& options, std::ostre
   WritePlaySection(options.Page, path, assessed.Entered, assessed.Results, check, sensitivity, out);
 }
 
+// A control file aggregated through the correlation file: its section with
+// the correlated aggregate, which is itself simulated (no check).
+void CorrelatedControlSection(const std::string& path, const PageOptions& options, std::ostream& out) {
+  CorrelatedControlFile correlated;
+  CorrelateControlFile(path, *options.Correlation, correlated);
+  const PageCorrelation correlation = PageCorrelationOf(correlated, *options.Correlation);
+  WriteAggregationSection(options.Page, path, correlated.Read.ComponentNames, correlated.Read.Components,
+                          correlated.DepAggregate, correlated.IndepAggregate, std::nullopt, out, &correlation);
+}
+
 void ControlSection(const std::string& path, const PageOptions& options, std::ostream& out) {
+  if (options.Correlation) {
+    CorrelatedControlSection(path, options, out);
+    return;
+  }
   AggregatedControlFile aggregated;
   AggregateControlFile(path, aggregated);
   std::optional<PageCheck> check;
@@ -165,14 +179,28 @@ struct ReportOptions {
   bool check = false;  // the Monte Carlo check
   CheckOptions simulation{.jobs = 0};
   bool sensitivity = false;
+  CorrelationOptions correlation;
+  std::vector<CLI::Option*> simulationOptions;  // --trials, --seed, --jobs: with --check or --correlation
 };
 
 int Report(Streams& s, const ReportOptions& options) {
+  const bool simulated = options.check || !options.correlation.File.empty();
+  for (const CLI::Option* option : options.simulationOptions)
+    if (option->count() > 0 && !simulated) {
+      s.err << "zirkatool report: " << option->get_name() << " needs --check or --correlation\n";
+      return UsageError;
+    }
   PageOptions page;
   page.Page = options.page;
   page.Page.MadeAt = HostClockNow();
   if (options.check) page.Check = options.simulation;
   page.Sensitivity = options.sensitivity;
+  if (!options.correlation.File.empty()) {
+    CorrelationOptions& correlation = page.Correlation.emplace(options.correlation);
+    correlation.Trials = options.simulation.trials;
+    correlation.Seed = options.simulation.seed;
+    correlation.Jobs = options.simulation.jobs;
+  }
   return WritePicture(
       s, options.files, options.output, [&](std::ostream& out) { WritePageHead(page.Page, out); },
       [&](const std::string& dosName, std::ostream& out) { WriteReportSection(dosName, page, out); },
@@ -188,18 +216,20 @@ CommandWork AddReportCommand(CLI::App& command) {
   command.add_option("--title", options->page.Title, "The page's title (default: Resource assessment)");
   command.add_option("--run", options->page.RunNumber, "A run number, with each input and in its panels' titles");
   AddPMarksOption(command, options->page.MarkP90P50P10);
-  CLI::Option* check = command.add_flag(
-      "--check", options->check, "Simulate plays and control files too: the simulated curves beside the analytic ones");
-  command.add_option("--trials", options->simulation.trials, "Simulated trials with --check (default 100000)")
-      ->check(CLI::PositiveNumber)
-      ->needs(check);
-  command.add_option("--seed", options->simulation.seed, "Seed of the random streams with --check (default 1)")
-      ->needs(check);
-  command
-      .add_option("--jobs,-j", options->simulation.jobs,
-                  "Threads with --check (default: every core); the page is the same")
-      ->check(CLI::PositiveNumber)
-      ->needs(check);
+  command.add_flag("--check", options->check,
+                   "Simulate plays and control files too: the simulated curves beside the analytic ones");
+  AddCorrelationOption(command, options->correlation);
+  options->simulationOptions = {
+      command
+          .add_option("--trials", options->simulation.trials,
+                      "Simulated trials with --check or --correlation (default 100000)")
+          ->check(CLI::PositiveNumber),
+      command.add_option("--seed", options->simulation.seed,
+                         "Seed of the random streams with --check or --correlation (default 1)"),
+      command
+          .add_option("--jobs,-j", options->simulation.jobs,
+                      "Threads with --check or --correlation (default: every core); the page is the same")
+          ->check(CLI::PositiveNumber)};
   command.add_flag("--sensitivity", options->sensitivity,
                    "What drives each play: its variance's parts and the tornado of its inputs");
   return [options](Streams& s) { return Report(s, *options); };
