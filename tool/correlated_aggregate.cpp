@@ -42,11 +42,20 @@ std::string ModelText(const CorrelationOptions& options) {
          std::to_string(options.Seed);
 }
 
-std::string RepairText(const PreparedCorrelation& prepared, const std::vector<std::string>& names) {
+// What the repair found and what it changed most.
+std::string RepairCause(const PreparedCorrelation& prepared) {
+  return "not positive semi-definite (smallest eigenvalue " + RepairFigure(prepared.Checked.smallestEigenvalue) +
+         "): repaired to the nearest correlation matrix";
+}
+
+std::string RepairChange(const PreparedCorrelation& prepared, const std::vector<std::string>& names) {
   const CheckedCorrelation& c = prepared.Checked;
-  return "not positive semi-definite (smallest eigenvalue " + RepairFigure(c.smallestEigenvalue) +
-         "): repaired to the nearest correlation matrix, the largest change " + RepairFigure(c.largestChange) + " (" +
-         names[c.changedRow] + " and " + names[c.changedColumn] + ")";
+  return "the largest change " + RepairFigure(c.largestChange) + " (" + names[c.changedRow] + " and " +
+         names[c.changedColumn] + ")";
+}
+
+std::string RepairText(const PreparedCorrelation& prepared, const std::vector<std::string>& names) {
+  return RepairCause(prepared) + ", " + RepairChange(prepared, names);
 }
 
 // The correlations of a group file as given: each group, its correlation and members.
@@ -182,7 +191,9 @@ std::vector<std::string> CorrelatedModel::SummaryLines() const {
       "", "The aggregate through " + ModelText(options_) + ";",
       "its mean is exact (the sum of the components' means), the rest simulated. The control file's dependency",
       "is not used; the last page sets its aggregate beside this one.", ""};
-  if (prepared_.Checked.repaired) lines.push_back("The matrix given is " + RepairText(prepared_, names_) + ".");
+  if (prepared_.Checked.repaired)
+    lines.insert(lines.end(),
+                 {"The matrix given is " + RepairCause(prepared_) + ",", RepairChange(prepared_, names_) + ".", ""});
   const bool asGiven = prepared_.Input.InGroups && !prepared_.Checked.repaired;
   for (const std::string& line :
        asGiven ? GroupLines(prepared_.Input, names_) : PairLines(prepared_.Checked.used, names_))

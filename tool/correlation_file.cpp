@@ -56,7 +56,7 @@ class TableCheck {
  public:
   TableCheck(const std::vector<std::string>& names, std::vector<CorrelationRefusal>& refusals)
       : names_(names), refusals_(refusals) {
-    for (std::size_t i = 0; i < names.size(); ++i) places_[CompletedDosName(names[i])].push_back(i);
+    for (std::size_t i = 0; i < names.size(); ++i) places_[Key(names[i])].push_back(i);
   }
 
   void Refuse(int row, int column, std::string message) { refusals_.push_back({row, column, std::move(message)}); }
@@ -68,7 +68,7 @@ class TableCheck {
       Refuse(row, column, "No component named");
       return std::nullopt;
     }
-    const auto found = places_.find(CompletedDosName(name));
+    const auto found = places_.find(Key(name));
     if (found == places_.end()) {
       Refuse(row, column, Quoted(name) + " is no component of the control file");
       return std::nullopt;
@@ -103,6 +103,13 @@ class TableCheck {
   bool Refused() const { return !refusals_.empty(); }
 
  private:
+  // A component's name as the file it names: its DOS name, either slash a separator.
+  static std::string Key(const std::string& name) {
+    std::string key = CompletedDosName(name);
+    std::replace(key.begin(), key.end(), '/', '\\');
+    return key;
+  }
+
   const std::vector<std::string>& names_;
   std::vector<CorrelationRefusal>& refusals_;
   std::map<std::string, std::vector<std::size_t>> places_;
