@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "aggregation/engine/aggregate_components.h"
 #include "aggregation/engine/aggregate_computation.h"
@@ -29,21 +30,34 @@ double StandardNormal(Generator& g) { return gsl_cdf_ugaussian_Pinv(Uniform(g));
 
 // What a trial needs of each component beyond its fit: its largest
 // probability over the commodities (an exceedance at or above it leaves
-// every commodity absent), and the normal score below which a copula's Z
+// every commodity absent), the normal score below which a copula's Z
 // certainly gives such an exceedance (a margin of 1e-6 keeps the tail
-// computed where rounding could put it on either side; none near 1).
-struct ComponentReach {
+// computed where rounding could put it on either side; none near 1), and
+// its distinct probabilities, each commodity's among them: the commodities
+// of one probability share the normal score of the exceedance within it.
+struct ComponentPlan {
   double largestProb = 0;
   double absentBelow = -std::numeric_limits<double>::infinity();
+  std::array<double, CommodityCount> probs{};
+  int probCount = 0;
+  std::array<int, CommodityCount> probOf{};
 };
 
-std::vector<ComponentReach> ReachOf(const FittedComponents& components) {
-  std::vector<ComponentReach> reach(components.size());
+std::vector<ComponentPlan> PlansOf(const FittedComponents& components) {
+  std::vector<ComponentPlan> plans(components.size());
   for (std::size_t i = 0; i < components.size(); ++i) {
-    for (const FittedComponent& c : components[i]) reach[i].largestProb = std::max(reach[i].largestProb, c.prob);
-    if (reach[i].largestProb < 1 - 1e-6) reach[i].absentBelow = gsl_cdf_ugaussian_Qinv(reach[i].largestProb) - 1e-6;
+    ComponentPlan& plan = plans[i];
+    for (int k = 0; k < CommodityCount; ++k) {
+      const double prob = components[i][k].prob;
+      plan.largestProb = std::max(plan.largestProb, prob);
+      int slot = 0;
+      while (slot < plan.probCount && plan.probs[slot] != prob) ++slot;
+      if (slot == plan.probCount) plan.probs[plan.probCount++] = prob;
+      plan.probOf[k] = slot;
+    }
+    if (plan.largestProb < 1 - 1e-6) plan.absentBelow = gsl_cdf_ugaussian_Qinv(plan.largestProb) - 1e-6;
   }
-  return reach;
+  return plans;
 }
 
 // The components' exceedances of one trial, its draws always in this order:
@@ -52,7 +66,7 @@ std::vector<ComponentReach> ReachOf(const FittedComponents& components) {
 // each component's own normal (or, without a loading row, its uniform). A
 // component that no commodity can be present in is given the exceedance 1.
 void DrawExceedances(const Dependence& dependence, const std::vector<double>& own,
-                     const std::vector<ComponentReach>& reach, Generator& g, std::vector<double>& factors,
+                     const std::vector<ComponentPlan>& plans, Generator& g, std::vector<double>& factors,
                      std::vector<double>& exceedance) {
   if (dependence.model == DependenceModel::Mixture) {
     if (Uniform(g) < dependence.lockstepShare)
@@ -70,9 +84,11 @@ void DrawExceedances(const Dependence& dependence, const std::vector<double>& ow
     }
     double z = own[i] * StandardNormal(g);
     for (const Loading& l : row) z += l.weight * factors[l.factor];
-    // An exceedance of 0 would be an infinite value: the smallest positive one stands for it.
-    exceedance[i] =
-        z <= reach[i].absentBelow ? 1 : std::max(gsl_cdf_ugaussian_Q(z), std::numeric_limits<double>::min());
+    // The upper tail P(Z > z) = erfc(z / sqrt 2) / 2. An exceedance of 0 would
+    // be an infinite value: the smallest positive one stands for it.
+    exceedance[i] = z <= plans[i].absentBelow
+                        ? 1
+                        : std::max(std::erfc(z / std::numbers::sqrt2) / 2, std::numeric_limits<double>::min());
   }
 }
 
@@ -81,24 +97,21 @@ double ValueAtScore(const FittedComponent& c, double score) { return c.cutoff + 
 // Each commodity's sum over the components in their order; the normal score
 // of a component's exceedance within its present part is computed once for
 // the commodities that share a probability.
-void AddComponents(const FittedComponents& components, const std::vector<ComponentReach>& reach,
+void AddComponents(const FittedComponents& components, const std::vector<ComponentPlan>& plans,
                    const std::vector<double>& exceedance, std::size_t trial, AggregationSample& sample) {
-  std::array<double, CommodityCount> sums{};
+  std::array<double, CommodityCount> sums{}, scores{};
   std::uint8_t present = 0;
   for (std::size_t i = 0; i < components.size(); ++i) {
     const double u = exceedance[i];
-    if (u >= reach[i].largestProb) continue;
-    double scoredProb = -1, score = 0;
+    const ComponentPlan& plan = plans[i];
+    if (u >= plan.largestProb) continue;
+    for (int s = 0; s < plan.probCount; ++s)
+      if (u < plan.probs[s]) scores[s] = gsl_cdf_ugaussian_Qinv(u / plan.probs[s]);
     for (int k = 0; k < CommodityCount; ++k) {
       const FittedComponent& c = components[i][k];
       if (u >= c.prob) continue;
       present = static_cast<std::uint8_t>(present | (1u << k));
-      if (!c.sized) continue;
-      if (c.prob != scoredProb) {
-        scoredProb = c.prob;
-        score = gsl_cdf_ugaussian_Qinv(u / c.prob);
-      }
-      sums[k] += ValueAtScore(c, score);
+      if (c.sized) sums[k] += ValueAtScore(c, scores[plan.probOf[k]]);
     }
   }
   for (int k = 0; k < CommodityCount; ++k) sample.sums[k][trial] = sums[k];
@@ -171,12 +184,12 @@ AggregationSample SimulateAggregation(const FittedComponents& components, const 
   for (std::vector<double>& sums : sample.sums) sums.assign(n, 0);
   sample.present.assign(n, 0);
   const std::vector<double> own = OwnWeights(dependence);
-  const std::vector<ComponentReach> reach = ReachOf(components);
+  const std::vector<ComponentPlan> plans = PlansOf(components);
   ForEachBlock(trials, seed, jobs, [&](Generator& g, std::int64_t first, std::int64_t last) {
     std::vector<double> exceedance(components.size()), factors(dependence.factorCount);
     for (std::int64_t i = first; i < last; ++i) {
-      DrawExceedances(dependence, own, reach, g, factors, exceedance);
-      AddComponents(components, reach, exceedance, static_cast<std::size_t>(i), sample);
+      DrawExceedances(dependence, own, plans, g, factors, exceedance);
+      AddComponents(components, plans, exceedance, static_cast<std::size_t>(i), sample);
     }
   });
   return sample;
