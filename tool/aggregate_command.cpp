@@ -14,6 +14,7 @@
 #include "common/constants.h"
 #include "common/numeric/conversion.h"
 #include "common/platform/clock/host_clock.h"
+#include "common/platform/end/program_end.h"
 #include "common/platform/files/dos_names.h"
 #include "tool/correlated_aggregate.h"
 #include "tool/tool_commands.h"
@@ -95,6 +96,7 @@ int AggregateThroughCorrelation(Streams& s, const AggregateOptions& options) {
   bool accepted = true;
   const RunFailure failure = CatchRunFailure([&] {
     ReadControlFile(request.ControlFileName, header, names);
+    if (names.empty()) FatalError("No aggregation");
     accepted = PrepareCorrelation(options.correlation, names, prepared, refusals);
   });
   if (failure) {

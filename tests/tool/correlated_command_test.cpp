@@ -191,6 +191,12 @@ TEST_F(CorrelatedCommandTest, ARefusedCorrelationFileWritesNothing) {
   const ToolRun missing = Zirkatool({"aggregate", "STUDY.CTL", "--correlation", "GONE.COR"});
   EXPECT_EQ(missing.code, 2);
   EXPECT_FALSE(folder.Exists("STUDY.COR.AGL"));
+  // A control file without components is no aggregation, whatever the correlations.
+  folder.WriteFile("EMPTY.CTL", ControlFileText("P", "None", "0.5", {}));
+  const ToolRun empty = Zirkatool({"aggregate", "EMPTY.CTL", "--correlation", "STUDY.COR"});
+  EXPECT_EQ(empty.code, 1);
+  EXPECT_EQ(empty.err, "zirkatool: EMPTY.CTL: No aggregation\n");
+  EXPECT_FALSE(folder.Exists("EMPTY.COR.AGL"));
   // The page says it against the control file whose section it stops.
   const ToolRun page = Zirkatool({"report", "STUDY.CTL", "--correlation", "BAD.COR", "-o", "page.html"});
   EXPECT_EQ(page.code, 1);
