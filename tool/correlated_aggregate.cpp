@@ -170,9 +170,9 @@ void ReportRepair(Streams& s, const std::string& file, const PreparedCorrelation
 namespace {
 
 // The components simulated through the prepared copula, and the records of their aggregate.
-void AggregateThroughCorrelation(const std::vector<ComponentData>& components, const PreparedCorrelation& prepared,
-                                 const CorrelationOptions& options, CorrelatedAggregate& simulated,
-                                 AggregateRecord& depAggregate, AggregateRecord& indepAggregate) {
+void SimulateThroughCorrelation(const std::vector<ComponentData>& components, const PreparedCorrelation& prepared,
+                                const CorrelationOptions& options, CorrelatedAggregate& simulated,
+                                AggregateRecord& depAggregate, AggregateRecord& indepAggregate) {
   simulated =
       SimulateCorrelatedAggregate(components, prepared.Copula, options.Trials, options.Seed, JobsFor(options.Jobs));
   CorrelatedAggregateRecords(components, simulated, depAggregate, indepAggregate);
@@ -206,7 +206,7 @@ void CorrelatedModel::Aggregate(const std::vector<ComponentData>& components, Ag
   blendDep_ = depAggregate;  // its header
   blendIndep_.UnitsCode = depAggregate.UnitsCode;
   AggregateComponents(components, depAggregate.Dependency, blendDep_, blendIndep_);
-  AggregateThroughCorrelation(components, prepared_, options_, simulated_, depAggregate, indepAggregate);
+  SimulateThroughCorrelation(components, prepared_, options_, simulated_, depAggregate, indepAggregate);
 }
 
 std::vector<std::string> CorrelatedModel::ResultLines() const {
@@ -245,8 +245,8 @@ void CorrelateControlFile(const std::string& controlFileName, const CorrelationO
   }
   correlated.DepAggregate = correlated.Read.DepAggregate;
   correlated.IndepAggregate = correlated.Read.IndepAggregate;
-  AggregateThroughCorrelation(correlated.Read.Components, correlated.Prepared, options, correlated.Simulated,
-                              correlated.DepAggregate, correlated.IndepAggregate);
+  SimulateThroughCorrelation(correlated.Read.Components, correlated.Prepared, options, correlated.Simulated,
+                             correlated.DepAggregate, correlated.IndepAggregate);
 }
 
 PageCorrelation PageCorrelationOf(const CorrelatedControlFile& correlated, const CorrelationOptions& options) {

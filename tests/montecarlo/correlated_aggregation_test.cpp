@@ -74,7 +74,7 @@ TEST(SimulateCorrelatedAggregate, AtCorrelationZeroIsTheIndependentCaseAtDZero) 
   ExpectWithin("probability", dep.Commodities[Oil].Prob, oil.probability.wide);
   ExpectWithin("sd", dep.Commodities[Oil].UncondSD, oil.sd.wide);
   // Absent commodities are absent in every trial.
-  const CorrelatedCommodity& gas = Simulate(plays, Equicorrelated(4, 0), 1000).commodities[NaGas];
+  const CorrelatedCommodity gas = Simulate(plays, Equicorrelated(4, 0), 1000).commodities[NaGas];
   EXPECT_EQ(gas.probability.value, 0);
   EXPECT_EQ(gas.fractiles[4].value, 0);
 }
