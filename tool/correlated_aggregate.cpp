@@ -241,7 +241,7 @@ void CorrelateControlFile(const std::string& controlFileName, const CorrelationO
   if (!PrepareCorrelation(options, correlated.Read.ComponentNames, correlated.Prepared, refusals)) {
     const std::size_t others = refusals.size() - 1;
     FatalError(RefusalText(options.File, refusals.front()) +
-               (others == 0 ? "" : " (and " + std::to_string(others) + (others == 1 ? " more)" : " more)")));
+               (others == 0 ? "" : " (and " + std::to_string(others) + " more)"));
   }
   correlated.DepAggregate = correlated.Read.DepAggregate;
   correlated.IndepAggregate = correlated.Read.IndepAggregate;
