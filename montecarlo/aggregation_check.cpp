@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "aggregation/engine/aggregate_components.h"
 #include "aggregation/engine/aggregate_computation.h"
@@ -17,9 +18,9 @@ namespace {
 // leave of a unit variance.
 std::vector<double> OwnWeights(const Dependence& dependence) {
   std::vector<double> own;
-  for (const std::vector<double>& row : dependence.loadings) {
+  for (const std::vector<Loading>& row : dependence.loadings) {
     double shared = 0;
-    for (double l : row) shared += l * l;
+    for (const Loading& l : row) shared += l.weight * l.weight;
     own.push_back(std::sqrt(std::max(1 - shared, 0.0)));
   }
   return own;
@@ -27,12 +28,46 @@ std::vector<double> OwnWeights(const Dependence& dependence) {
 
 double StandardNormal(Generator& g) { return gsl_cdf_ugaussian_Pinv(Uniform(g)); }
 
+// What a trial needs of each component beyond its fit: its largest
+// probability over the commodities (an exceedance at or above it leaves
+// every commodity absent), the normal score below which a copula's Z
+// certainly gives such an exceedance (a margin of 1e-6 keeps the tail
+// computed where rounding could put it on either side; none near 1), and
+// its distinct probabilities, each commodity's among them: the commodities
+// of one probability share the normal score of the exceedance within it.
+struct ComponentPlan {
+  double largestProb = 0;
+  double absentBelow = -std::numeric_limits<double>::infinity();
+  std::array<double, CommodityCount> probs{};
+  int probCount = 0;
+  std::array<int, CommodityCount> probOf{};
+};
+
+std::vector<ComponentPlan> PlansOf(const FittedComponents& components) {
+  std::vector<ComponentPlan> plans(components.size());
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    ComponentPlan& plan = plans[i];
+    for (int k = 0; k < CommodityCount; ++k) {
+      const double prob = components[i][k].prob;
+      plan.largestProb = std::max(plan.largestProb, prob);
+      int slot = 0;
+      while (slot < plan.probCount && plan.probs[slot] != prob) ++slot;
+      if (slot == plan.probCount) plan.probs[plan.probCount++] = prob;
+      plan.probOf[k] = slot;
+    }
+    if (plan.largestProb < 1 - 1e-6) plan.absentBelow = gsl_cdf_ugaussian_Qinv(plan.largestProb) - 1e-6;
+  }
+  return plans;
+}
+
 // The components' exceedances of one trial, its draws always in this order:
 // for the mixture, the uniform that chooses the kind of trial, then the
 // shared uniform or one per component; for the copula, the factors, then
-// each component's own normal.
-void DrawExceedances(const Dependence& dependence, const std::vector<double>& own, Generator& g,
-                     std::vector<double>& factors, std::vector<double>& exceedance) {
+// each component's own normal (or, without a loading row, its uniform). A
+// component that no commodity can be present in is given the exceedance 1.
+void DrawExceedances(const Dependence& dependence, const std::vector<double>& own,
+                     const std::vector<ComponentPlan>& plans, Generator& g, std::vector<double>& factors,
+                     std::vector<double>& exceedance) {
   if (dependence.model == DependenceModel::Mixture) {
     if (Uniform(g) < dependence.lockstepShare)
       std::fill(exceedance.begin(), exceedance.end(), Uniform(g));
@@ -42,28 +77,44 @@ void DrawExceedances(const Dependence& dependence, const std::vector<double>& ow
   }
   for (double& y : factors) y = StandardNormal(g);
   for (std::size_t i = 0; i < exceedance.size(); ++i) {
+    const std::vector<Loading>& row = dependence.loadings[i];
+    if (row.empty()) {
+      exceedance[i] = Uniform(g);
+      continue;
+    }
     double z = own[i] * StandardNormal(g);
-    const std::vector<double>& row = dependence.loadings[i];
-    for (std::size_t f = 0; f < row.size(); ++f) z += row[f] * factors[f];
-    // An exceedance of 0 would be an infinite value: the smallest positive one stands for it.
-    exceedance[i] = std::max(gsl_cdf_ugaussian_Q(z), std::numeric_limits<double>::min());
+    for (const Loading& l : row) z += l.weight * factors[l.factor];
+    // The upper tail P(Z > z) = erfc(z / sqrt 2) / 2. An exceedance of 0 would
+    // be an infinite value: the smallest positive one stands for it.
+    exceedance[i] = z <= plans[i].absentBelow
+                        ? 1
+                        : std::max(std::erfc(z / std::numbers::sqrt2) / 2, std::numeric_limits<double>::min());
   }
 }
 
-void AddComponents(const FittedComponents& components, const std::vector<double>& exceedance, std::size_t trial,
-                   AggregationSample& sample) {
+double ValueAtScore(const FittedComponent& c, double score) { return c.cutoff + std::exp(c.mu + c.sigma * score); }
+
+// Each commodity's sum over the components in their order; the normal score
+// of a component's exceedance within its present part is computed once for
+// the commodities that share a probability.
+void AddComponents(const FittedComponents& components, const std::vector<ComponentPlan>& plans,
+                   const std::vector<double>& exceedance, std::size_t trial, AggregationSample& sample) {
+  std::array<double, CommodityCount> sums{}, scores{};
   std::uint8_t present = 0;
-  for (int k = 0; k < CommodityCount; ++k) {
-    double sum = 0;
-    bool any = false;
-    for (std::size_t i = 0; i < components.size(); ++i) {
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    const double u = exceedance[i];
+    const ComponentPlan& plan = plans[i];
+    if (u >= plan.largestProb) continue;
+    for (int s = 0; s < plan.probCount; ++s)
+      if (u < plan.probs[s]) scores[s] = gsl_cdf_ugaussian_Qinv(u / plan.probs[s]);
+    for (int k = 0; k < CommodityCount; ++k) {
       const FittedComponent& c = components[i][k];
-      sum += ComponentAtExceedance(c, exceedance[i]);
-      any = any || exceedance[i] < c.prob;
+      if (u >= c.prob) continue;
+      present = static_cast<std::uint8_t>(present | (1u << k));
+      if (c.sized) sums[k] += ValueAtScore(c, scores[plan.probOf[k]]);
     }
-    sample.sums[k][trial] = sum;
-    if (any) present = static_cast<std::uint8_t>(present | (1u << k));
   }
+  for (int k = 0; k < CommodityCount; ++k) sample.sums[k][trial] = sums[k];
   sample.present[trial] = present;
 }
 
@@ -109,7 +160,7 @@ FittedComponent FitComponent(const ComponentBlock& block) {
 
 double ComponentAtExceedance(const FittedComponent& c, double u) {
   if (!c.sized || u >= c.prob) return 0;
-  return c.cutoff + std::exp(c.mu + c.sigma * gsl_cdf_ugaussian_Qinv(u / c.prob));
+  return ValueAtScore(c, gsl_cdf_ugaussian_Qinv(u / c.prob));
 }
 
 Dependence MixtureDependence(double d) {
@@ -121,7 +172,8 @@ Dependence MixtureDependence(double d) {
 Dependence EquicorrelatedCopula(std::size_t components, double rho) {
   Dependence dependence;
   dependence.model = DependenceModel::GaussianCopula;
-  dependence.loadings.assign(components, {std::sqrt(rho)});
+  dependence.factorCount = 1;
+  dependence.loadings.assign(components, {Loading{0, std::sqrt(rho)}});
   return dependence;
 }
 
@@ -132,12 +184,12 @@ AggregationSample SimulateAggregation(const FittedComponents& components, const 
   for (std::vector<double>& sums : sample.sums) sums.assign(n, 0);
   sample.present.assign(n, 0);
   const std::vector<double> own = OwnWeights(dependence);
-  const std::size_t factorCount = dependence.loadings.empty() ? 0 : dependence.loadings.front().size();
+  const std::vector<ComponentPlan> plans = PlansOf(components);
   ForEachBlock(trials, seed, jobs, [&](Generator& g, std::int64_t first, std::int64_t last) {
-    std::vector<double> exceedance(components.size()), factors(factorCount);
+    std::vector<double> exceedance(components.size()), factors(dependence.factorCount);
     for (std::int64_t i = first; i < last; ++i) {
-      DrawExceedances(dependence, own, g, factors, exceedance);
-      AddComponents(components, exceedance, static_cast<std::size_t>(i), sample);
+      DrawExceedances(dependence, own, plans, g, factors, exceedance);
+      AddComponents(components, plans, exceedance, static_cast<std::size_t>(i), sample);
     }
   });
   return sample;

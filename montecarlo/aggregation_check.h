@@ -10,6 +10,7 @@
 // degree of dependency describes (each trial lockstep with probability D,
 // else independent), or a Gaussian copula of correlation D.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -47,15 +48,22 @@ using FittedComponents = std::vector<std::array<FittedComponent, CommodityCount>
 // components) with probability lockstepShare, else independent (a uniform
 // each), so 0 is the independent and 1 the lockstep sum; or a Gaussian
 // copula: component i's exceedance is the upper tail of the standard normal
-// Z_i = sum_f loadings[i][f] Y_f + sqrt(1 - sum_f loadings[i][f]^2) E_i, with
-// Y_f and E_i independent standard normals, so that two components are
-// correlated with the product of their loading rows. A correlation matrix
-// R = L L^T passes the rows of L; equal correlation rho one factor of
-// loading sqrt(rho).
+// Z_i = sum_f w_if Y_f + sqrt(1 - sum_f w_if^2) E_i over the factors f of
+// its loading row, with Y_f and E_i independent standard normals, so that
+// two components are correlated with the sum of the products of their
+// weights of the same factors. A component without a loading row draws its
+// exceedance as a uniform of its own. A correlation matrix R = L L^T passes
+// the rows of L; equal correlation rho one factor of weight sqrt(rho).
+struct Loading {
+  std::size_t factor = 0;
+  double weight = 0;
+};
+
 struct Dependence {
   DependenceModel model = DependenceModel::Mixture;
   double lockstepShare = 0;
-  std::vector<std::vector<double>> loadings;  // a row per component
+  std::size_t factorCount = 0;
+  std::vector<std::vector<Loading>> loadings;  // a row per component
 };
 
 // The mixture lockstep with probability d; the copula of equal correlation

@@ -355,6 +355,38 @@ void WhatDrivesThePlay(std::ostream& out, const PlaySensitivity& sensitivity) {
   WriteTornadoPanels({sensitivity}, {}, out);
 }
 
+// How an aggregate through correlations was added: the model, its notes and
+// the correlations used.
+void CorrelationPart(std::ostream& out, const PageCorrelation& correlation) {
+  out << "<p>" << EscapedText(correlation.Model) << "</p>\n";
+  for (const std::string& note : correlation.Notes) out << "<p class=\"note\">" << EscapedText(note) << "</p>\n";
+  if (correlation.Rows.empty()) {
+    out << "<p>No pair of components is correlated: every component independent.</p>\n";
+    return;
+  }
+  std::vector<TableRow> rows;
+  for (const std::vector<std::string>& row : correlation.Rows)
+    rows.push_back({EscapedText(row.front()), std::vector<std::string>(row.begin() + 1, row.end())});
+  Table(out, "correlations", Texts(correlation.Header), rows);
+}
+
+// The simulated values with their intervals beside the blend at the control
+// file's dependency, commodity by commodity.
+void SimulatedValues(std::ostream& out, const PageCorrelation& correlation, char unitsCode) {
+  out << "<h3>Simulated, with 95 % intervals</h3>\n";
+  std::vector<TableRow> rows;
+  for (Commodity k : ReportOrder) {
+    rows.push_back({CommodityLabel(k, unitsCode), {}});
+    for (const SimulatedRow& r : correlation.Values[k]) {
+      auto shown = [&](double x) { return r.Probability ? Probability(x) : Figure(x); };
+      rows.push_back({EscapedText(r.Label),
+                      {shown(r.Value), r.Exact ? "" : shown(r.Low) + " - " + shown(r.High), shown(r.Blend)}});
+    }
+  }
+  Table(out, "simulated", Texts({"", "Simulated", "95 % interval", "D = " + DependencyText(correlation.Dependency)}),
+        rows);
+}
+
 }  // namespace
 
 void WritePlaySection(const PageSettings& page, const std::string& path, const PlayInput& entered,
@@ -392,7 +424,8 @@ void WriteAggFileSection(const PageSettings& page, const AggFileCurves& file, bo
 void WriteAggregationSection(const PageSettings& page, const std::string& path,
                              const std::vector<std::string>& componentNames, const std::vector<ComponentData>& read,
                              const AggregateRecord& dep, const AggregateRecord& indep,
-                             const std::optional<PageCheck>& check, std::ostream& out) {
+                             const std::optional<PageCheck>& check, std::ostream& out,
+                             const PageCorrelation* correlation) {
   const std::string name = dep.AggregationName.str();
   SectionHead(out, page, "aggregation", name,
               {{"Project", dep.ProjectName.str()},
@@ -402,8 +435,11 @@ void WriteAggregationSection(const PageSettings& page, const std::string& path,
                {"Control file", path}});
   out << "<h3>Components</h3>\n";
   ComponentsTable(out, componentNames, read, dep.UnitsCode);
-  out << "<p>Added with a degree of dependency of " << DependencyText(dep.Dependency)
-      << " (0 independent, 1 in lockstep).</p>\n";
+  if (correlation)
+    CorrelationPart(out, *correlation);
+  else
+    out << "<p>Added with a degree of dependency of " << DependencyText(dep.Dependency)
+        << " (0 independent, 1 in lockstep).</p>\n";
   out << "<h3>Estimated resources</h3>\n";
   std::vector<TableRow> rows;
   AggFileCurves curves{path, name, dep.UnitsCode, {}, CurveRole::Aggregate};
@@ -417,6 +453,7 @@ void WriteAggregationSection(const PageSettings& page, const std::string& path,
     AggregateResultBlock(dep, indep, k, curves.Blocks[k]);
   }
   Table(out, "results", Header({"", "Mean", "Std. Dev.", "Prob."}), rows);
+  if (correlation) SimulatedValues(out, *correlation, dep.UnitsCode);
   WriteCurvesAndCheck(out, page, name, curves, check);
   out << "</section>\n";
 }

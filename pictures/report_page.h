@@ -47,6 +47,29 @@ struct PageCheck {
   std::string Model;    // empty for a play, or an aggregation at either bound
 };
 
+// A value of an aggregate simulated through correlations between its
+// components, with its 95 % interval (none for a value that is exact),
+// beside the blend at the control file's degree of dependency.
+struct SimulatedRow {
+  std::string Label;
+  double Value = 0, Low = 0, High = 0, Blend = 0;
+  bool Exact = false;
+  bool Probability = false;  // shown as a probability
+};
+
+// An aggregate through correlations in place of the blend by the degree of
+// dependency: the model in words, notes (a repaired matrix), the
+// correlations used as a table of texts, and per commodity its simulated
+// values beside the blend at the control file's dependency.
+struct PageCorrelation {
+  std::string Model;
+  std::vector<std::string> Notes;
+  std::vector<std::string> Header;
+  std::vector<std::vector<std::string>> Rows;
+  double Dependency = 0;
+  std::array<std::vector<SimulatedRow>, CommodityCount> Values;
+};
+
 // What the whole page shares: its title, the date of its making (none
 // printed without one), the run number (none when empty) and whether the
 // panels mark P90, P50 and P10 as well.
@@ -72,9 +95,11 @@ void WritePlaySection(const PageSettings& page, const std::string& fileName, con
 // holds no model to simulate.
 void WriteAggFileSection(const PageSettings& page, const AggFileCurves& file, bool checked, std::ostream& out);
 // An aggregation control file's section: its components (by the names the
-// control file gives them) and their aggregate.
+// control file gives them) and their aggregate; with a correlation, the
+// aggregate through it, its correlations and its simulated values beside
+// the blend.
 void WriteAggregationSection(const PageSettings& page, const std::string& fileName,
                              const std::vector<std::string>& componentNames,
                              const std::vector<ComponentData>& components, const AggregateRecord& depAggregate,
                              const AggregateRecord& indepAggregate, const std::optional<PageCheck>& check,
-                             std::ostream& out);
+                             std::ostream& out, const PageCorrelation* correlation = nullptr);

@@ -1,6 +1,8 @@
 // zirkatool aggregate: a control file's aggregation, or one of component
 // files given on the command line, writing the .AGL and .AGG that the
-// aggregation program writes.
+// aggregation program writes; or a control file's aggregate through a
+// correlation file, in a report and an aggregation data file of the same
+// layouts.
 #include <CLI/CLI.hpp>
 #include <memory>
 #include <optional>
@@ -11,6 +13,8 @@
 #include "aggregation/engine/aggregation_input.h"
 #include "common/platform/clock/host_clock.h"
 #include "common/platform/files/dos_names.h"
+#include "tool/check_command.h"
+#include "tool/correlated_aggregate.h"
 #include "tool/input_files.h"
 #include "tool/option_values.h"
 #include "tool/tool_commands.h"
@@ -21,6 +25,8 @@ struct AggregateOptions {
   std::vector<std::string> files;
   std::string runNumber;
   std::optional<std::string> dependency, project, name, output;
+  CorrelationOptions correlation;
+  SimulationTexts simulation;  // with --correlation
 };
 
 class SilentAggregation : public AggregationProgress {
@@ -62,7 +68,72 @@ void RequireAggregationInputs(const AggregationRequest& request) {
   RequireReadableComponents(componentNames);
 }
 
+// The inputs checked, then the run; a failure reported against the file named.
+int RunAggregation(Streams& s, const AggregateOptions& options, const std::string& reported,
+                   AggregationRequest& request) {
+  if (const RunFailure refused = CatchRunFailure([&] { RequireAggregationInputs(request); })) {
+    ReportFailure(s, reported, 0, *refused, AggregationMessageLength);
+    return refused->kind == EndKind::Fatal ? Refused : refused->code;
+  }
+  request.RunNumber = options.runNumber;
+  request.Clock = HostClockNow();
+  SilentAggregation progress;
+  const AggregationOutcome outcome = AggregatePlays(request, progress);
+  if (outcome.Failure) ReportFailure(s, reported, 0, *outcome.Failure, AggregationMessageLength);
+  ExitCode code;
+  code.Add(outcome.Failure);
+  return code.Value();
+}
+
+// A control file aggregated through a correlation file: the correlations are
+// read for the components it lists and checked before any output exists;
+// the outputs are named after it with .COR.AGL and .COR.AGG, or by -o.
+int AggregateThroughCorrelation(Streams& s, const AggregateOptions& options) {
+  if (options.files.size() != 1 || options.dependency || options.project || options.name) {
+    s.err << "zirkatool aggregate: --correlation takes one control file (and -o OUT to name the outputs)\n";
+    return UsageError;
+  }
+  OptionValues values;
+  if (options.output) values.OutputName("-o", options.output, true);
+  const CorrelationOptions correlation =
+      WithSimulation(options.correlation, ReadSimulationOptions(options.simulation, values));
+  if (values.Refused(s, "aggregate")) return UsageError;
+  const std::string& given = options.files[0];
+  AggregationRequest request = AggregationRequestFor(CompletedDosName(given));
+  const std::string outputs = options.output ? CompletedDosName(*options.output) : request.ControlFileName;
+  const std::string extension = options.output ? "" : ".COR";
+  request.ReportName = OutputFileName(outputs, extension + ".AGL");
+  request.DataFileName = OutputFileName(outputs, extension + ".AGG");
+  AggregateRecord header;
+  std::vector<std::string> names;
+  PreparedCorrelation prepared;
+  std::vector<CorrelationRefusal> refusals;
+  bool accepted = true;
+  const RunFailure failure = CatchRunFailure([&] {
+    RequireAggregationInputs(request);
+    ReadControlFile(request.ControlFileName, header, names);
+    if (names.empty()) FatalError("No aggregation");
+    accepted = PrepareCorrelation(correlation, names, prepared, refusals);
+  });
+  if (failure) {
+    ReportFailure(s, given, 0, *failure, AggregationMessageLength);
+    ExitCode code;
+    code.Add(failure);
+    return code.Value();
+  }
+  if (!accepted) {
+    ReportRefusals(s, correlation.File, refusals);
+    return Refused;
+  }
+  ReportRepair(s, correlation.File, prepared, names);
+  CorrelatedModel model(correlation, prepared, names);
+  request.Model = &model;
+  request.OtherInputNames = {prepared.DosName};
+  return RunAggregation(s, options, given, request);
+}
+
 int Aggregate(Streams& s, const AggregateOptions& options) {
+  if (!options.correlation.File.empty()) return AggregateThroughCorrelation(s, options);
   AggregationRequest request;
   std::string reported;  // the file a failure is reported against
   if (options.output) {
@@ -80,18 +151,7 @@ int Aggregate(Streams& s, const AggregateOptions& options) {
     reported = options.files[0];
     request = AggregationRequestFor(CompletedDosName(reported));
   }
-  if (const RunFailure refused = CatchRunFailure([&] { RequireAggregationInputs(request); })) {
-    ReportFailure(s, reported, 0, *refused, AggregationMessageLength);
-    return refused->kind == EndKind::Fatal ? Refused : refused->code;
-  }
-  request.RunNumber = options.runNumber;
-  request.Clock = HostClockNow();
-  SilentAggregation progress;
-  const AggregationOutcome outcome = AggregatePlays(request, progress);
-  if (outcome.Failure) ReportFailure(s, reported, 0, *outcome.Failure, AggregationMessageLength);
-  ExitCode code;
-  code.Add(outcome.Failure);
-  return code.Value();
+  return RunAggregation(s, options, reported, request);
 }
 
 }  // namespace
@@ -104,5 +164,7 @@ CommandWork AddAggregateCommand(CLI::App& command) {
   command.add_option("--project", options->project, "Project name (with -o)");
   command.add_option("--name", options->name, "Aggregation name (with -o)");
   command.add_option("-o,--output", options->output, "Output name: OUT.AGL and OUT.AGG");
+  CLI::Option* correlation = AddCorrelationOption(command, options->correlation);
+  AddSimulationOptions(command, options->simulation, " with --correlation", correlation);
   return [options](Streams& s) { return Aggregate(s, *options); };
 }

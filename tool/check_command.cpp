@@ -134,16 +134,14 @@ CheckOptions ReadSimulationOptions(const SimulationTexts& texts, OptionValues& v
   return options;
 }
 
-void AddSimulationOptions(CLI::App& command, SimulationTexts& texts, CLI::Option* needed) {
-  const std::string with = needed ? " with --check" : "";
+void AddSimulationOptions(CLI::App& command, SimulationTexts& texts, const std::string& with, CLI::Option* needed) {
   CLI::Option* trials =
       command.add_option("--trials", texts.trials,
                          "Simulated trials" + with + ", 1 to " + std::to_string(MaxTrials) + " (default 100000)");
   CLI::Option* seed = command.add_option("--seed", texts.seed, "Seed of the random streams" + with + " (default 1)");
-  CLI::Option* jobs =
-      command.add_option("--jobs,-j", texts.jobs,
-                         "Threads" + with + ", 1 to " + std::to_string(MaxJobs) + " (default: every core); " +
-                             (needed ? "the page is the same" : "the numbers do not change"));
+  CLI::Option* jobs = command.add_option(
+      "--jobs,-j", texts.jobs,
+      "Threads" + with + ", 1 to " + std::to_string(MaxJobs) + " (default: every core); the numbers do not change");
   trials->type_name("N");
   seed->type_name("S");
   jobs->type_name("J");
@@ -181,7 +179,7 @@ int Check(Streams& s, const CheckCommandOptions& options) {
 CommandWork AddCheckCommand(CLI::App& command) {
   auto options = std::make_shared<CheckCommandOptions>();
   command.add_option("FILE", options->file, "A play data file or an aggregation control file")->required();
-  AddSimulationOptions(command, options->simulation, nullptr);
+  AddSimulationOptions(command, options->simulation, "", nullptr);
   command
       .add_option("--tolerance", options->tolerance,
                   "Percent of a fractile by which it may lie outside the simulated interval (default 5)")

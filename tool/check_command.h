@@ -49,9 +49,10 @@ struct SimulationTexts {
 // refused in values.
 CheckOptions ReadSimulationOptions(const SimulationTexts& texts, OptionValues& values);
 
-// Adds --trials, --seed and --jobs to a command; with needed, each is taken
-// only beside that option (report's --check).
-void AddSimulationOptions(CLI::App& command, SimulationTexts& texts, CLI::Option* needed);
+// Adds --trials, --seed and --jobs to a command, their help saying with
+// what they are taken (" with --check", or empty); with needed, each is
+// taken only beside that option.
+void AddSimulationOptions(CLI::App& command, SimulationTexts& texts, const std::string& with, CLI::Option* needed);
 
 // Checks the file at hostPath and writes the report to out as a text table,
 // or as JSON. Returns the end that stopped the check (EndKind::Normal when

@@ -44,6 +44,15 @@ int WriteOutputText(Streams& s, const std::string& output, const std::string& te
 
 ProgramEnd Refusal(const std::string& message) { return ProgramEnd{0, EndKind::Fatal, message}; }
 
+std::string ReadTableText(const std::string& dosName) {
+  TextReader file;
+  file.Open(dosName);
+  std::string text;
+  while (!file.AtEnd()) text += file.ReadLine(std::string::npos) + '\n';
+  file.Close();
+  return text;
+}
+
 std::string HostPath(const std::string& dosName) {
   std::string path;
   HostPathOf(dosName, path);

@@ -72,5 +72,9 @@ int AfterStandardOutputFailed(std::ostream& err, int code);
 // A refusal with the message a console program's shell gives.
 ProgramEnd Refusal(const std::string& message);
 
+// A table's text, its line ends as LF (up to a Ctrl-Z); a file that cannot
+// be read ends through the run-time error report.
+std::string ReadTableText(const std::string& dosName);
+
 // The host path of a DOS name.
 std::string HostPath(const std::string& dosName);

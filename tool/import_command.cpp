@@ -51,16 +51,6 @@ struct TableRefusals {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-// The table's text, its line ends as LF.
-std::string ReadTableText(const std::string& dosName) {
-  TextReader file;
-  file.Open(dosName);
-  std::string text;
-  while (!file.AtEnd()) text += file.ReadLine(std::string::npos) + '\n';
-  file.Close();
-  return text;
-}
-
 // The header's columns by name, every name known and none missing; the
 // number of columns it names (the empty cells at its end are no columns).
 bool ReadHeader(const CsvRow& header, TableRefusals& refusals, std::map<std::string, std::size_t>& columns,

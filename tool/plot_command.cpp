@@ -6,10 +6,14 @@
 #include <optional>
 #include <vector>
 
+#include "aggregation/engine/aggregate_components.h"
 #include "aggregation/engine/aggregation_input.h"
 #include "common/agg_file_layout.h"
+#include "common/constants.h"
 #include "common/platform/files/dos_names.h"
 #include "pictures/exceedance_svg.h"
+#include "tool/check_command.h"
+#include "tool/correlated_aggregate.h"
 #include "tool/input_files.h"
 #include "tool/option_values.h"
 #include "tool/picture_output.h"
@@ -38,11 +42,26 @@ struct PlotCommandOptions {
   std::optional<std::string> commodities;
   std::vector<std::string> highlighted;  // as given
   PlotOptions plot;
+  CorrelationOptions correlation;
+  SimulationTexts simulation;  // with --correlation
 };
+
+// A control file's aggregate through the correlation file, drawn as an aggregate.
+AggFileCurves CorrelatedCurves(Streams& s, const std::string& dosName, const CorrelationOptions& options) {
+  CorrelatedControlFile correlated;
+  CorrelateControlFile(dosName, options, correlated);
+  ReportRepair(s, options.File, correlated.Prepared, correlated.Read.ComponentNames);
+  const AggregateRecord& dep = correlated.DepAggregate;
+  AggFileCurves curves{dosName, dep.AggregationName.str(), dep.UnitsCode, {}, CurveRole::Aggregate};
+  for (int k = 0; k < CommodityCount; ++k) AggregateResultBlock(dep, correlated.IndepAggregate, k, curves.Blocks[k]);
+  return curves;
+}
 
 int Plot(Streams& s, const PlotCommandOptions& options) {
   OptionValues values;
   values.OutputName("-o", options.output, false);
+  const CorrelationOptions correlation =
+      WithSimulation(options.correlation, ReadSimulationOptions(options.simulation, values));
   if (values.Refused(s, "plot")) return UsageError;
   PlotOptions plot = options.plot;
   if (options.commodities && !ParseCommodityNames(*options.commodities, plot.Commodities)) {
@@ -65,8 +84,12 @@ int Plot(Streams& s, const PlotCommandOptions& options) {
   return WritePicture(
       s, options.files, *options.output, [](std::ostream&) {},
       [&](const std::string& dosName, std::ostream&, std::vector<std::string>&) {
-        RequireKind(dosName, {FileKind::AggregationData});
-        files.push_back(ReadAggFileCurves(dosName));
+        // With a correlation file, a control file is aggregated through it.
+        const FileKind kind = correlation.File.empty()
+                                  ? RequireKind(dosName, {FileKind::AggregationData})
+                                  : RequireKind(dosName, {FileKind::AggregationData, FileKind::Control});
+        files.push_back(kind == FileKind::Control ? CorrelatedCurves(s, dosName, correlation)
+                                                  : ReadAggFileCurves(dosName));
         if (std::find(highlighted.begin(), highlighted.end(), dosName) != highlighted.end())
           files.back().Role = CurveRole::Named;
       },
@@ -77,7 +100,10 @@ int Plot(Streams& s, const PlotCommandOptions& options) {
 
 CommandWork AddPlotCommand(CLI::App& command) {
   auto options = std::make_shared<PlotCommandOptions>();
-  command.add_option("FILE.AGG", options->files, "Aggregation data files, overlaid")->required();
+  command
+      .add_option("FILE.AGG", options->files,
+                  "Aggregation data files, overlaid (with --correlation also control files, aggregated through it)")
+      ->required();
   command.add_option("-o,--output", options->output, "The picture to write")->required()->type_name("SVG");
   command.add_option("--commodity", options->commodities,
                      "Panels to draw, in order: oil, nagas, adgas, totalgas, totalngl, nglna, nglad");
@@ -92,5 +118,7 @@ CommandWork AddPlotCommand(CLI::App& command) {
       ->expected(1)  // one file each time, so that the inputs after it stay inputs
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  CLI::Option* correlation = AddCorrelationOption(command, options->correlation);
+  AddSimulationOptions(command, options->simulation, " with --correlation", correlation);
   return [options](Streams& s) { return Plot(s, *options); };
 }

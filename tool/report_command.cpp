@@ -117,8 +117,24 @@ void PlaySection(const std::string& path, const PageOptions& options, std::ostre
   WritePlaySection(options.Page, path, assessed.Entered, assessed.Results, check, sensitivity, out);
 }
 
+// A control file aggregated through the correlation file: its section with
+// the correlated aggregate, which is itself simulated (no check).
+void CorrelatedControlSection(const std::string& path, const PageOptions& options, std::ostream& out,
+                              std::vector<std::string>* components) {
+  CorrelatedControlFile correlated;
+  CorrelateControlFile(path, *options.Correlation, correlated);
+  if (components) *components = correlated.Read.ComponentNames;
+  const PageCorrelation correlation = PageCorrelationOf(correlated, *options.Correlation);
+  WriteAggregationSection(options.Page, path, correlated.Read.ComponentNames, correlated.Read.Components,
+                          correlated.DepAggregate, correlated.IndepAggregate, std::nullopt, out, &correlation);
+}
+
 void ControlSection(const std::string& path, const PageOptions& options, std::ostream& out,
                     std::vector<std::string>* components) {
+  if (options.Correlation) {
+    CorrelatedControlSection(path, options, out, components);
+    return;
+  }
   AggregatedControlFile aggregated;
   AggregateControlFile(path, aggregated);
   if (components) *components = aggregated.ComponentNames;
@@ -157,12 +173,19 @@ struct ReportOptions {
   std::vector<std::string> files;
   std::optional<std::string> output;
   PageSettings page;
-  bool check = false;  // the Monte Carlo check
-  SimulationTexts simulation;
+  bool check = false;          // the Monte Carlo check
+  SimulationTexts simulation;  // with --check or --correlation
   bool sensitivity = false;
+  CorrelationOptions correlation;
 };
 
 int Report(Streams& s, const ReportOptions& options) {
+  const bool simulated = options.check || !options.correlation.File.empty();
+  const SimulationTexts& texts = options.simulation;
+  if (!simulated && (texts.trials || texts.seed || texts.jobs)) {
+    s.err << "zirkatool report: --trials, --seed and --jobs need --check or --correlation\n";
+    return UsageError;
+  }
   OptionValues values;
   values.OutputName("-o", options.output, false);
   const CheckOptions simulation = ReadSimulationOptions(options.simulation, values);
@@ -172,6 +195,7 @@ int Report(Streams& s, const ReportOptions& options) {
   page.Page.MadeAt = HostClockNow();
   if (options.check) page.Check = simulation;
   page.Sensitivity = options.sensitivity;
+  if (!options.correlation.File.empty()) page.Correlation = WithSimulation(options.correlation, simulation);
   return WritePicture(
       s, options.files, *options.output, [&](std::ostream& out) { WritePageHead(page.Page, out); },
       [&](const std::string& dosName, std::ostream& out, std::vector<std::string>& components) {
@@ -189,9 +213,10 @@ CommandWork AddReportCommand(CLI::App& command) {
   command.add_option("--title", options->page.Title, "The page's title (default: Resource assessment)");
   command.add_option("--run", options->page.RunNumber, "A run number, with each input and in its panels' titles");
   AddPMarksOption(command, options->page.MarkP90P50P10);
-  CLI::Option* check = command.add_flag(
-      "--check", options->check, "Simulate plays and control files too: the simulated curves beside the analytic ones");
-  AddSimulationOptions(command, options->simulation, check);
+  command.add_flag("--check", options->check,
+                   "Simulate plays and control files too: the simulated curves beside the analytic ones");
+  AddCorrelationOption(command, options->correlation);
+  AddSimulationOptions(command, options->simulation, " with --check or --correlation", nullptr);
   command.add_flag("--sensitivity", options->sensitivity,
                    "What drives each play: its variance's parts and the tornado of its inputs");
   return [options](Streams& s) { return Report(s, *options); };

@@ -1,9 +1,10 @@
 #pragma once
 // zirkatool report: one page of plays and aggregations. Each input is told by
 // the tag on its first line, whatever its name: a play data file, assessed
-// here; an aggregation control file, aggregated here from its components;
-// an aggregation data file, shown as written. With a check, plays and
-// control files are simulated as well. Nothing is written beside the inputs.
+// here; an aggregation control file, aggregated here from its components
+// (by its degree of dependency, or through a correlation file); an
+// aggregation data file, shown as written. With a check, plays and control
+// files are simulated as well. Nothing is written beside the inputs.
 #include <optional>
 #include <ostream>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "montecarlo/check_values.h"
 #include "pictures/report_page.h"
+#include "tool/correlated_aggregate.h"
 
 struct PageOptions {
   PageSettings Page;  // the title, the date of making, the run number and the marks
@@ -19,6 +21,9 @@ struct PageOptions {
   std::optional<CheckOptions> Check;
   // With it, each play's section ends with what drives the play.
   bool Sensitivity = false;
+  // With it, control files are aggregated through the correlation file
+  // instead of by their degree of dependency (and not checked).
+  std::optional<CorrelationOptions> Correlation;
 };
 
 // One input's section; components, when given, takes the names of the

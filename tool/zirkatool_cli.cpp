@@ -45,6 +45,9 @@ int RunCommand(int argc, const char* const* argv, Streams& s) {
   CLI::App app{"Assessments, aggregations, exports and pictures of geologic plays from the command line.", "zirkatool"};
   app.set_version_flag("--version", "zirkatool " + std::string(VersionText));
   app.require_subcommand(1);
+  // Wide enough for an option with its value and what it needs, so that each
+  // description stays on its option's line.
+  app.get_formatter()->column_width(36);
   std::vector<std::pair<CLI::App*, CommandWork>> commands;
   for (const ToolCommand& command : ToolCommands) {
     CLI::App* subcommand = app.add_subcommand(command.Name, command.Description);

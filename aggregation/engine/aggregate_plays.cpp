@@ -12,11 +12,13 @@
 namespace {
 
 // A run never writes over its own inputs, nor writes both outputs into one
-// file: an output that already exists as the control file or as one of the
-// components, or an .AGG that is the .AGL, ends the run untouched.
+// file: an output that already exists as the control file, as one of the
+// components or as another input, or an .AGG that is the .AGL, ends the run
+// untouched.
 void RefuseOutputOverInput(const AggregationRun& run) {
   std::vector<std::string> inputs = run.ComponentNames;
   if (!run.ControlFileName.empty()) inputs.push_back(run.ControlFileName);
+  inputs.insert(inputs.end(), run.OtherInputNames.begin(), run.OtherInputNames.end());
   const std::string input = OutputThatIsAnInput({run.ReportName, run.DataFileName}, inputs);
   if (!input.empty()) FatalError("Output file \"" + input + "\" is an input of this aggregation");
   if (SameOutputFile(run.ReportName, run.DataFileName))
@@ -39,6 +41,7 @@ void ReadRunInputs(const AggregationRequest& request, AggregationRun& run) {
 void WriteAggregateOutputs(AggregationRun& run) {
   WriteAggregateRows(run.Report, run.DepAggregate, run.IndepAggregate);
   WriteEstimatedResources(run.Report, run.DepAggregate, run.IndepAggregate);
+  if (run.Model) WriteModelResults(run.Report, *run.Model);
   WriteAggDataFile(run.DataFile, run.DepAggregate, run.IndepAggregate);
 }
 
@@ -50,12 +53,17 @@ void RunInOrder(const AggregationRequest& request, AggregationProgress& progress
   run.DataFileName = request.DataFileName;
   run.RunNumber = request.RunNumber;
   run.Clock = request.Clock;
+  run.OtherInputNames = request.OtherInputNames;
+  run.Model = request.Model;
   ReadRunInputs(request, run);
   CreateRunFiles(run);
   progress.BeginReport(run.RunNumber, run.Clock);
   WriteReportHeader(run.Report, run.ReportName, DateText(run.Clock), TimeText(run.Clock), run.RunNumber);
-  LoadComponents(run.ComponentNames, run.Report, run.DepAggregate, run.Components, progress);
-  AggregateComponents(run.Components, run.DepAggregate.Dependency, run.DepAggregate, run.IndepAggregate);
+  LoadComponents(run.ComponentNames, run.Report, run.DepAggregate, run.Components, progress, run.Model);
+  if (run.Model)
+    run.Model->Aggregate(run.Components, run.DepAggregate, run.IndepAggregate);
+  else
+    AggregateComponents(run.Components, run.DepAggregate.Dependency, run.DepAggregate, run.IndepAggregate);
   WriteAggregateOutputs(run);
   CloseRunFiles(run);
 }

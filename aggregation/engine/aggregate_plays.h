@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "aggregation/engine/aggregate_records.h"
+#include "aggregation/engine/aggregation_model.h"
 #include "aggregation/engine/progress.h"
 #include "common/clock_reading.h"
 #include "common/numeric/text.h"
@@ -24,6 +25,11 @@ struct AggregationRequest {
   std::string ReportName, DataFileName;     // the output summary file (.AGL), the aggregation data file (.AGG)
   Text<20> RunNumber;                       // printed in the report's header only
   ClockReading Clock;                       // the report's date and time
+  // Other inputs of the run (a file that the model reads): no output may be one.
+  std::vector<std::string> OtherInputNames;
+  // When given, the aggregate of the model and its lines in the report, in
+  // place of the blend by the dependency; the run keeps the dependency read.
+  AggregationModel* Model = nullptr;
 };
 
 // A request for the control file with both outputs beside it, named after it.
@@ -42,7 +48,8 @@ AggregationOutcome AggregatePlays(const AggregationRequest& request, Aggregation
 struct AggregationRun {
   std::string ControlFileName;
   TextReader ControlFile;
-  std::vector<std::string> ComponentNames;
+  std::vector<std::string> ComponentNames, OtherInputNames;
+  AggregationModel* Model = nullptr;
   std::string ReportName, DataFileName;
   TextWriter Report, DataFile;
   Text<20> RunNumber;
@@ -52,7 +59,7 @@ struct AggregationRun {
 };
 
 // Creates both outputs empty; refuses, before creating anything, an output
-// that is the control file or one of the components.
+// that is the control file, one of the components or another input.
 void CreateRunFiles(AggregationRun& run);
 // Closes the control file, the output summary file and the aggregation data file, in this order.
 void CloseRunFiles(AggregationRun& run);

@@ -80,8 +80,9 @@ void ReadComponents(const std::vector<std::string>& componentNames, AggregateRec
 }
 
 void LoadComponents(const std::vector<std::string>& componentNames, TextWriter& report, AggregateRecord& depAggregate,
-                    std::vector<ComponentData>& components, AggregationProgress& progress) {
-  WriteAggInputSummary(report, depAggregate);
+                    std::vector<ComponentData>& components, AggregationProgress& progress,
+                    const AggregationModel* model) {
+  WriteAggInputSummary(report, depAggregate, model);
   components.clear();
   components.reserve(componentNames.size());
   std::int16_t blocksOnPage = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "aggregation/engine/aggregate_records.h"
+#include "aggregation/engine/aggregation_model.h"
 #include "aggregation/engine/progress.h"
 #include "common/platform/files/text_files.h"
 
@@ -27,11 +28,12 @@ void ReadControlFile(const std::string& controlFileName, AggregateRecord& depAgg
 void ReadComponents(const std::vector<std::string>& componentNames, AggregateRecord& depAggregate,
                     std::vector<ComponentData>& components);
 
-// Writes the input summary, then reads every component in turn and writes its
-// rows into the report; the components come back in their order, for
-// AggregateComponents.
+// Writes the input summary (with the model's lines, when one is given), then
+// reads every component in turn and writes its rows into the report; the
+// components come back in their order, for AggregateComponents.
 void LoadComponents(const std::vector<std::string>& componentNames, TextWriter& report, AggregateRecord& depAggregate,
-                    std::vector<ComponentData>& components, AggregationProgress& progress);
+                    std::vector<ComponentData>& components, AggregationProgress& progress,
+                    const AggregationModel* model = nullptr);
 
 // The number texts of a block as read, blanks trimmed, in the order of its lines.
 using BlockTexts = std::array<std::string, BlockLineCount>;

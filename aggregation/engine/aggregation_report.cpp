@@ -89,9 +89,14 @@ void WriteReportHeader(TextWriter& report, std::string_view reportName, std::str
   report.WriteLine();
 }
 
-void WriteAggInputSummary(TextWriter& report, const AggregateRecord& depAggregate) {
-  report.WriteLine("I N P U T   S U M M A R Y          Project : " + depAggregate.ProjectName.str() +
-                   "        Dependency = " + DecimalText(depAggregate.Dependency, 6, 4));
+void WriteAggInputSummary(TextWriter& report, const AggregateRecord& depAggregate, const AggregationModel* model) {
+  const std::string project = "I N P U T   S U M M A R Y          Project : " + depAggregate.ProjectName.str();
+  if (model) {
+    report.WriteLine(project + model->SummaryEnd());
+    for (const std::string& line : model->SummaryLines()) report.WriteLine(line);
+  } else {
+    report.WriteLine(project + "        Dependency = " + DecimalText(depAggregate.Dependency, 6, 4));
+  }
   report.WriteLine();
   WriteComponentHeading(report);
 }
@@ -162,6 +167,14 @@ void WriteEstimatedResources(TextWriter& report, const AggregateRecord& depAggre
     WritePotentialRow(report, "  Cond Aggregate Potential", dep.CondMean, dep.CondSD, dep.Fractiles);
     WritePotentialRow(report, "Uncond Aggregate Potential", dep.UncondMean, dep.UncondSD,
                       indepAggregate.Commodities[c].Fractiles);
+  }
+}
+
+void WriteModelResults(TextWriter& report, const AggregationModel& model) {
+  std::string pageBreak = "\f";
+  for (const std::string& line : model.ResultLines()) {
+    report.WriteLine(pageBreak + line);
+    pageBreak.clear();
   }
 }
 

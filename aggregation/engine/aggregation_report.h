@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "aggregation/engine/aggregate_records.h"
+#include "aggregation/engine/aggregation_model.h"
 #include "common/platform/files/text_files.h"
 
 // Component blocks on one report page before a page break.
@@ -12,8 +13,10 @@ constexpr std::int16_t ComponentBlocksPerPage = 6;
 
 void WriteReportHeader(TextWriter& report, std::string_view reportName, std::string_view dateText,
                        std::string_view timeText, std::string_view runNumber);
-// The project and the dependency, then the component heading.
-void WriteAggInputSummary(TextWriter& report, const AggregateRecord& depAggregate);
+// The project and the dependency (or, with a model, the model's lines), then
+// the component heading.
+void WriteAggInputSummary(TextWriter& report, const AggregateRecord& depAggregate,
+                          const AggregationModel* model = nullptr);
 void WriteComponentHeading(TextWriter& report);
 // One component's seven rows and an empty line, after a page break when the
 // page holds ComponentBlocksPerPage blocks already.
@@ -28,5 +31,7 @@ void WriteAggregateRows(TextWriter& report, const AggregateRecord& depAggregate,
 // per commodity, in the report units (values x 0.001).
 void WriteEstimatedResources(TextWriter& report, const AggregateRecord& depAggregate,
                              const AggregateRecord& indepAggregate);
+// A model's lines of the aggregate, on a page of their own.
+void WriteModelResults(TextWriter& report, const AggregationModel& model);
 // The 66 lines of the aggregation data file, numbers of 12 significant digits.
 void WriteAggDataFile(TextWriter& dataFile, const AggregateRecord& depAggregate, const AggregateRecord& indepAggregate);
