@@ -216,8 +216,8 @@ void CheckAggregatedComponents(const std::string& fileName, const std::vector<Co
     const CaseKinds kinds = KindsOf(c.dependence);
     ForEachTask(CommodityCount, std::min(jobs, HeldSamples), [&](std::int64_t k) {
       DependencyCheck& checked = report.commodities[static_cast<std::size_t>(k)].*c.check;
-      checked = CompareWithSample(sample, static_cast<Commodity>(k), *c.dep, *c.ind, kinds, options.tolerance,
-                                  options.curves);
+      checked = CompareWithSample(sample, static_cast<Commodity>(k), *c.dep, *c.ind, kinds,
+                                  options.tolerancePercent / 100, options.curves);
     });
     for (const AggregationCommodityCheck& k : report.commodities) {
       report.flaggedCount += FlagsOf(k.*c.check);

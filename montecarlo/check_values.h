@@ -22,8 +22,8 @@ enum class DependenceModel { Mixture, GaussianCopula };
 struct CheckOptions {
   std::int64_t trials = 100000;
   std::uint64_t seed = 1;
-  int jobs = 1;             // threads; 0 for one per core. The results do not depend on it.
-  double tolerance = 0.05;  // share of the analytic fractile by which it may lie outside the interval
+  int jobs = 1;                 // threads; 0 for one per core. The results do not depend on it.
+  double tolerancePercent = 5;  // per cent of the analytic fractile by which it may lie outside the interval
   DependenceModel model = DependenceModel::Mixture;
   bool curves = false;  // also the simulated unconditional exceedance curves, for pictures
 };

@@ -158,5 +158,5 @@ void CheckAssessedPlay(const std::string& fileName, const PlayInput& play, const
   report.options = options;
   const int jobs = JobsFor(options.jobs);
   const std::vector<PlayTrial> trials = SimulatePlay(play, options.trials, options.seed, jobs);
-  CompareWithAssessment(play, results, trials, options.tolerance, options.curves, jobs, report);
+  CompareWithAssessment(play, results, trials, options.tolerancePercent / 100, options.curves, jobs, report);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -867,10 +866,10 @@ void OpenSvg(std::string_view classes, double width, double height, std::ostream
 
 void WritePanel(const std::vector<AggFileCurves>& files, const Figure& figure, const Panel& panel,
                 const PlotOptions& options, double left, double top, std::ostream& out) {
-  out << "<g class=\"panel\" data-commodity=\"" << CommodityTable[panel.K].Option << "\" data-decades=\""
+  out << "<g class=\"panel\" data-commodity=\"" << CommodityTable[panel.K].Key << "\" data-decades=\""
       << panel.Axes.LowDecade << "," << panel.Axes.HighDecade << "\" transform=\"translate(" << Num(left) << " "
       << Num(top) << ")\">\n";
-  WriteText(out, "pt title", PlotLeft, PlotTop - 9, std::string(CommodityTable[panel.K].Title));
+  WriteText(out, "pt title", PlotLeft, PlotTop - 9, std::string(CommodityTable[panel.K].Label));
   WriteAxes(panel.Axes, QuantityUnit(files.empty() ? '1' : files[0].UnitsCode, panel.K), options.Conditional, out);
   WriteCurves(panel, figure.Looks, options, out);
   WriteMarks(panel, figure.Looks, figure.Order, out);
@@ -890,12 +889,9 @@ bool ParseCommodityNames(std::string_view list, std::vector<Commodity>& commodit
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = std::min(list.find(',', start), list.size());
-    std::string name(list.substr(start, end - start));
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const auto found = std::find_if(CommodityTable.begin(), CommodityTable.end(),
-                                    [&](const CommodityNaming& n) { return n.Option == name; });
-    if (found == CommodityTable.end()) return false;
-    parsed.push_back(static_cast<Commodity>(found - CommodityTable.begin()));
+    const int k = CommodityOfName(list.substr(start, end - start));
+    if (k < 0) return false;
+    parsed.push_back(static_cast<Commodity>(k));
     if (end == list.size()) break;
     start = end + 1;
   }
@@ -966,4 +962,4 @@ std::string QuantityUnit(char unitsCode, Commodity commodity) {
   return std::string(QuantityUnits(commodity, unitsCode));
 }
 
-std::string_view CommodityTitle(Commodity commodity) { return CommodityTable[commodity].Title; }
+std::string_view CommodityTitle(Commodity commodity) { return CommodityTable[commodity].Label; }

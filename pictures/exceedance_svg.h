@@ -37,9 +37,10 @@ struct PlotOptions {
   bool MarkP90P50P10 = false;
 };
 
-// A list such as "oil,totalgas": the names oil, nagas, adgas, totalgas,
-// totalngl, nglna, nglad, in any case; false (and nothing kept) on an unknown
-// or empty name.
+// A list such as "oil,totalgas": the commodities' keys oil, nagas, adgas,
+// totalgas, totalngl, nglna, nglad or any other of their spellings
+// (CommodityOfName: "gas" is total gas); false (and nothing kept) on an
+// unknown or empty name.
 bool ParseCommodityNames(std::string_view list, std::vector<Commodity>& commodities);
 
 // The pixel geometry of one panel's plotting area.

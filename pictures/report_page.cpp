@@ -164,9 +164,9 @@ void Panels(std::ostream& out, const PageSettings& page, const std::string& name
   WriteExceedanceFigures({curves}, options, out);
 }
 
-std::string PercentText(double share) {
+std::string PercentText(double percent) {
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%g", share * 100);
+  std::snprintf(buffer, sizeof buffer, "%g", percent);
   return buffer;
 }
 
@@ -181,7 +181,7 @@ void CheckSummary(std::ostream& out, const PageCheck& check, char unitsCode) {
   out << "<h3>Monte Carlo check</h3>\n<p class=\"check\">Dashed: the " << EscapedText(SimulatedLabel(check))
       << " unconditional curves. " << check.FlaggedCount << (check.FlaggedCount == 1 ? " fractile" : " fractiles")
       << " flagged: an analytic fractile outside the "
-      << "simulated 95 % interval by more than " << PercentText(check.Tolerance) << " % of its value. "
+      << "simulated 95 % interval by more than " << PercentText(check.TolerancePercent) << " % of its value. "
       << check.MarkedCount << (check.MarkedCount == 1 ? " exact value" : " exact values")
       << " marked: a mean, standard deviation or probability outside its simulated 99.9 % interval.</p>\n";
   if (!check.Model.empty())

@@ -39,7 +39,7 @@ struct FlaggedFractile {
 struct PageCheck {
   std::int64_t Trials = 0;
   std::uint64_t Seed = 0;
-  double Tolerance = 0;  // share of an analytic fractile by which it may lie outside its interval
+  double TolerancePercent = 0;  // per cent of an analytic fractile by which it may lie outside its interval
   std::array<std::vector<CurvePoint>, CommodityCount> Curves;  // by Commodity, by decreasing P
   int FlaggedCount = 0;
   std::vector<FlaggedFractile> Flagged;

@@ -165,10 +165,8 @@ struct CheckCommandOptions {
 int Check(Streams& s, const CheckCommandOptions& options) {
   OptionValues values;
   CheckOptions check = ReadSimulationOptions(options.simulation, values);
-  double tolerancePercent = 5;
-  values.Number("--tolerance", options.tolerance, 0, HUGE_VAL, "percent", tolerancePercent);
+  values.Number("--tolerance", options.tolerance, 0, HUGE_VAL, "percent", check.tolerancePercent);
   if (values.Refused(s, "check")) return UsageError;
-  check.tolerance = tolerancePercent / 100;
   if (options.copula == "gaussian") check.model = DependenceModel::GaussianCopula;
   const ProgramEnd end = RunCheck(options.file, check, options.json, s.out);
   if (end.kind == EndKind::Normal) return 0;

@@ -23,7 +23,7 @@ PageCheck StartPageCheck(const CheckOptions& options, int flaggedCount, int mark
   PageCheck check;
   check.Trials = options.trials;
   check.Seed = options.seed;
-  check.Tolerance = options.tolerance;
+  check.TolerancePercent = options.tolerancePercent;
   check.FlaggedCount = flaggedCount;
   check.MarkedCount = markedCount;
   return check;

@@ -233,7 +233,11 @@ TEST(ExceedanceSvg, CommoditySubsetInTheGivenOrder) {
   std::vector<Commodity> chosen;
   EXPECT_TRUE(ParseCommodityNames("TotalGas,oil", chosen));
   EXPECT_EQ(chosen, (std::vector<Commodity>{TotalGas, Oil}));
-  for (const char* bad : {"", "oil,", "oil,,nagas", "gas"}) {
+  // The other spellings of the table: "gas" is total gas, as the aggregation report's rows call it.
+  std::vector<Commodity> spelled;
+  EXPECT_TRUE(ParseCommodityNames("gas,NA-Gas-NGL,Nonassociated gas", spelled));
+  EXPECT_EQ(spelled, (std::vector<Commodity>{TotalGas, NglNa, NaGas}));
+  for (const char* bad : {"", "oil,", "oil,,nagas", "petrol", "oil gas"}) {
     std::vector<Commodity> kept = {NglAd};
     EXPECT_FALSE(ParseCommodityNames(bad, kept)) << bad;
     EXPECT_EQ(kept, std::vector<Commodity>{NglAd});

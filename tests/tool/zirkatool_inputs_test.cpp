@@ -51,7 +51,7 @@ TEST_F(ZirkatoolTest, JsonHoldsTextsThatAreNoUtf8ByCodePage437) {
   const ToolRun assess = Zirkatool({"assess", "H.DAT", "--json"});
   ASSERT_EQ(assess.code, 0) << assess.err;
   const nlohmann::json plays = nlohmann::json::parse(assess.out);
-  for (const char* field : {"Evaluator", "PlayName", "AssessDate", "ProvinceName", "ProvinceNumber"})
+  for (const char* field : {"evaluator", "play", "assessment_date", "province", "province_number"})
     EXPECT_EQ(plays[0]["input"][field], HostileUtf8) << field;
   const ToolRun exported = Zirkatool({"export", "H.AGG", "--format", "json"});
   ASSERT_EQ(exported.code, 0) << exported.err;
