@@ -13,6 +13,7 @@
 #include "common/platform/files/dos_names.h"
 #include "tool/input_files.h"
 #include "tool/option_values.h"
+#include "tool/standard_input.h"
 #include "tool/tool_commands.h"
 
 namespace {
@@ -63,6 +64,14 @@ void RequireAggregationInputs(const AggregationRequest& request) {
 }
 
 int Aggregate(Streams& s, const AggregateOptions& options) {
+  OptionValues values;
+  values.TextOfAtMost("--run", options.runNumber, decltype(AggregationRequest::RunNumber)::MaxLength);
+  if (values.Refused(s, "aggregate")) return UsageError;
+  if (const std::optional<std::string> refusal =
+          StandardInputRefusal(options.files, false, "the components and outputs are named beside the files")) {
+    s.err << "zirkatool aggregate: " << *refusal << '\n';
+    return UsageError;
+  }
   AggregationRequest request;
   std::string reported;  // the file a failure is reported against
   if (options.output) {
@@ -99,7 +108,7 @@ int Aggregate(Streams& s, const AggregateOptions& options) {
 CommandWork AddAggregateCommand(CLI::App& command) {
   auto options = std::make_shared<AggregateOptions>();
   command.add_option("FILES", options->files, "A control file, or with -o the component files")->required();
-  command.add_option("--run", options->runNumber, "Run number printed in the report (20 characters)");
+  command.add_option("--run", options->runNumber, "Run number printed in the report (at most 20 characters)");
   command.add_option("--dependency", options->dependency, "Degree of dependency, 0 to 1 (with -o)");
   command.add_option("--project", options->project, "Project name (with -o)");
   command.add_option("--name", options->name, "Aggregation name (with -o)");

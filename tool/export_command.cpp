@@ -1,12 +1,13 @@
 // zirkatool export: aggregation data files as one table, CSV or JSON.
 #include <CLI/CLI.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "common/platform/files/dos_names.h"
 #include "tool/agg_export.h"
 #include "tool/input_files.h"
+#include "tool/standard_input.h"
 #include "tool/tool_commands.h"
 
 namespace {
@@ -22,18 +23,26 @@ int Export(Streams& s, const ExportOptions& options) {
     s.err << "zirkatool export: --long is a form of the CSV table, not of JSON\n";
     return UsageError;
   }
+  if (const std::optional<std::string> refusal = StandardInputRefusal(options.files, true)) {
+    s.err << "zirkatool export: " << *refusal << '\n';
+    return UsageError;
+  }
   ExitCode code;
   std::vector<AggFileTable> tables;
   for (const std::string& file : options.files) {
     AggFileTable table;
-    const std::string dosName = CompletedDosName(file);
-    RunFailure failure = CatchRunFailure([&] { RequireKind(dosName, {FileKind::AggregationData}); });
+    std::string dosName;
+    RunFailure failure = CatchRunFailure([&] {
+      dosName = InputDosName(s, file);
+      RequireKind(dosName, {FileKind::AggregationData});
+    });
     if (!failure) failure = ReadAggFileTable(file, dosName, table);
     code.Add(failure);
     if (failure) {
       ReportFailure(s, file, 0, *failure, AggregationMessageLength);
       continue;
     }
+    table.FileOnDisk = InputOnDisk(dosName);
     table.Run = ReadRunDetails(dosName, table.Kind);
     tables.push_back(std::move(table));
   }

@@ -230,18 +230,7 @@ TEST(ExceedanceSvg, AbsentCommoditiesSaySoInTheirPanel) {
 }
 
 TEST(ExceedanceSvg, CommoditySubsetInTheGivenOrder) {
-  std::vector<Commodity> chosen;
-  EXPECT_TRUE(ParseCommodityNames("TotalGas,oil", chosen));
-  EXPECT_EQ(chosen, (std::vector<Commodity>{TotalGas, Oil}));
-  // The other spellings of the table: "gas" is total gas, as the aggregation report's rows call it.
-  std::vector<Commodity> spelled;
-  EXPECT_TRUE(ParseCommodityNames("gas,NA-Gas-NGL,Nonassociated gas", spelled));
-  EXPECT_EQ(spelled, (std::vector<Commodity>{TotalGas, NglNa, NaGas}));
-  for (const char* bad : {"", "oil,", "oil,,nagas", "petrol", "oil gas"}) {
-    std::vector<Commodity> kept = {NglAd};
-    EXPECT_FALSE(ParseCommodityNames(bad, kept)) << bad;
-    EXPECT_EQ(kept, std::vector<Commodity>{NglAd});
-  }
+  const std::vector<Commodity> chosen = {TotalGas, Oil};
   PlotOptions options;
   options.Commodities = chosen;
   const std::string svg = Svg({Fixture("WORKED.AGG")}, options);

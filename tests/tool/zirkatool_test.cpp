@@ -436,11 +436,12 @@ TEST_F(ZirkatoolTest, ReportWritesOnePageOfThePlayAndTheAggregation) {
   EXPECT_EQ(marks, std::set<std::string>{"P10"});  // oil is present with probability 0.423: no P90
 }
 
-// The page's sections, by the <section> each begins with.
+// The page's sections of its inputs, by the <section class="unit ..."> each
+// begins with (the summary before them is none).
 std::vector<std::string> SectionsOf(const std::string& page) {
   std::vector<std::string> sections;
-  for (std::size_t at = page.find("<section"); at != std::string::npos;) {
-    const std::size_t next = page.find("<section", at + 1);
+  for (std::size_t at = page.find("<section class=\"unit"); at != std::string::npos;) {
+    const std::size_t next = page.find("<section class=\"unit", at + 1);
     sections.push_back(page.substr(at, next == std::string::npos ? std::string::npos : next - at));
     at = next;
   }
