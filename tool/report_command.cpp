@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "common/platform/clock/host_clock.h"
+#include "common/platform/files/text_files.h"
 #include "montecarlo/aggregation_check.h"
 #include "montecarlo/play_check.h"
 #include "pictures/report_page.h"
@@ -149,6 +150,10 @@ void WholePage(const PageOptions& options, const std::vector<SummaryInput>& summ
 
 void ReadPageInput(const std::string& inputHostPath, PageInput& input) {
   input.Kind = RequireKind(inputHostPath, {FileKind::Play, FileKind::Control, FileKind::AggregationData});
+  if (input.Kind == FileKind::Unknown) {  // a file that cannot be read fails by its own number
+    TextReader opened;
+    opened.Open(inputHostPath);
+  }
   if (input.Kind == FileKind::Play) {
     AssessPlayFile(inputHostPath, PageNumAccumChoice, input.Play);
     input.Results = PlayResultCurves(inputHostPath, input.Play.Entered, input.Play.Results);
