@@ -204,7 +204,8 @@ int Import(Streams& s, const ImportOptions& options) {
 
 CommandWork AddImportCommand(CLI::App& command) {
   auto options = std::make_shared<ImportOptions>();
-  command.add_option("TABLE.CSV", options->table, "A table of plays, one row per play data file (- for standard input)")
+  command
+      .add_option("TABLE.CSV", options->table, "A table of plays, one row per play data file (- for standard input)")
       ->required();
   command.add_option("-C,--folder", options->folder, "The folder to write the play data files in (default: here)");
   command.add_flag("--force", options->force, "Replace play data files that exist");

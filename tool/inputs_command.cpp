@@ -13,8 +13,8 @@
 #include "common/platform/files/text_files.h"
 #include "tool/csv_table.h"
 #include "tool/option_values.h"
-#include "tool/standard_input.h"
 #include "tool/play_columns.h"
+#include "tool/standard_input.h"
 #include "tool/tool_commands.h"
 
 namespace {
@@ -72,8 +72,8 @@ int Inputs(Streams& s, const InputsOptions& options) {
   OptionValues values;
   values.OutputOfFormat("-o", options.output.empty() ? std::nullopt : std::optional(options.output), "CSV");
   if (values.Refused(s, "inputs")) return UsageError;
-  if (const std::optional<std::string> refusal =
-          StandardInputRefusal(options.plays, false, "each row names its play data file, which standard input has not")) {
+  if (const std::optional<std::string> refusal = StandardInputRefusal(
+          options.plays, false, "each row names its play data file, which standard input has not")) {
     s.err << "zirkatool inputs: " << *refusal << '\n';
     return UsageError;
   }
