@@ -3,22 +3,26 @@
 // up, and the one table of what every program, report, file and picture
 // calls them and of the units their quantities are in.
 #include <array>
+#include <cstddef>
+#include <initializer_list>
 #include <string_view>
 
 // In the order of computation and reporting.
 enum Commodity { Oil = 0, NaGas = 1, AdGas = 2, TotalGas = 3, NglNa = 4, NglAd = 5, TotalNgl = 6 };
 constexpr int CommodityCount = 7;
 
-// Each spelling of a commodity, by where it stands.
+// Each spelling of a commodity, by where it stands. zirkatool's outputs use
+// two of them: Key for scripts, Label for readers.
 struct CommodityNaming {
-  std::string_view Name;             // the model's messages and the JSON keys: "NaGas"
-  std::string_view Announced;        // the assessment's progress line and the check's headings: "NONASSOCIATED GAS"
+  std::string_view Name;             // the model's messages: "NaGas"
+  std::string_view Announced;        // the assessment's progress line: "NONASSOCIATED GAS"
   std::string_view PlayReportTitle;  // the play report's estimated resources: "     NONASSOCIATED GAS"
   std::string_view AggReportTitle;   // the aggregation report's estimated resources: "    Non-Associated Gas"
-  std::string_view ShortLabel;       // the aggregation report's rows (10 characters) and, trimmed, the export's
-  std::string_view Option;           // the pictures' --commodity option and panel names: "nagas"
-  std::string_view Title;            // the pictures' titles: "Nonassociated gas"
-  bool Gas;                          // in the gas unit; oil and the NGL are in the oil unit
+  std::string_view ShortLabel;       // the aggregation report's rows (10 characters)
+  std::string_view
+      Key;  // for scripts: the CSV cells, JSON values and keys, --commodity and the pictures' data: "nagas"
+  std::string_view Label;  // for readers: the pages, pictures and text tables: "Nonassociated gas"
+  bool Gas;                // in the gas unit; oil and the NGL are in the oil unit
 };
 
 constexpr std::array<CommodityNaming, CommodityCount> CommodityTable = {{
@@ -41,6 +45,43 @@ constexpr std::array<std::string_view, CommodityCount> CommodityNames = [] {
   for (int k = 0; k < CommodityCount; ++k) names[k] = CommodityTable[k].Name;
   return names;
 }();
+
+namespace commodity_detail {
+// A spelling reduced to what tells it apart: letters lower-cased, blanks,
+// hyphens, underscores and dots dropped ("NA-Gas-NGL" is "nagasngl").
+constexpr bool SameSpelling(std::string_view a, std::string_view b) {
+  auto next = [](std::string_view s, std::size_t& i) -> char {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '-' || s[i] == '_' || s[i] == '.')) ++i;
+    if (i == s.size()) return '\0';
+    const char c = s[i++];
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  std::size_t i = 0, j = 0;
+  for (;;) {
+    const char x = next(a, i), y = next(b, j);
+    if (x != y) return false;
+    if (x == '\0') return true;
+  }
+}
+}  // namespace commodity_detail
+
+// The commodity that a name given in an option or a table means: any of its
+// spellings above, in any case, with or without blanks, hyphens or
+// underscores ("nagas", "NA-Gas", "Nonassociated gas"; "gas" is total gas,
+// as the aggregation report's rows call it, and "ngl" total NGL). -1 for a
+// name that is none of them.
+constexpr int CommodityOfName(std::string_view name) {
+  bool letters = false;
+  for (char c : name) letters = letters || (c != ' ' && c != '-' && c != '_' && c != '.');
+  if (!letters) return -1;
+  for (int k = 0; k < CommodityCount; ++k) {
+    const CommodityNaming& n = CommodityTable[k];
+    for (std::string_view spelling :
+         {n.Name, n.Announced, n.PlayReportTitle, n.AggReportTitle, n.ShortLabel, n.Key, n.Label})
+      if (commodity_detail::SameSpelling(name, spelling)) return k;
+  }
+  return -1;
+}
 
 // Nonassociated, associated-dissolved and total gas are in the gas unit; oil
 // and the NGL in the oil unit.

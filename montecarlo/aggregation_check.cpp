@@ -178,20 +178,23 @@ Dependence EquicorrelatedCopula(std::size_t components, double rho) {
 }
 
 AggregationSample SimulateAggregation(const FittedComponents& components, const Dependence& dependence,
-                                      std::int64_t trials, std::uint64_t seed, int jobs) {
+                                      std::int64_t trials, std::uint64_t seed, int jobs, const TrialsDone& done) {
   const std::size_t n = static_cast<std::size_t>(std::max<std::int64_t>(trials, 0));
   AggregationSample sample;
   for (std::vector<double>& sums : sample.sums) sums.assign(n, 0);
   sample.present.assign(n, 0);
   const std::vector<double> own = OwnWeights(dependence);
   const std::vector<ComponentPlan> plans = PlansOf(components);
-  ForEachBlock(trials, seed, jobs, [&](Generator& g, std::int64_t first, std::int64_t last) {
-    std::vector<double> exceedance(components.size()), factors(dependence.factorCount);
-    for (std::int64_t i = first; i < last; ++i) {
-      DrawExceedances(dependence, own, plans, g, factors, exceedance);
-      AddComponents(components, plans, exceedance, static_cast<std::size_t>(i), sample);
-    }
-  });
+  ForEachBlock(
+      trials, seed, jobs,
+      [&](Generator& g, std::int64_t first, std::int64_t last) {
+        std::vector<double> exceedance(components.size()), factors(dependence.factorCount);
+        for (std::int64_t i = first; i < last; ++i) {
+          DrawExceedances(dependence, own, plans, g, factors, exceedance);
+          AddComponents(components, plans, exceedance, static_cast<std::size_t>(i), sample);
+        }
+      },
+      done);
   return sample;
 }
 
@@ -264,12 +267,13 @@ void CheckAggregatedComponents(const std::string& fileName, const std::vector<Co
                      &indepAggregate});
   const int jobs = JobsFor(options.jobs);
   for (const Case& c : cases) {
-    AggregationSample sample = SimulateAggregation(fitted, c.dependence, options.trials, options.seed, jobs);
+    AggregationSample sample =
+        SimulateAggregation(fitted, c.dependence, options.trials, options.seed, jobs, options.trialsDone);
     const CaseKinds kinds = KindsOf(c.dependence);
     ForEachTask(CommodityCount, std::min(jobs, HeldSamples), [&](std::int64_t k) {
       DependencyCheck& checked = report.commodities[static_cast<std::size_t>(k)].*c.check;
-      checked = CompareWithSample(sample, static_cast<Commodity>(k), *c.dep, *c.ind, kinds, options.tolerance,
-                                  options.curves);
+      checked = CompareWithSample(sample, static_cast<Commodity>(k), *c.dep, *c.ind, kinds,
+                                  options.tolerancePercent / 100, options.curves);
     });
     for (const AggregationCommodityCheck& k : report.commodities) {
       report.flaggedCount += FlagsOf(k.*c.check);

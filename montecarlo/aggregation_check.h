@@ -19,6 +19,7 @@
 #include "aggregation/engine/aggregate_records.h"
 #include "common/commodity.h"
 #include "montecarlo/check_values.h"
+#include "montecarlo/trial_blocks.h"
 
 // One commodity of one component as the aggregation sees it: present with
 // probability prob, and then cutoff + exp(Y), Y normal with mean mu and
@@ -79,9 +80,9 @@ struct AggregationSample {
 };
 
 // Each trial of the dependence, in blocks of trials on jobs threads: trial i
-// is the same for every jobs >= 1.
+// is the same for every jobs >= 1. done is told as each block ends.
 AggregationSample SimulateAggregation(const FittedComponents& components, const Dependence& dependence,
-                                      std::int64_t trials, std::uint64_t seed, int jobs);
+                                      std::int64_t trials, std::uint64_t seed, int jobs, const TrialsDone& done = {});
 
 // The analytic aggregate at one dependency beside one simulated model.
 struct DependencyCheck {

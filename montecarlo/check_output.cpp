@@ -14,9 +14,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string Fractile(std::size_t j) {
+// "F95" .. "F05" as the text table heads them; "f95" .. "f05" as the JSON keys them.
+std::string Fractile(std::size_t j, const char* letter = "F") {
   const int p = ReportedPercents[j];
-  return p < 10 ? "F0" + std::to_string(p) : "F" + std::to_string(p);
+  return letter + std::string(p < 10 ? "0" : "") + std::to_string(p);
 }
 
 std::string Number(double x) {
@@ -91,7 +92,7 @@ Json Value(const CheckedValue& v) {
 
 Json Potential(const CheckedPotential& p) {
   Json fractiles = Json::object();
-  for (std::size_t j = 0; j < p.fractiles.size(); ++j) fractiles[Fractile(j)] = Value(p.fractiles[j]);
+  for (std::size_t j = 0; j < p.fractiles.size(); ++j) fractiles[Fractile(j, "f")] = Value(p.fractiles[j]);
   return {{"trials", p.sampleSize},
           {"probability", Value(p.probability)},
           {"mean", Value(p.mean)},
@@ -101,7 +102,7 @@ Json Potential(const CheckedPotential& p) {
 
 void Options(std::ostream& out, const CheckOptions& options) {
   char tolerance[32];
-  std::snprintf(tolerance, sizeof tolerance, "%g", 100 * options.tolerance);
+  std::snprintf(tolerance, sizeof tolerance, "%g", options.tolerancePercent);
   out << options.trials << " trials, seed " << options.seed << ". * marks an analytic fractile "
       << "outside the simulated 95 % interval\nby more than " << tolerance << " % of its value; ! marks a mean, "
       << "standard deviation or probability,\nwhich the analytic model gives exactly, outside the simulated 99.9 % "
@@ -137,15 +138,15 @@ Json Case(const DependencyCheck& c) {
 }
 
 Json CommodityHead(int k, char unitsCode) {
-  return {{"commodity", std::string(CommodityNames[k])},
-          {"title", std::string(CommodityTable[k].Announced)},
+  return {{"commodity", std::string(CommodityTable[k].Key)},
+          {"label", std::string(CommodityTable[k].Label)},
           {"units", std::string(QuantityUnits(k, unitsCode))}};
 }
 
 Json OptionsJson(const CheckOptions& options, int flags, int marks) {
   return {{"trials", options.trials},
           {"seed", options.seed},
-          {"tolerance", options.tolerance},
+          {"tolerance_percent", options.tolerancePercent},
           {"flagged", flags},
           {"marked", marks}};
 }
@@ -164,7 +165,7 @@ void WriteCheckText(std::ostream& out, const CheckReport& report) {
   Options(out, report.options);
   for (int k = 0; k < CommodityCount; ++k) {
     const CommodityCheck& c = report.commodities[k];
-    out << '\n' << CommodityTable[k].Announced << " (" << QuantityUnits(k, report.unitsCode) << ")\n";
+    out << '\n' << CommodityTable[k].Label << " (" << QuantityUnits(k, report.unitsCode) << ")\n";
     Heading(out, "");
     Row(out, "Cond. No. of Accum. mean", c.numMean);
     Row(out, "Cond. No. of Accum. SD", c.numSD);
@@ -213,7 +214,7 @@ void WriteAggregationCheckText(std::ostream& out, const AggregationCheckReport& 
         << SimulatedModelText(report) << ".\n";
   for (int k = 0; k < CommodityCount; ++k) {
     const AggregationCommodityCheck& c = report.commodities[k];
-    out << '\n' << CommodityTable[k].Announced << " (" << QuantityUnits(k, report.unitsCode) << ")\n";
+    out << '\n' << CommodityTable[k].Label << " (" << QuantityUnits(k, report.unitsCode) << ")\n";
     CaseRows(out, "Independent (D = 0)", c.independent);
     CaseRows(out, "Lockstep (D = 1)", c.lockstep);
     if (report.blended) CaseRows(out, BlendTitle(report), c.blend);

@@ -7,6 +7,7 @@
 // sampling error alone leaves about once in a thousand values.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,10 +23,13 @@ enum class DependenceModel { Mixture, GaussianCopula };
 struct CheckOptions {
   std::int64_t trials = 100000;
   std::uint64_t seed = 1;
-  int jobs = 1;             // threads; 0 for one per core. The results do not depend on it.
-  double tolerance = 0.05;  // share of the analytic fractile by which it may lie outside the interval
+  int jobs = 1;                 // threads; 0 for one per core. The results do not depend on it.
+  double tolerancePercent = 5;  // per cent of the analytic fractile by which it may lie outside the interval
   DependenceModel model = DependenceModel::Mixture;
   bool curves = false;  // also the simulated unconditional exceedance curves, for pictures
+  // Told as each block of trials ends, from the thread that simulated it
+  // (an aggregation simulates its cases one after the other).
+  std::function<void(std::int64_t trials)> trialsDone{};
 };
 
 using ReportedFractiles = std::array<double, 5>;  // F95 .. F05

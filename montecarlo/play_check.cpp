@@ -157,6 +157,6 @@ void CheckAssessedPlay(const std::string& fileName, const PlayInput& play, const
   report.fileName = fileName;
   report.options = options;
   const int jobs = JobsFor(options.jobs);
-  const std::vector<PlayTrial> trials = SimulatePlay(play, options.trials, options.seed, jobs);
-  CompareWithAssessment(play, results, trials, options.tolerance, options.curves, jobs, report);
+  const std::vector<PlayTrial> trials = SimulatePlay(play, options.trials, options.seed, jobs, {}, options.trialsDone);
+  CompareWithAssessment(play, results, trials, options.tolerancePercent / 100, options.curves, jobs, report);
 }

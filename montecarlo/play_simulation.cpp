@@ -145,11 +145,14 @@ std::int32_t CountAtExceedance(const SevenCounts& n, double e) {
 }
 
 std::vector<PlayTrial> SimulatePlay(const PlayInput& play, std::int64_t trials, std::uint64_t seed, int jobs,
-                                    const SimulationSwitches& switches) {
+                                    const SimulationSwitches& switches, const TrialsDone& done) {
   std::vector<PlayTrial> out(static_cast<std::size_t>(std::max<std::int64_t>(trials, 0)));
   const FixedParts fixed = FixedPartsOf(play, switches);
-  ForEachBlock(trials, seed, jobs, [&](Generator& g, std::int64_t first, std::int64_t last) {
-    for (std::int64_t i = first; i < last; ++i) SimulateTrial(play, fixed, g, out[static_cast<std::size_t>(i)]);
-  });
+  ForEachBlock(
+      trials, seed, jobs,
+      [&](Generator& g, std::int64_t first, std::int64_t last) {
+        for (std::int64_t i = first; i < last; ++i) SimulateTrial(play, fixed, g, out[static_cast<std::size_t>(i)]);
+      },
+      done);
   return out;
 }

@@ -59,9 +59,10 @@ struct SimulationSwitches {
 
 // Simulates the play as the commodity setup left it (sizes and cutoffs scaled
 // to the subplay, the gas/oil ratio converted), in blocks of trials on jobs
-// threads; trial i of the result is the same for every jobs >= 1.
+// threads; trial i of the result is the same for every jobs >= 1. done is
+// told as each block ends.
 std::vector<PlayTrial> SimulatePlay(const PlayInput& play, std::int64_t trials, std::uint64_t seed, int jobs,
-                                    const SimulationSwitches& switches = {});
+                                    const SimulationSwitches& switches = {}, const TrialsDone& done = {});
 
 // The value of a size (or depth) fractile set that is exceeded with
 // probability e, 0 <= e <= 1: the inverse of the exceedance curve that runs

@@ -38,11 +38,14 @@ void ForEachTask(std::int64_t count, int jobs, const std::function<void(std::int
 }
 
 void ForEachBlock(std::int64_t trials, std::uint64_t seed, int jobs,
-                  const std::function<void(Generator& g, std::int64_t first, std::int64_t last)>& simulate) {
+                  const std::function<void(Generator& g, std::int64_t first, std::int64_t last)>& simulate,
+                  const TrialsDone& done) {
   const std::int64_t blocks = (std::max<std::int64_t>(trials, 0) + BlockTrials - 1) / BlockTrials;
   ForEachTask(blocks, jobs, [&](std::int64_t b) {
     Generator g = BlockGenerator(seed, b);
-    simulate(g, b * BlockTrials, std::min(trials, (b + 1) * BlockTrials));
+    const std::int64_t first = b * BlockTrials, last = std::min(trials, (b + 1) * BlockTrials);
+    simulate(g, first, last);
+    if (done) done(last - first);
   });
 }
 

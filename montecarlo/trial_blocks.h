@@ -21,11 +21,16 @@ double Uniform(Generator& g);
 // one per task), each task once, in no fixed order.
 void ForEachTask(std::int64_t count, int jobs, const std::function<void(std::int64_t i)>& work);
 
+// Told as each block of trials ends, from the thread that simulated it: the
+// number of its trials.
+using TrialsDone = std::function<void(std::int64_t trials)>;
+
 // Calls simulate(g, first, last) for the trials first .. last - 1 of every
 // block with that block's generator, on jobs threads (at least one, at most
-// one per block).
+// one per block), and then done, if given.
 void ForEachBlock(std::int64_t trials, std::uint64_t seed, int jobs,
-                  const std::function<void(Generator& g, std::int64_t first, std::int64_t last)>& simulate);
+                  const std::function<void(Generator& g, std::int64_t first, std::int64_t last)>& simulate,
+                  const TrialsDone& done = {});
 
 // The number of jobs for a request: itself, or one per core for 0 or less.
 int JobsFor(int requested);

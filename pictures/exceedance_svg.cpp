@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -528,17 +527,6 @@ void WritePoints(const std::vector<Point>& points, std::ostream& out) {
     out << (i ? " " : "") << Num(points[i].first) << "," << Num(points[i].second);
 }
 
-// The decades whose ticks are labelled: every one, or every second, third ... where their labels would touch.
-int TickStep(const PanelAxes& axes) {
-  double widest = 0;
-  for (int d = axes.LowDecade; d <= axes.HighDecade; ++d)
-    widest = std::max(widest, Raised("10^" + std::to_string(d), TickSize).Width);
-  const double spacing = axes.Width / (axes.HighDecade - axes.LowDecade);
-  int step = 1;
-  while (spacing * step < widest + 6) ++step;
-  return step;
-}
-
 void WriteAxes(const PanelAxes& axes, std::string_view unit, bool conditional, std::ostream& out) {
   const double bottom = axes.Top + axes.Height, right = axes.Left + axes.Width;
   out << "<path class=\"gd\" d=\"";
@@ -551,7 +539,7 @@ void WriteAxes(const PanelAxes& axes, std::string_view unit, bool conditional, s
   for (int i = 1; i < 5; ++i) out << "M" << Num(axes.Left) << " " << Num(axes.Y(i / 5.0)) << "H" << Num(right);
   out << "\"/>\n<rect class=\"fr\" x=\"" << Num(axes.Left) << "\" y=\"" << Num(axes.Top) << "\" width=\""
       << Num(axes.Width) << "\" height=\"" << Num(axes.Height) << "\"/>\n";
-  const int step = TickStep(axes);
+  const int step = TickStep(axes, TickSize);
   for (int d = axes.LowDecade; d <= axes.HighDecade; d += step)
     WriteText(out, "xtick m", axes.X(std::pow(10.0, d)), TickBaseline,
               Raised("10^" + std::to_string(d), TickSize).Markup);
@@ -867,10 +855,10 @@ void OpenSvg(std::string_view classes, double width, double height, std::ostream
 
 void WritePanel(const std::vector<AggFileCurves>& files, const Figure& figure, const Panel& panel,
                 const PlotOptions& options, double left, double top, std::ostream& out) {
-  out << "<g class=\"panel\" data-commodity=\"" << CommodityTable[panel.K].Option << "\" data-decades=\""
+  out << "<g class=\"panel\" data-commodity=\"" << CommodityTable[panel.K].Key << "\" data-decades=\""
       << panel.Axes.LowDecade << "," << panel.Axes.HighDecade << "\" transform=\"translate(" << Num(left) << " "
       << Num(top) << ")\">\n";
-  WriteText(out, "pt title", PlotLeft, PlotTop - 9, std::string(CommodityTable[panel.K].Title));
+  WriteText(out, "pt title", PlotLeft, PlotTop - 9, std::string(CommodityTable[panel.K].Label));
   WriteAxes(panel.Axes, QuantityUnit(files.empty() ? '1' : files[0].UnitsCode, panel.K), options.Conditional, out);
   WriteCurves(panel, figure.Looks, options, out);
   WriteMarks(panel, figure.Looks, figure.Order, out);
@@ -884,24 +872,6 @@ void WritePanel(const std::vector<AggFileCurves>& files, const Figure& figure, c
 }
 
 }  // namespace
-
-bool ParseCommodityNames(std::string_view list, std::vector<Commodity>& commodities) {
-  std::vector<Commodity> parsed;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = std::min(list.find(',', start), list.size());
-    std::string name(list.substr(start, end - start));
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const auto found = std::find_if(CommodityTable.begin(), CommodityTable.end(),
-                                    [&](const CommodityNaming& n) { return n.Option == name; });
-    if (found == CommodityTable.end()) return false;
-    parsed.push_back(static_cast<Commodity>(found - CommodityTable.begin()));
-    if (end == list.size()) break;
-    start = end + 1;
-  }
-  commodities = parsed;
-  return true;
-}
 
 double PanelAxes::X(double quantity) const {
   if (quantity <= 0) return Left;
@@ -926,6 +896,16 @@ void ChooseDecades(const std::vector<std::vector<CurvePoint>>& curves, PanelAxes
   }
   axes.LowDecade = static_cast<int>(std::floor(std::log10(low)));
   axes.HighDecade = std::max(axes.LowDecade + 1, static_cast<int>(std::ceil(std::log10(high))));
+}
+
+int TickStep(const PanelAxes& axes, double tickSize) {
+  double widest = 0;
+  for (int d = axes.LowDecade; d <= axes.HighDecade; ++d)
+    widest = std::max(widest, Raised("10^" + std::to_string(d), tickSize).Width);
+  const double spacing = axes.Width / (axes.HighDecade - axes.LowDecade);
+  int step = 1;
+  while (spacing * step < widest + 6) ++step;
+  return step;
 }
 
 std::string ExceedanceStyleSheet() { return StyleSheet(); }
@@ -966,4 +946,4 @@ std::string QuantityUnit(char unitsCode, Commodity commodity) {
   return std::string(QuantityUnits(commodity, unitsCode));
 }
 
-std::string_view CommodityTitle(Commodity commodity) { return CommodityTable[commodity].Title; }
+std::string_view CommodityTitle(Commodity commodity) { return CommodityTable[commodity].Label; }

@@ -37,11 +37,6 @@ struct PlotOptions {
   bool MarkP90P50P10 = false;
 };
 
-// A list such as "oil,totalgas": the names oil, nagas, adgas, totalgas,
-// totalngl, nglna, nglad, in any case; false (and nothing kept) on an unknown
-// or empty name.
-bool ParseCommodityNames(std::string_view list, std::vector<Commodity>& commodities);
-
 // The pixel geometry of one panel's plotting area.
 struct PanelAxes {
   double Left = 0, Top = 0, Width = 0, Height = 0;
@@ -51,6 +46,9 @@ struct PanelAxes {
 };
 // The decades that hold every point of the curves (at least one decade).
 void ChooseDecades(const std::vector<std::vector<CurvePoint>>& curves, PanelAxes& axes);
+// The decades whose ticks are labelled: every one, or every second, third
+// ... where their labels "10^d" at the font size would touch.
+int TickStep(const PanelAxes& axes, double tickSize);
 
 // A stand-alone SVG file of the files' curves: the title, the legend and the
 // panels in two columns, with its style sheet. Up to 24 plays are told apart

@@ -1,11 +1,13 @@
 #include "pictures/report_page.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "aggregation/engine/aggregate_components.h"
 #include "common/numeric/conversion.h"
 #include "common/numeric/formatting.h"
 #include "pictures/exceedance_svg.h"
+#include "pictures/range_chart.h"
 #include "pictures/text_layout.h"
 #include "pictures/tornado_svg.h"
 #include "play/engine/play_assessment.h"
@@ -25,11 +27,12 @@ table{border-collapse:collapse;font-size:.9em;margin:.3em 0}th,td{border:1px sol
 th[scope=row]{text-align:left}td{text-align:right;font-variant-numeric:tabular-nums;white-space:nowrap}th{background:#eee}
 tr.group th{text-align:left;background:#ddd}sup{font-size:.75em;line-height:0;position:relative;top:-.45em;vertical-align:baseline}p.note{font-size:.85em;color:#444;margin:.2em 0 .6em}
 .figures{display:flex;flex-wrap:wrap;align-items:flex-start}svg.exceedance{max-width:100%;height:auto}
+.ranges{display:flex;flex-wrap:wrap;gap:.6em 2em;align-items:flex-start}svg.range{max-width:100%;height:auto}
 @media (max-width:600px){body{margin:.5em}dl.id{grid-template-columns:1fr}dl.id dd{margin-bottom:.3em}table{font-size:.8em}
 th,td{padding:.1em .3em}}
 @media print{@page{margin:10mm}body{margin:0;font-size:7.5pt;line-height:1.15}h1{font-size:11pt;margin:0 0 .2em}
 h2{font-size:10pt;margin:0 0 .2em}h3{font-size:8pt;margin:.5em 0 .1em}p{margin:.2em 0}p.note{font-size:6.5pt;margin:0}
-section.unit{break-after:page;border-top:none;margin:0;padding:0}dl.id{display:flex;flex-wrap:wrap;gap:0 .4em}
+section.unit,section.summary{break-after:page;border-top:none;margin:0;padding:0}dl.id{display:flex;flex-wrap:wrap;gap:0 .4em}
 dl.id dd{margin-right:1.2em}.wide{overflow:visible}table{font-size:6.5pt;margin:.1em 0;line-height:1.1}th,td{padding:0 .3em}
 .figures{break-inside:avoid}svg.figure-head,svg.figure-panel{width:25%}}
 )";
@@ -164,9 +167,9 @@ void Panels(std::ostream& out, const PageSettings& page, const std::string& name
   WriteExceedanceFigures({curves}, options, out);
 }
 
-std::string PercentText(double share) {
+std::string PercentText(double percent) {
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%g", share * 100);
+  std::snprintf(buffer, sizeof buffer, "%g", percent);
   return buffer;
 }
 
@@ -181,7 +184,7 @@ void CheckSummary(std::ostream& out, const PageCheck& check, char unitsCode) {
   out << "<h3>Monte Carlo check</h3>\n<p class=\"check\">Dashed: the " << EscapedText(SimulatedLabel(check))
       << " unconditional curves. " << check.FlaggedCount << (check.FlaggedCount == 1 ? " fractile" : " fractiles")
       << " flagged: an analytic fractile outside the "
-      << "simulated 95 % interval by more than " << PercentText(check.Tolerance) << " % of its value. "
+      << "simulated 95 % interval by more than " << PercentText(check.TolerancePercent) << " % of its value. "
       << check.MarkedCount << (check.MarkedCount == 1 ? " exact value" : " exact values")
       << " marked: a mean, standard deviation or probability outside its simulated 99.9 % interval.</p>\n";
   if (!check.Model.empty())
@@ -209,7 +212,9 @@ void WriteCurvesAndCheck(std::ostream& out, const PageSettings& page, const std:
 
 void SectionHead(std::ostream& out, const PageSettings& page, const std::string& kind, const std::string& name,
                  std::vector<std::pair<std::string, std::string>> items) {
-  out << "<section class=\"unit " << kind << "\">\n<h2>" << EscapedText(name) << "</h2>\n";
+  out << "<section class=\"unit " << kind << "\"";
+  if (!page.SectionId.empty()) out << " id=\"" << EscapedText(page.SectionId) << "\"";
+  out << ">\n<h2>" << EscapedText(name) << "</h2>\n";
   if (!page.RunNumber.empty()) items.emplace_back("Run No.", page.RunNumber);
   Identification(out, items);
 }
@@ -403,9 +408,7 @@ void WritePlaySection(const PageSettings& page, const std::string& path, const P
   PlayInputs(out, entered);
   out << "<h3>Estimated resources</h3>\n";
   PlayResults(out, entered, results);
-  AggFileCurves curves{path, name, entered.UnitsCode, {}};
-  for (int k = 0; k < CommodityCount; ++k) PlayResultBlock(results[k], curves.Blocks[k]);
-  WriteCurvesAndCheck(out, page, name, curves, check);
+  WriteCurvesAndCheck(out, page, name, PlayResultCurves(path, entered, results), check);
   if (sensitivity) WhatDrivesThePlay(out, *sensitivity);
   out << "</section>\n";
 }
@@ -442,7 +445,6 @@ void WriteAggregationSection(const PageSettings& page, const std::string& path,
         << " (0 independent, 1 in lockstep).</p>\n";
   out << "<h3>Estimated resources</h3>\n";
   std::vector<TableRow> rows;
-  AggFileCurves curves{path, name, dep.UnitsCode, {}, CurveRole::Aggregate};
   for (Commodity k : ReportOrder) {
     const AggCommodity& d = dep.Commodities[k];
     rows.push_back({CommodityLabel(k, dep.UnitsCode), {}});
@@ -450,11 +452,66 @@ void WriteAggregationSection(const PageSettings& page, const std::string& path,
         Row("Cond. aggregate potential", {Figure(d.CondMean), Figure(d.CondSD), Probability(1)}, d.Fractiles.data()));
     rows.push_back(Row("Uncond. aggregate potential", {Figure(d.UncondMean), Figure(d.UncondSD), Probability(d.Prob)},
                        indep.Commodities[k].Fractiles.data()));
-    AggregateResultBlock(dep, indep, k, curves.Blocks[k]);
   }
   Table(out, "results", Header({"", "Mean", "Std. Dev.", "Prob."}), rows);
   if (correlation) SimulatedValues(out, *correlation, dep.UnitsCode);
-  WriteCurvesAndCheck(out, page, name, curves, check);
+  WriteCurvesAndCheck(out, page, name, AggregateResultCurves(path, dep, indep), check);
+  out << "</section>\n";
+}
+
+namespace {
+
+// The summary's header rows: the name, then each commodity's five columns
+// under its label (with its units where every row shares them).
+void SummaryHeader(const std::vector<SummaryRow>& rows, std::ostream& out) {
+  const bool oneUnits = std::all_of(rows.begin(), rows.end(),
+                                    [&](const SummaryRow& row) { return row.UnitsCode == rows.front().UnitsCode; });
+  out << "<tr><th rowspan=\"2\">Play or aggregate</th>";
+  if (!oneUnits) out << "<th rowspan=\"2\">Units</th>";
+  for (Commodity k : SummaryCommodities)
+    out << "<th colspan=\"5\">"
+        << (oneUnits ? CommodityLabel(k, rows.front().UnitsCode) : EscapedText(CommodityTable[k].Label)) << "</th>";
+  out << "</tr>\n<tr>";
+  for (std::size_t i = 0; i < SummaryCommodities.size(); ++i)
+    for (const char* column : {"Prob.", "Mean", "F95", "F50", "F05"}) out << "<th>" << column << "</th>";
+  out << "</tr>\n";
+}
+
+void SummaryTableRow(const SummaryRow& row, bool withUnits, std::ostream& out) {
+  const std::string name = EscapedText(row.Name.empty() ? row.File : row.Name);
+  out << "<tr><th scope=\"row\">"
+      << (row.Anchor.empty() ? name : "<a href=\"#" + EscapedText(row.Anchor) + "\">" + name + "</a>") << "</th>";
+  if (withUnits) out << "<td>" << EscapedText(UnitsName(row.UnitsCode)) << "</td>";
+  for (const SummaryFigures& f : row.Figures)
+    for (const std::string& cell :
+         {Probability(f.Probability), Figure(f.Mean), Figure(f.F95), Figure(f.F50), Figure(f.F05)})
+      out << "<td>" << cell << "</td>";
+  out << "</tr>\n";
+}
+
+}  // namespace
+
+void WriteSummarySection(const std::vector<SummaryRow>& rows, std::ostream& out) {
+  if (rows.empty()) return;
+  const bool oneUnits = std::all_of(rows.begin(), rows.end(),
+                                    [&](const SummaryRow& row) { return row.UnitsCode == rows.front().UnitsCode; });
+  const std::size_t columns = 1 + (oneUnits ? 0 : 1) + 5 * SummaryCommodities.size();
+  out << "<section class=\"summary\" id=\"summary\">\n<h2>Summary</h2>\n<p class=\"note\">The unconditional "
+         "potential of each play and aggregate below: its probability, mean and fractiles F95, F50 and F05, as its "
+         "section gives them; a name leads to its section.</p>\n<div class=\"wide\"><table class=\"summary\">\n";
+  SummaryHeader(rows, out);
+  for (bool aggregates : {false, true}) {
+    const bool any =
+        std::any_of(rows.begin(), rows.end(), [&](const SummaryRow& r) { return r.Aggregate == aggregates; });
+    if (!any) continue;
+    out << "<tr class=\"group\"><th colspan=\"" << columns << "\">" << (aggregates ? "Aggregates" : "Plays")
+        << "</th></tr>\n";
+    for (const SummaryRow& row : rows)
+      if (row.Aggregate == aggregates) SummaryTableRow(row, !oneUnits, out);
+  }
+  out << "</table></div>\n<h3>Ranges</h3>\n<p class=\"note\">Each bar runs from F95 to F05 of the unconditional "
+         "potential on a logarithmic axis, the diamond its mean; the plays by mean, then the aggregates.</p>\n";
+  WriteRangeCharts(rows, out);
   out << "</section>\n";
 }
 
@@ -465,8 +522,8 @@ void WritePageHead(const PageSettings& page, std::ostream& out) {
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n"
          "<title>"
       << EscapedText(page.Title) << "</title>\n<style>\n"
-      << PageStyle << ExceedanceStyleSheet() << "\n</style>\n</head>\n<body>\n<h1>" << EscapedText(page.Title)
-      << "</h1>\n";
+      << PageStyle << ExceedanceStyleSheet() << RangeChartStyleSheet() << "\n</style>\n</head>\n<body>\n<h1>"
+      << EscapedText(page.Title) << "</h1>\n";
   if (page.MadeAt) out << "<p class=\"made\">Made on " << DateText(page.MadeAt) << ".</p>\n";
 }
 

@@ -16,6 +16,7 @@
 #include "common/clock_reading.h"
 #include "common/commodity.h"
 #include "pictures/exceedance_curve.h"
+#include "pictures/study_summary.h"
 #include "play/engine/assessment_records.h"
 #include "play/engine/play_tornado.h"
 
@@ -39,7 +40,7 @@ struct FlaggedFractile {
 struct PageCheck {
   std::int64_t Trials = 0;
   std::uint64_t Seed = 0;
-  double Tolerance = 0;  // share of an analytic fractile by which it may lie outside its interval
+  double TolerancePercent = 0;  // per cent of an analytic fractile by which it may lie outside its interval
   std::array<std::vector<CurvePoint>, CommodityCount> Curves;  // by Commodity, by decreasing P
   int FlaggedCount = 0;
   std::vector<FlaggedFractile> Flagged;
@@ -78,12 +79,18 @@ struct PageSettings {
   std::optional<ClockReading> MadeAt;
   std::string RunNumber;
   bool MarkP90P50P10 = false;
+  std::string SectionId;  // the id of the section being written, which the summary links to; none when empty
 };
 
 // The head (up to the date of making and the run) and the end. The head
-// holds the page's one style sheet, the panels' included.
+// holds the page's one style sheet, the panels' and range charts' included.
 void WritePageHead(const PageSettings& page, std::ostream& out);
 void WritePageEnd(std::ostream& out);
+
+// The study's summary that opens a page of several inputs: a table of the
+// rows (the plays, then the aggregates), each name linking to its section,
+// with the figures as the sections print them, and the range charts.
+void WriteSummarySection(const std::vector<SummaryRow>& rows, std::ostream& out);
 
 // A play data file's section: its inputs as entered (before the commodity
 // setup scaled them) and its results; with a sensitivity, a part "What

@@ -271,7 +271,7 @@ void WriteAxis(const MeanScale& scale, const std::string& unit, std::ostream& ou
 }
 
 void WritePanel(const PlaySensitivity& play, Commodity k, double top, std::ostream& out) {
-  out << "<g class=\"panel\" data-commodity=\"" << CommodityTable[k].Option << "\" transform=\"translate(0 " << Num(top)
+  out << "<g class=\"panel\" data-commodity=\"" << CommodityTable[k].Key << "\" transform=\"translate(0 " << Num(top)
       << ")\">\n";
   WriteHeadOfPanel(play, k, out);
   const double entered = play.Tornado.Entered[k].Mean;

@@ -17,6 +17,7 @@
 #include "tool/correlated_aggregate.h"
 #include "tool/input_files.h"
 #include "tool/option_values.h"
+#include "tool/standard_input.h"
 #include "tool/tool_commands.h"
 
 namespace {
@@ -133,6 +134,14 @@ int AggregateThroughCorrelation(Streams& s, const AggregateOptions& options) {
 }
 
 int Aggregate(Streams& s, const AggregateOptions& options) {
+  OptionValues values;
+  values.TextOfAtMost("--run", options.runNumber, decltype(AggregationRequest::RunNumber)::MaxLength);
+  if (values.Refused(s, "aggregate")) return UsageError;
+  if (const std::optional<std::string> refusal =
+          StandardInputRefusal(options.files, false, "the components and outputs are named beside the files")) {
+    s.err << "zirkatool aggregate: " << *refusal << '\n';
+    return UsageError;
+  }
   if (!options.correlation.File.empty()) return AggregateThroughCorrelation(s, options);
   AggregationRequest request;
   std::string reported;  // the file a failure is reported against
@@ -159,7 +168,7 @@ int Aggregate(Streams& s, const AggregateOptions& options) {
 CommandWork AddAggregateCommand(CLI::App& command) {
   auto options = std::make_shared<AggregateOptions>();
   command.add_option("FILES", options->files, "A control file, or with -o the component files")->required();
-  command.add_option("--run", options->runNumber, "Run number printed in the report (20 characters)");
+  command.add_option("--run", options->runNumber, "Run number printed in the report (at most 20 characters)");
   command.add_option("--dependency", options->dependency, "Degree of dependency, 0 to 1 (with -o)");
   command.add_option("--project", options->project, "Project name (with -o)");
   command.add_option("--name", options->name, "Aggregation name (with -o)");

@@ -1,7 +1,6 @@
 // zirkatool assess: play data files assessed in a batch, each writing its
 // .LIS and .AGG beside it, and every computed quantity as JSON.
 #include <CLI/CLI.hpp>
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,7 +11,9 @@
 #include "common/platform/files/dos_names.h"
 #include "tool/assess_batch.h"
 #include "tool/option_values.h"
+#include "tool/progress_line.h"
 #include "tool/run_json.h"
+#include "tool/standard_input.h"
 #include "tool/tool_commands.h"
 
 namespace {
@@ -25,17 +26,15 @@ struct AssessOptions {
   bool json = false;
 };
 
-// The progress line: plays done of all, the counter of the play that moved
-// last; rewritten at most ten times a second, and at the last play.
-BatchProgress ProgressLine(Streams& s) {
-  if (!s.progressLine) return {};
-  auto last = std::make_shared<std::chrono::steady_clock::time_point>();
-  return [&s, last](int done, int count, int counter) {
-    const auto now = std::chrono::steady_clock::now();
-    if (done < count && now - *last < std::chrono::milliseconds(100)) return;
-    *last = now;
-    s.terminal << "\rzirkatool assess: " << done << " of " << count << " plays done, count fractiles " << counter
-               << "\x1b[K" << std::flush;
+// The progress line: plays done of all, the counter of the play that moved last.
+BatchProgress PlaysDone(ProgressLine& line) {
+  return [&line](int done, int count, int counter) {
+    line.Show(
+        [&] {
+          return std::to_string(done) + " of " + std::to_string(count) + " plays done, count fractiles " +
+                 std::to_string(counter);
+        },
+        done == count);
   };
 }
 
@@ -43,7 +42,13 @@ int Assess(Streams& s, const AssessOptions& options) {
   int jobs = static_cast<int>(std::thread::hardware_concurrency());
   OptionValues values;
   values.WholeNumber("--jobs", options.jobs, 1, MaxJobs, jobs);
+  values.TextOfAtMost("--run", options.runNumber, decltype(AssessmentRequest::RunNumber)::MaxLength);
   if (values.Refused(s, "assess")) return UsageError;
+  if (const std::optional<std::string> refusal =
+          StandardInputRefusal(options.plays, false, "a play's .LIS and .AGG are written beside its play data file")) {
+    s.err << "zirkatool assess: " << *refusal << '\n';
+    return UsageError;
+  }
   std::vector<PlayRun> runs;
   const ClockReading clock = HostClockNow();
   for (const std::string& play : options.plays) {
@@ -58,8 +63,10 @@ int Assess(Streams& s, const AssessOptions& options) {
           << " would write the same output files\n";
     return UsageError;
   }
-  AssessBatch(runs, jobs, ProgressLine(s));
-  if (s.progressLine) s.terminal << "\r\x1b[K" << std::flush;
+  {
+    ProgressLine line(s, "assess");
+    AssessBatch(runs, jobs, PlaysDone(line));
+  }
   ExitCode code;
   nlohmann::ordered_json all = nlohmann::ordered_json::array();
   for (const PlayRun& run : runs) {
@@ -79,7 +86,7 @@ CommandWork AddAssessCommand(CLI::App& command) {
   command.add_option("PLAY.DAT", options->plays, "Play data files")->required();
   command.add_flag("--count-fractiles", options->countFractiles,
                    "Compute the fractiles of the number of accumulations (the Y answer)");
-  command.add_option("--run", options->runNumber, "Run number printed in each report (10 characters)");
+  command.add_option("--run", options->runNumber, "Run number printed in each report (at most 10 characters)");
   command
       .add_option("--jobs,-j", options->jobs,
                   "Plays assessed at once, 1 to " + std::to_string(MaxJobs) + " (default: every core)")

@@ -1,12 +1,16 @@
 #include "tool/check_command.h"
 
 #include <CLI/CLI.hpp>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
 
+#include "aggregation/engine/aggregation_input.h"
 #include "common/commodity.h"
 #include "tool/input_files.h"
+#include "tool/progress_line.h"
+#include "tool/standard_input.h"
 #include "tool/tool_commands.h"
 
 namespace {
@@ -107,7 +111,8 @@ ProgramEnd CheckControlFile(const std::string& hostPath, const CheckOptions& opt
   });
 }
 
-ProgramEnd RunCheck(const std::string& hostPath, const CheckOptions& options, bool json, std::ostream& out) {
+ProgramEnd RunCheck(const std::string& hostPath, const std::string& shownName, const CheckOptions& options, bool json,
+                    std::ostream& out, CheckFindings& findings) {
   FileKind kind = FileKind::Unknown;
   const RunFailure refused = CatchRunFailure([&] {
     kind = RequireKind(hostPath, {FileKind::Play, FileKind::Control});
@@ -116,12 +121,16 @@ ProgramEnd RunCheck(const std::string& hostPath, const CheckOptions& options, bo
   if (kind == FileKind::Control) {
     AggregationCheckReport report;
     ProgramEnd end = CheckControlFile(hostPath, options, report);
+    report.fileName = shownName;
+    findings.FlaggedCount = report.flaggedCount;
     if (end.kind == EndKind::Normal)
       json ? WriteAggregationCheckJson(out, report) : WriteAggregationCheckText(out, report);
     return end;
   }
   CheckReport report;
   ProgramEnd end = CheckPlayFile(hostPath, options, report);
+  report.fileName = shownName;
+  findings.FlaggedCount = report.flaggedCount;
   if (end.kind == EndKind::Normal) json ? WriteCheckJson(out, report) : WriteCheckText(out, report);
   return end;
 }
@@ -157,19 +166,45 @@ struct CheckCommandOptions {
   std::optional<std::string> tolerance;
   std::string copula;  // "gaussian", or empty for the mixture
   bool json = false;
+  bool failOnFlags = false;
 };
+
+// The trials to simulate in all: a play's once, a control file's for each
+// case (independent and lockstep, and between them its own dependency).
+std::int64_t TrialsInAll(const std::string& dosName, std::int64_t trials) {
+  if (KindOfFile(dosName) != FileKind::Control) return trials;
+  std::int64_t cases = 2;
+  CatchRunFailure([&] {
+    AggregateRecord header;
+    std::vector<std::string> components;
+    ReadControlFile(dosName, header, components);
+    if (header.Dependency > 0 && header.Dependency < 1) cases = 3;
+  });
+  return cases * trials;
+}
 
 // A play or an aggregation simulated beside its analytic results.
 int Check(Streams& s, const CheckCommandOptions& options) {
   OptionValues values;
   CheckOptions check = ReadSimulationOptions(options.simulation, values);
-  double tolerancePercent = 5;
-  values.Number("--tolerance", options.tolerance, 0, HUGE_VAL, "percent", tolerancePercent);
+  values.Number("--tolerance", options.tolerance, 0, HUGE_VAL, "percent", check.tolerancePercent);
   if (values.Refused(s, "check")) return UsageError;
-  check.tolerance = tolerancePercent / 100;
   if (options.copula == "gaussian") check.model = DependenceModel::GaussianCopula;
-  const ProgramEnd end = RunCheck(options.file, check, options.json, s.out);
-  if (end.kind == EndKind::Normal) return 0;
+  const bool standardInput = options.file == StandardStreamName;
+  // A file named as given is read as given (relative to the folder); standard input through its copy.
+  const std::string input = standardInput ? InputDosName(s, options.file) : options.file;
+  ProgressLine progress(s, "check");
+  const std::int64_t inAll = TrialsInAll(input, check.trials);
+  std::atomic<std::int64_t> simulated{0};
+  check.trialsDone = [&](std::int64_t trials) {
+    const std::int64_t done = simulated += trials;
+    progress.Show([&] { return std::to_string(done) + " of " + std::to_string(inAll) + " trials simulated"; },
+                  done == inAll);
+  };
+  CheckFindings findings;
+  const ProgramEnd end =
+      RunCheck(input, standardInput ? ShownInputName(input) : options.file, check, options.json, s.out, findings);
+  if (end.kind == EndKind::Normal) return options.failOnFlags && findings.FlaggedCount > 0 ? Flagged : 0;
   ReportFailure(s, options.file, 0, end, AggregationMessageLength);
   return end.kind == EndKind::RuntimeError ? end.code : Refused;
 }
@@ -190,5 +225,7 @@ CommandWork AddCheckCommand(CLI::App& command) {
                   "instead of the mixture (lockstep with probability D, else independent)")
       ->check(CLI::IsMember({"gaussian"}));
   command.add_flag("--json", options->json, "Print the comparison as JSON");
+  command.add_flag("--fail-on-flags", options->failOnFlags,
+                   "Exit with 20 when a fractile is flagged (the report is printed all the same)");
   return [options](Streams& s) { return Check(s, *options); };
 }

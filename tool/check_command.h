@@ -54,7 +54,14 @@ CheckOptions ReadSimulationOptions(const SimulationTexts& texts, OptionValues& v
 // taken only beside that option.
 void AddSimulationOptions(CLI::App& command, SimulationTexts& texts, const std::string& with, CLI::Option* needed);
 
+// What a check found, for its exit code: its flagged fractiles.
+struct CheckFindings {
+  int FlaggedCount = 0;
+};
+
 // Checks the file at hostPath and writes the report to out as a text table,
-// or as JSON. Returns the end that stopped the check (EndKind::Normal when
-// the report was written; nothing is written otherwise).
-ProgramEnd RunCheck(const std::string& hostPath, const CheckOptions& options, bool json, std::ostream& out);
+// or as JSON, naming the file as shownName. Returns the end that stopped the
+// check (EndKind::Normal when the report was written; nothing is written
+// otherwise).
+ProgramEnd RunCheck(const std::string& hostPath, const std::string& shownName, const CheckOptions& options, bool json,
+                    std::ostream& out, CheckFindings& findings);

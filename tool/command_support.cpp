@@ -17,6 +17,7 @@ int ExitCode::Value() const { return io_ != 0 ? io_ : refused_ ? Refused : 0; }
 
 void ReportFailure(Streams& s, const std::string& fileName, int line, const ProgramEnd& failure,
                    std::size_t shownLength) {
+  if (s.quiet) return;
   if (s.progressLine) s.terminal << "\r\x1b[K" << std::flush;
   std::string text = "zirkatool: " + fileName;
   if (line > 0) text += ':' + std::to_string(line);
@@ -31,7 +32,7 @@ int AfterStandardOutputFailed(std::ostream& err, int code) {
 }
 
 int WriteOutputText(Streams& s, const std::string& output, const std::string& text) {
-  if (output.empty()) {
+  if (output.empty() || output == StandardStreamName) {
     s.out << text;
     return 0;
   }

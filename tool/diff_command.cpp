@@ -21,6 +21,7 @@
 #include "tool/file_diff.h"
 #include "tool/input_files.h"
 #include "tool/play_columns.h"
+#include "tool/standard_input.h"
 #include "tool/tool_commands.h"
 
 namespace {
@@ -62,18 +63,18 @@ struct RunComparison {
     trouble = true;
   }
   void ReportTrouble(const std::string& message) {
-    s.err << "zirkatool diff: " << message << '\n';
+    if (!s.quiet) s.err << "zirkatool diff: " << message << '\n';
     trouble = true;
   }
 
   bool ReadPlay(const std::string& path, PlayRecord& record) {
     int line = 0;
-    const RunFailure failure = ReadPlayDataFile(CompletedDosName(path), record, line);
+    const RunFailure failure = ReadPlayDataFile(InputDosName(s, path), record, line);
     if (failure) Report(path, line, *failure);
     return !failure;
   }
   bool ReadAgg(const std::string& path, AggFileTable& table) {
-    const RunFailure failure = ReadAggFileTable(path, CompletedDosName(path), table);
+    const RunFailure failure = ReadAggFileTable(path, InputDosName(s, path), table);
     if (failure) Report(path, 0, *failure);
     return !failure;
   }
@@ -82,7 +83,7 @@ struct RunComparison {
   bool Readable(const std::string& path) {
     const RunFailure failure = CatchRunFailure([&] {
       TextReader file;
-      file.Open(CompletedDosName(path));
+      file.Open(InputDosName(s, path));
     });
     if (failure) Report(path, 0, *failure);
     return !failure;
@@ -101,8 +102,8 @@ struct RunComparison {
   void CompareFiles(const std::string& name, const std::string& oldPath, const std::string& newPath) {
     const bool oldReadable = Readable(oldPath), newReadable = Readable(newPath);
     if (!oldReadable || !newReadable) return;
-    const ComparedKind oldKind = KindCompared(CompletedDosName(oldPath)),
-                       newKind = KindCompared(CompletedDosName(newPath));
+    const ComparedKind oldKind = KindCompared(InputDosName(s, oldPath)),
+                       newKind = KindCompared(InputDosName(s, newPath));
     if (oldKind != newKind) {
       Difference difference;
       difference.File = name;
@@ -127,7 +128,7 @@ struct RunComparison {
   std::set<std::string> FilesToCompare(const std::string& folder) {
     std::set<std::string> names;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(HostPath(CompletedDosName(folder)), error)) {
+    for (const auto& entry : std::filesystem::directory_iterator(HostPath(InputDosName(s, folder)), error)) {
       const std::string name = entry.path().filename().string();
       if (entry.is_regular_file() && KindCompared(entry.path().string()) != ComparedKind::Other) names.insert(name);
     }
@@ -258,13 +259,20 @@ std::string Written(const std::vector<Difference>& differences, const DiffOption
   return out.str();
 }
 
-// The name a pair of files given as files is shown by: the new file's own name.
-std::string PairName(const std::string& newPath) { return std::filesystem::path(newPath).filename().string(); }
+// The name a pair of files given as files is shown by: the new file's own
+// name, the old one's where the new one is standard input.
+std::string PairName(const std::string& oldPath, const std::string& newPath) {
+  return std::filesystem::path(newPath == StandardStreamName ? oldPath : newPath).filename().string();
+}
 
 int Diff(Streams& s, const DiffOptions& options) {
   RunComparison comparison{s, {}};
-  const bool oldFolder = std::filesystem::is_directory(HostPath(CompletedDosName(options.oldPath)));
-  const bool newFolder = std::filesystem::is_directory(HostPath(CompletedDosName(options.newPath)));
+  if (const std::optional<std::string> refusal = StandardInputRefusal({options.oldPath, options.newPath}, true)) {
+    comparison.ReportTrouble(*refusal);
+    return Trouble;
+  }
+  const bool oldFolder = std::filesystem::is_directory(HostPath(InputDosName(s, options.oldPath)));
+  const bool newFolder = std::filesystem::is_directory(HostPath(InputDosName(s, options.newPath)));
   if (oldFolder != newFolder) {
     comparison.ReportTrouble("compares two files or two folders, not a file with a folder");
     return Trouble;
@@ -272,7 +280,7 @@ int Diff(Streams& s, const DiffOptions& options) {
   if (oldFolder)
     comparison.CompareFolders(options.oldPath, options.newPath);
   else
-    comparison.CompareFiles(PairName(options.newPath), options.oldPath, options.newPath);
+    comparison.CompareFiles(PairName(options.oldPath, options.newPath), options.oldPath, options.newPath);
   s.out << Written(comparison.differences, options);
   if (comparison.trouble) return Trouble;
   return comparison.differences.empty() ? 0 : Differ;

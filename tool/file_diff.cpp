@@ -58,7 +58,7 @@ void AggDifferences(const std::string& file, const AggFileTable& oldTable, const
       Difference difference;
       difference.File = file;
       difference.Kind = DifferenceKind::Result;
-      difference.Commodity = CommodityTable[c].Option;
+      difference.Commodity = CommodityTable[c].Key;
       difference.Quantity = QuantityNames[q];
       difference.OldValue = oldValue;
       difference.NewValue = newValue;

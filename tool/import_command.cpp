@@ -17,6 +17,7 @@
 #include "tool/csv_table.h"
 #include "tool/input_files.h"
 #include "tool/play_columns.h"
+#include "tool/standard_input.h"
 #include "tool/tool_commands.h"
 
 namespace {
@@ -42,10 +43,11 @@ struct TableRefusals {
   bool any = false;
 
   void Add(int row, std::string_view column, std::string_view message) {
+    any = true;
+    if (s.quiet) return;
     s.err << "zirkatool: " << table << ':' << row;
     if (!column.empty()) s.err << ':' << column;
     s.err << ": " << message << '\n';
-    any = true;
   }
 };
 
@@ -148,7 +150,7 @@ int Import(Streams& s, const ImportOptions& options) {
   }
   std::string text;
   ExitCode code;
-  const RunFailure failure = CatchRunFailure([&] { text = ReadTableText(CompletedDosName(options.table)); });
+  const RunFailure failure = CatchRunFailure([&] { text = ReadTableText(InputDosName(s, options.table)); });
   code.Add(failure);
   if (failure) {
     ReportFailure(s, options.table, 0, *failure, AggregationMessageLength);
@@ -192,7 +194,9 @@ int Import(Streams& s, const ImportOptions& options) {
 
 CommandWork AddImportCommand(CLI::App& command) {
   auto options = std::make_shared<ImportOptions>();
-  command.add_option("TABLE.CSV", options->table, "A table of plays, one row per play data file")->required();
+  command
+      .add_option("TABLE.CSV", options->table, "A table of plays, one row per play data file (- for standard input)")
+      ->required();
   command.add_option("-C,--folder", options->folder, "The folder to write the play data files in (default: here)");
   command.add_flag("--force", options->force, "Replace play data files that exist");
   return [options](Streams& s) { return Import(s, *options); };

@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "common/platform/files/dos_names.h"
 #include "common/platform/files/text_files.h"
 #include "tool/csv_table.h"
+#include "tool/option_values.h"
 #include "tool/play_columns.h"
+#include "tool/standard_input.h"
 #include "tool/tool_commands.h"
 
 namespace {
@@ -66,9 +69,18 @@ int Inputs(Streams& s, const InputsOptions& options) {
     s.err << "zirkatool inputs: give either play data files or --template\n";
     return UsageError;
   }
+  OptionValues values;
+  values.OutputOfFormat("-o", options.output.empty() ? std::nullopt : std::optional(options.output), "CSV");
+  if (values.Refused(s, "inputs")) return UsageError;
+  if (const std::optional<std::string> refusal = StandardInputRefusal(
+          options.plays, false, "each row names its play data file, which standard input has not")) {
+    s.err << "zirkatool inputs: " << *refusal << '\n';
+    return UsageError;
+  }
   std::vector<std::string> dosNames;
   for (const std::string& play : options.plays) dosNames.push_back(CompletedDosName(play));
-  if (!options.output.empty() && !OutputThatIsAnInput({options.output}, dosNames).empty()) {
+  if (!options.output.empty() && options.output != StandardStreamName &&
+      !OutputThatIsAnInput({options.output}, dosNames).empty()) {
     s.err << "zirkatool inputs: " << options.output << " is one of the play data files\n";
     return UsageError;
   }
@@ -104,7 +116,7 @@ int Inputs(Streams& s, const InputsOptions& options) {
 CommandWork AddInputsCommand(CLI::App& command) {
   auto options = std::make_shared<InputsOptions>();
   command.add_option("PLAY.DAT", options->plays, "Play data files");
-  command.add_option("-o,--output", options->output, "The table to write (default: standard output)");
+  command.add_option("-o,--output", options->output, "The table to write (default, or -: standard output)");
   command.add_flag("--template", options->sample, "Only the header and the worked example's row");
   return [options](Streams& s) { return Inputs(s, *options); };
 }

@@ -1,11 +1,44 @@
 #include "tool/option_values.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
 #include "common/numeric/conversion.h"
 
 namespace {
+
+// The formats that extensions name.
+struct FormatOfExtension {
+  std::string_view Extension, Format;
+};
+constexpr FormatOfExtension KnownExtensions[] = {
+    {"svg", "SVG"},    {"html", "HTML"},     {"htm", "HTML"},
+    {"xhtml", "HTML"}, {"csv", "CSV"},       {"tsv", "TSV"},
+    {"json", "JSON"},  {"pdf", "PDF"},       {"png", "PNG"},
+    {"jpg", "JPEG"},   {"jpeg", "JPEG"},     {"gif", "GIF"},
+    {"webp", "WebP"},  {"tif", "TIFF"},      {"tiff", "TIFF"},
+    {"bmp", "BMP"},    {"ps", "PostScript"}, {"eps", "PostScript"},
+    {"xlsx", "Excel"}, {"xls", "Excel"},     {"ods", "OpenDocument spreadsheet"},
+    {"docx", "Word"}};
+
+// The extension of a file's own name, lower-cased; empty for none.
+std::string ExtensionOf(const std::string& name) {
+  const std::size_t separator = name.find_last_of("/\\");
+  const std::size_t dot = name.find_last_of('.');
+  if (dot == std::string::npos || (separator != std::string::npos && dot < separator)) return {};
+  std::string extension = name.substr(dot + 1);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension;
+}
+
+// The extension a format's files are named by: "svg", "html", "csv".
+std::string ExtensionsOf(std::string_view format) {
+  for (const FormatOfExtension& known : KnownExtensions)
+    if (known.Format == format) return std::string(known.Extension);
+  return {};
+}
 
 std::string NumberText(double x) {
   char text[32];
@@ -43,6 +76,43 @@ void OptionValues::OutputName(std::string_view option, const std::optional<std::
     Refuse(std::string(option) + " needs the name of a file");
   else if (cutAtExtension && own.find_last_of('.') == 0)
     Refuse(std::string(option) + " needs a name before its extension");
+}
+
+void OptionValues::OutputOfFormat(std::string_view option, const std::optional<std::string>& text,
+                                  std::string_view format) {
+  if (!text || refusal_ || *text == StandardStreamName) return;
+  OutputName(option, text, false);
+  if (refusal_) return;
+  const std::string extension = ExtensionOf(*text);
+  for (const FormatOfExtension& known : KnownExtensions)
+    if (known.Extension == extension && known.Format != format)
+      Refuse(std::string(option) + " " + *text + " names a " + std::string(known.Format) + " file: this writes " +
+             std::string(format) + " (name it ." + ExtensionsOf(format) + ", or - for standard output)");
+}
+
+void OptionValues::TextOfAtMost(std::string_view option, const std::string& text, std::size_t maxLength) {
+  if (refusal_ || text.size() <= maxLength) return;
+  Refuse(std::string(option) + " takes at most " + std::to_string(maxLength) + " characters, the room of its field");
+}
+
+void OptionValues::CommodityList(std::string_view option, const std::optional<std::string>& text,
+                                 std::vector<Commodity>& commodities) {
+  if (!text || refusal_) return;
+  std::vector<Commodity> parsed;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = std::min(text->find(',', start), text->size());
+    const int k = CommodityOfName(std::string_view(*text).substr(start, end - start));
+    if (k < 0) {
+      std::string keys;
+      for (const CommodityNaming& naming : CommodityTable) keys += (keys.empty() ? "" : ", ") + std::string(naming.Key);
+      Refuse(std::string(option) + " takes a list of " + keys + " (or their names as the reports write them)");
+      return;
+    }
+    parsed.push_back(static_cast<Commodity>(k));
+    if (end == text->size()) break;
+    start = end + 1;
+  }
+  commodities = parsed;
 }
 
 bool OptionValues::Refused(Streams& s, std::string_view command) const {

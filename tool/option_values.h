@@ -9,7 +9,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "common/commodity.h"
 #include "tool/command_support.h"
 
 // Threads or plays at once; beyond it a machine only waits.
@@ -40,6 +42,18 @@ class OptionValues {
   // separator; with cutAtExtension (the name gives outputs of its own
   // extensions) also something before its extension, lest they be hidden.
   void OutputName(std::string_view option, const std::optional<std::string>& text, bool cutAtExtension);
+  // An output of a format ("SVG", "HTML", "CSV"): "-" for standard output, or
+  // a name that names a file and whose extension names no other format
+  // (x.png for an SVG picture, r.pdf for a page); an extension no format is
+  // known by (.v2, none) is the user's own.
+  void OutputOfFormat(std::string_view option, const std::optional<std::string>& text, std::string_view format);
+  // A text of at most maxLength bytes, the room of the field it goes into.
+  void TextOfAtMost(std::string_view option, const std::string& text, std::size_t maxLength);
+  // The commodities of a list such as "oil,totalgas": each a key or another
+  // spelling of the commodity table (CommodityOfName); an empty list, an
+  // empty or unknown name is refused.
+  void CommodityList(std::string_view option, const std::optional<std::string>& text,
+                     std::vector<Commodity>& commodities);
 
   // True when an option was refused; its message has gone to the messages
   // as "zirkatool COMMAND: message".

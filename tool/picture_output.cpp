@@ -5,6 +5,7 @@
 
 #include "common/platform/files/dos_names.h"
 #include "common/platform/files/text_files.h"
+#include "tool/standard_input.h"
 
 namespace {
 
@@ -38,9 +39,10 @@ int WritePicture(Streams& s, const std::vector<std::string>& files, const std::s
   std::vector<InputRead> read;
   head(picture);
   for (const std::string& file : files) {
-    const std::string dosName = CompletedDosName(file);
+    std::string dosName;
     std::vector<std::string> components;
     const RunFailure failure = CatchRunFailure([&] {
+      dosName = InputDosName(s, file);
       TextReader opened;  // the input or output failure of a file that cannot be read, by number
       opened.Open(dosName);
       opened.Close();
@@ -52,6 +54,10 @@ int WritePicture(Streams& s, const std::vector<std::string>& files, const std::s
   }
   if (code.Value() != 0) return code.Value();
   tail(picture);
+  if (output == StandardStreamName) {
+    s.out << picture.str();
+    return 0;
+  }
   RunFailure failure = OutputThatIsRead(output, read);
   if (!failure) failure = CatchRunFailure([&] { WriteWholeFile(output, picture.str()); });
   code.Add(failure);

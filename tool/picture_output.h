@@ -16,10 +16,10 @@ using PicturePart =
     std::function<void(const std::string& dosName, std::ostream& picture, std::vector<std::string>& componentsRead)>;
 
 // The exit code: that of the inputs' failures, else of refusing or writing
-// the output. An output that is the same file as an input or one of its
-// components (device and inode, through links) is refused before it is
-// written, and an existing output stays as it was unless the new one is
-// written whole.
+// the output. An input "-" is standard input, an output "-" standard output.
+// An output that is the same file as an input or one of its components
+// (device and inode, through links) is refused before it is written, and an
+// existing output stays as it was unless the new one is written whole.
 int WritePicture(Streams& s, const std::vector<std::string>& files, const std::string& output,
                  const std::function<void(std::ostream&)>& head, const PicturePart& part,
                  const std::function<void(std::ostream&)>& tail);

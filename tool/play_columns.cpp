@@ -38,7 +38,7 @@ constexpr PlayColumn UnitsColumn = {"units", CellRule::Units, 1,
                                     [](PlayRecord& record, std::string_view text) { record.UnitsCode = text.front(); }};
 
 // The NGL ratios are named after the commodities they give.
-static_assert(CommodityTable[NglNa].Option == "nglna" && CommodityTable[NglAd].Option == "nglad");
+static_assert(CommodityTable[NglNa].Key == "nglna" && CommodityTable[NglAd].Key == "nglad");
 
 using R = PlayRecord;
 constexpr CellRule Real = CellRule::Real, Count = CellRule::Count, Probability = CellRule::Probability;

@@ -17,6 +17,7 @@
 #include "tool/input_files.h"
 #include "tool/option_values.h"
 #include "tool/picture_output.h"
+#include "tool/standard_input.h"
 #include "tool/tool_commands.h"
 
 AggFileCurves ReadAggFileCurves(const std::string& hostPath) {
@@ -58,14 +59,15 @@ AggFileCurves CorrelatedCurves(Streams& s, const std::string& dosName, const Cor
 }
 
 int Plot(Streams& s, const PlotCommandOptions& options) {
+  PlotOptions plot = options.plot;
   OptionValues values;
-  values.OutputName("-o", options.output, false);
+  values.OutputOfFormat("-o", options.output, "SVG");
+  values.CommodityList("--commodity", options.commodities, plot.Commodities);
   const CorrelationOptions correlation =
       WithSimulation(options.correlation, ReadSimulationOptions(options.simulation, values));
   if (values.Refused(s, "plot")) return UsageError;
-  PlotOptions plot = options.plot;
-  if (options.commodities && !ParseCommodityNames(*options.commodities, plot.Commodities)) {
-    s.err << "zirkatool plot: --commodity takes a list of oil, nagas, adgas, totalgas, totalngl, nglna, nglad\n";
+  if (const std::optional<std::string> refusal = StandardInputRefusal(options.files, true)) {
+    s.err << "zirkatool plot: " << *refusal << '\n';
     return UsageError;
   }
   // A file to stand out is named as the inputs are, in any case or path that names the same file.
@@ -104,9 +106,11 @@ CommandWork AddPlotCommand(CLI::App& command) {
       .add_option("FILE.AGG", options->files,
                   "Aggregation data files, overlaid (with --correlation also control files, aggregated through it)")
       ->required();
-  command.add_option("-o,--output", options->output, "The picture to write")->required()->type_name("SVG");
+  command.add_option("-o,--output", options->output, "The picture to write (- for standard output)")
+      ->required()
+      ->type_name("SVG");
   command.add_option("--commodity", options->commodities,
-                     "Panels to draw, in order: oil, nagas, adgas, totalgas, totalngl, nglna, nglad");
+                     "Panels to draw, in order: oil, nagas, adgas, totalgas, totalngl, nglna, nglad (gas is totalgas)");
   command.add_flag("--conditional", options->plot.Conditional, "The curves given that each quantity is present");
   command.add_option("--title", options->plot.Title, "A title: the study or the play");
   command.add_option("--run", options->plot.RunNumber, "A run number, in the title");

@@ -2,16 +2,21 @@
 
 #include <CLI/CLI.hpp>
 #include <memory>
+#include <sstream>
 
 #include "common/platform/clock/host_clock.h"
+#include "common/platform/files/text_files.h"
 #include "montecarlo/aggregation_check.h"
 #include "montecarlo/play_check.h"
 #include "pictures/report_page.h"
+#include "pictures/study_summary.h"
 #include "tool/check_command.h"
 #include "tool/input_files.h"
 #include "tool/option_values.h"
 #include "tool/picture_output.h"
 #include "tool/plot_command.h"
+#include "tool/progress_line.h"
+#include "tool/standard_input.h"
 #include "tool/tool_commands.h"
 
 namespace {
@@ -23,7 +28,7 @@ PageCheck StartPageCheck(const CheckOptions& options, int flaggedCount, int mark
   PageCheck check;
   check.Trials = options.trials;
   check.Seed = options.seed;
-  check.Tolerance = options.tolerance;
+  check.TolerancePercent = options.tolerancePercent;
   check.FlaggedCount = flaggedCount;
   check.MarkedCount = markedCount;
   return check;
@@ -103,9 +108,8 @@ CheckOptions WithCurves(CheckOptions options) {
   return options;
 }
 
-void PlaySection(const std::string& path, const PageOptions& options, std::ostream& out) {
-  AssessedPlay assessed;
-  AssessPlayFile(path, PageNumAccumChoice, assessed);
+void PlaySection(const std::string& path, const std::string& shown, const PageOptions& options,
+                 const AssessedPlay& assessed, std::ostream& out) {
   std::optional<PageCheck> check;
   if (options.Check) {
     CheckReport report;
@@ -114,57 +118,98 @@ void PlaySection(const std::string& path, const PageOptions& options, std::ostre
   }
   std::optional<PlaySensitivity> sensitivity;
   if (options.Sensitivity) AssessSensitivity(assessed.Entered, assessed.Play, assessed.Results, sensitivity.emplace());
-  WritePlaySection(options.Page, path, assessed.Entered, assessed.Results, check, sensitivity, out);
+  WritePlaySection(options.Page, shown, assessed.Entered, assessed.Results, check, sensitivity, out);
 }
 
 // A control file aggregated through the correlation file: its section with
 // the correlated aggregate, which is itself simulated (no check).
-void CorrelatedControlSection(const std::string& path, const PageOptions& options, std::ostream& out,
-                              std::vector<std::string>* components) {
-  CorrelatedControlFile correlated;
-  CorrelateControlFile(path, *options.Correlation, correlated);
-  if (components) *components = correlated.Read.ComponentNames;
+void CorrelatedControlSection(const std::string& shown, const PageOptions& options,
+                              const CorrelatedControlFile& correlated, std::ostream& out) {
   const PageCorrelation correlation = PageCorrelationOf(correlated, *options.Correlation);
-  WriteAggregationSection(options.Page, path, correlated.Read.ComponentNames, correlated.Read.Components,
+  WriteAggregationSection(options.Page, shown, correlated.Read.ComponentNames, correlated.Read.Components,
                           correlated.DepAggregate, correlated.IndepAggregate, std::nullopt, out, &correlation);
 }
 
-void ControlSection(const std::string& path, const PageOptions& options, std::ostream& out,
-                    std::vector<std::string>* components) {
-  if (options.Correlation) {
-    CorrelatedControlSection(path, options, out, components);
-    return;
-  }
-  AggregatedControlFile aggregated;
-  AggregateControlFile(path, aggregated);
-  if (components) *components = aggregated.ComponentNames;
+void ControlSection(const std::string& path, const std::string& shown, const PageOptions& options,
+                    const AggregatedControlFile& aggregated, std::ostream& out) {
   std::optional<PageCheck> check;
   if (options.Check) {
     AggregationCheckReport report;
     CheckAggregation(path, aggregated, WithCurves(*options.Check), report);
     check = AggregationPageCheck(report);
   }
-  WriteAggregationSection(options.Page, path, aggregated.ComponentNames, aggregated.Components, aggregated.DepAggregate,
-                          aggregated.IndepAggregate, check, out);
+  WriteAggregationSection(options.Page, shown, aggregated.ComponentNames, aggregated.Components,
+                          aggregated.DepAggregate, aggregated.IndepAggregate, check, out);
+}
+
+// The id of the section of the input at index i (from 0), which the summary links to.
+std::string SectionId(std::size_t i) { return "input-" + std::to_string(i + 1); }
+
+// The page: its head, the summary of several inputs (in the order of their
+// sections), the sections, its end.
+void WholePage(const PageOptions& options, const std::vector<SummaryInput>& summary, const std::string& sections,
+               std::ostream& out) {
+  WritePageHead(options.Page, out);
+  if (summary.size() > 1) WriteSummarySection(StudySummary(summary), out);
+  out << sections;
+  WritePageEnd(out);
 }
 
 }  // namespace
 
-void WriteReportSection(const std::string& inputHostPath, const PageOptions& options, std::ostream& out,
-                        std::vector<std::string>* components) {
-  const FileKind kind = RequireKind(inputHostPath, {FileKind::Play, FileKind::Control, FileKind::AggregationData});
-  if (kind == FileKind::Play)
-    PlaySection(inputHostPath, options, out);
-  else if (kind == FileKind::Control)
-    ControlSection(inputHostPath, options, out, components);
-  else
-    WriteAggFileSection(options.Page, ReadAggFileCurves(inputHostPath), options.Check.has_value(), out);
+void ReadPageInput(const std::string& inputHostPath, const std::optional<CorrelationOptions>& correlation,
+                   PageInput& input) {
+  input.Kind = RequireKind(inputHostPath, {FileKind::Play, FileKind::Control, FileKind::AggregationData});
+  if (input.Kind == FileKind::Unknown) {  // a file that cannot be read fails by its own number
+    TextReader opened;
+    opened.Open(inputHostPath);
+  }
+  if (input.Kind == FileKind::Play) {
+    AssessPlayFile(inputHostPath, PageNumAccumChoice, input.Play);
+    input.Results = PlayResultCurves(inputHostPath, input.Play.Entered, input.Play.Results);
+  } else if (input.Kind == FileKind::Control && correlation) {
+    const CorrelatedControlFile& c = input.Correlated.emplace();
+    CorrelateControlFile(inputHostPath, *correlation, *input.Correlated);
+    input.Results = AggregateResultCurves(inputHostPath, c.DepAggregate, c.IndepAggregate);
+  } else if (input.Kind == FileKind::Control) {
+    const AggregatedControlFile& a = input.Aggregation;
+    AggregateControlFile(inputHostPath, input.Aggregation);
+    input.Results = AggregateResultCurves(inputHostPath, a.DepAggregate, a.IndepAggregate);
+  } else {
+    input.Results = ReadAggFileCurves(inputHostPath);
+  }
+}
+
+void WriteReportSection(const std::string& inputHostPath, const std::string& shownPath, const PageOptions& options,
+                        std::ostream& out, std::vector<std::string>* components, AggFileCurves* results) {
+  PageInput input;
+  ReadPageInput(inputHostPath, options.Correlation, input);
+  if (components) *components = (input.Correlated ? input.Correlated->Read : input.Aggregation).ComponentNames;
+  if (results) *results = input.Results;
+  if (input.Kind == FileKind::Play) {
+    PlaySection(inputHostPath, shownPath, options, input.Play, out);
+  } else if (input.Correlated) {
+    CorrelatedControlSection(shownPath, options, *input.Correlated, out);
+  } else if (input.Kind == FileKind::Control) {
+    ControlSection(inputHostPath, shownPath, options, input.Aggregation, out);
+  } else {
+    AggFileCurves shown = input.Results;
+    shown.HostPath = shownPath;
+    WriteAggFileSection(options.Page, shown, options.Check.has_value(), out);
+  }
 }
 
 void WriteReportPage(const std::vector<std::string>& inputHostPaths, const PageOptions& options, std::ostream& out) {
-  WritePageHead(options.Page, out);
-  for (const std::string& path : inputHostPaths) WriteReportSection(path, options, out);
-  WritePageEnd(out);
+  std::vector<SummaryInput> summary;
+  std::ostringstream sections;
+  for (const std::string& path : inputHostPaths) {
+    PageOptions section = options;
+    section.Page.SectionId = SectionId(summary.size());
+    AggFileCurves results;
+    WriteReportSection(path, path, section, sections, nullptr, &results);
+    summary.push_back({path, section.Page.SectionId, std::move(results)});
+  }
+  WholePage(options, summary, sections.str(), out);
 }
 
 namespace {
@@ -187,21 +232,35 @@ int Report(Streams& s, const ReportOptions& options) {
     return UsageError;
   }
   OptionValues values;
-  values.OutputName("-o", options.output, false);
+  values.OutputOfFormat("-o", options.output, "HTML");
   const CheckOptions simulation = ReadSimulationOptions(options.simulation, values);
   if (values.Refused(s, "report")) return UsageError;
+  if (const std::optional<std::string> refusal = StandardInputRefusal(options.files, true)) {
+    s.err << "zirkatool report: " << *refusal << '\n';
+    return UsageError;
+  }
   PageOptions page;
   page.Page = options.page;
   page.Page.MadeAt = HostClockNow();
   if (options.check) page.Check = simulation;
   page.Sensitivity = options.sensitivity;
   if (!options.correlation.File.empty()) page.Correlation = WithSimulation(options.correlation, simulation);
+  std::vector<SummaryInput> summary;
+  std::ostringstream sections;
+  ProgressLine progress(s, "report");
+  std::size_t next = 0;  // the input whose section is written
   return WritePicture(
-      s, options.files, *options.output, [&](std::ostream& out) { WritePageHead(page.Page, out); },
-      [&](const std::string& dosName, std::ostream& out, std::vector<std::string>& components) {
-        WriteReportSection(dosName, page, out, &components);
+      s, options.files, *options.output, [](std::ostream&) {},
+      [&](const std::string& dosName, std::ostream&, std::vector<std::string>& components) {
+        const std::size_t i = next++;
+        progress.Show([&] { return std::to_string(i) + " of " + std::to_string(options.files.size()) + " inputs"; });
+        PageOptions section = page;
+        section.Page.SectionId = SectionId(i);
+        AggFileCurves results;
+        WriteReportSection(dosName, ShownInputName(dosName), section, sections, &components, &results);
+        summary.push_back({options.files[i], section.Page.SectionId, std::move(results)});
       },
-      [](std::ostream& out) { WritePageEnd(out); });
+      [&](std::ostream& out) { WholePage(page, summary, sections.str(), out); });
 }
 
 }  // namespace
@@ -209,7 +268,9 @@ int Report(Streams& s, const ReportOptions& options) {
 CommandWork AddReportCommand(CLI::App& command) {
   auto options = std::make_shared<ReportOptions>();
   command.add_option("INPUT", options->files, "Play data, control or aggregation data files")->required();
-  command.add_option("-o,--output", options->output, "The page to write")->required()->type_name("HTML");
+  command.add_option("-o,--output", options->output, "The page to write (- for standard output)")
+      ->required()
+      ->type_name("HTML");
   command.add_option("--title", options->page.Title, "The page's title (default: Resource assessment)");
   command.add_option("--run", options->page.RunNumber, "A run number, with each input and in its panels' titles");
   AddPMarksOption(command, options->page.MarkP90P50P10);

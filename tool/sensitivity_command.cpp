@@ -11,8 +11,11 @@
 #include "pictures/exceedance_svg.h"
 #include "pictures/tornado_svg.h"
 #include "tool/input_files.h"
+#include "tool/option_values.h"
 #include "tool/picture_output.h"
+#include "tool/progress_line.h"
 #include "tool/sensitivity_output.h"
+#include "tool/standard_input.h"
 #include "tool/tool_commands.h"
 
 namespace {
@@ -48,19 +51,30 @@ void WriteTables(Streams& s, const std::string& format, const std::vector<PlayOf
 
 int Sensitivity(Streams& s, const SensitivityOptions& options) {
   std::vector<Commodity> commodities;
-  if (options.commodities && !ParseCommodityNames(*options.commodities, commodities)) {
-    s.err << "zirkatool sensitivity: --commodity takes a list of oil, nagas, adgas, totalgas, totalngl, nglna, nglad\n";
+  OptionValues values;
+  values.CommodityList("--commodity", options.commodities, commodities);
+  values.OutputOfFormat("-o", options.output, "SVG");
+  if (values.Refused(s, "sensitivity")) return UsageError;
+  if (options.output == StandardStreamName) {
+    s.err << "zirkatool sensitivity: -o - would put the picture among the tables on standard output\n";
+    return UsageError;
+  }
+  if (const std::optional<std::string> refusal = StandardInputRefusal(options.plays, true)) {
+    s.err << "zirkatool sensitivity: " << *refusal << '\n';
     return UsageError;
   }
   if (commodities.empty())
     for (int k = 0; k < CommodityCount; ++k) commodities.push_back(static_cast<Commodity>(k));
   ExitCode code;
   std::vector<PlayOfFile> plays;
+  ProgressLine progress(s, "sensitivity");
   for (const std::string& file : options.plays) {
+    progress.Show(
+        [&] { return std::to_string(plays.size()) + " of " + std::to_string(options.plays.size()) + " plays"; });
     PlayOfFile play{file, {}};
     const RunFailure failure = CatchRunFailure([&] {
       AssessedPlay assessed;
-      AssessPlayFile(CompletedDosName(file), 'N', assessed);
+      AssessPlayFile(InputDosName(s, file), 'N', assessed);
       AssessSensitivity(assessed.Entered, assessed.Play, assessed.Results, play.Sensitivity);
     });
     code.Add(failure);
@@ -90,6 +104,7 @@ CommandWork AddSensitivityCommand(CLI::App& command) {
   command.add_option("--format", options->format, "text (default), csv or json")
       ->check(CLI::IsMember({"text", "csv", "json"}));
   command.add_option("-o,--output", options->output,
-                     "An SVG picture to write: per commodity the variance's parts and the tornado");
+                     "An SVG picture to write (- for standard output): per commodity the variance's parts and the "
+                     "tornado");
   return [options](Streams& s) { return Sensitivity(s, *options); };
 }

@@ -1,13 +1,17 @@
 #include "tool/sensitivity_output.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string_view>
 
 #include "common/numeric/conversion.h"
 #include "common/numeric/formatting.h"
+#include "common/numeric/visible_text.h"
 #include "pictures/svg_text.h"
 #include "tool/command_support.h"
 #include "tool/csv_table.h"
+#include "tool/json_fields.h"
 
 namespace {
 
@@ -28,7 +32,7 @@ std::string RightAligned(const std::string& text, std::size_t width) {
 }
 
 std::string CommodityHeading(Commodity k, char unitsCode) {
-  return std::string(CommodityTable[k].Announced) + " (" + std::string(QuantityUnits(k, unitsCode)) + ")";
+  return std::string(CommodityTable[k].Label) + " (" + std::string(QuantityUnits(k, unitsCode)) + ")";
 }
 
 void WriteSettings(std::ostream& out, const PlayTornado& tornado) {
@@ -88,7 +92,36 @@ void WriteTornadoTable(std::ostream& out, const PlayTornado& tornado, Commodity 
 }
 
 nlohmann::ordered_json FiguresJson(const PotentialFigures& f) {
-  return {{"mean", f.Mean}, {"F95", f.F95}, {"F05", f.F05}};
+  return {{"mean", f.Mean}, {"f95", f.F95}, {"f05", f.F05}};
+}
+
+// Each input that is moved by the name of its column in the table of plays,
+// a row of fractiles by the name its columns share.
+constexpr std::array<std::string_view, TornadoInputCount> InputKeys = {"prob_hydrocarbon_source",
+                                                                       "prob_timing",
+                                                                       "prob_migration",
+                                                                       "prob_reservoir_facies",
+                                                                       "prob_accumulation",
+                                                                       "prob_gas",
+                                                                       "gas_oil_ratio",
+                                                                       "nglna_ratio",
+                                                                       "nglad_ratio",
+                                                                       "subplay_percent",
+                                                                       "oil_cutoff",
+                                                                       "gas_cutoff",
+                                                                       "oil_size",
+                                                                       "gas_size",
+                                                                       "count"};
+std::string_view InputKey(TornadoInput input) { return InputKeys[static_cast<std::size_t>(input)]; }
+
+// An input's values: a number, or a row's seven fractiles labelled.
+nlohmann::ordered_json ValuesJson(const std::vector<double>& values) {
+  if (values.size() == SevenFractileKeys.size()) {
+    std::array<double, 7> row{};
+    std::copy(values.begin(), values.end(), row.begin());
+    return SevenFractilesJson(row);
+  }
+  return values.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(values.front());
 }
 
 nlohmann::ordered_json SettingJson(const TornadoSetting& setting, Commodity k) {
@@ -105,14 +138,14 @@ nlohmann::ordered_json SettingsJson(const PlayTornado& tornado) {
   for (const TornadoBar& bar : tornado.Bars) {
     const TornadoInputNaming& naming = NamingOf(bar.Input);
     nlohmann::ordered_json j;
-    j["input"] = naming.Field;
+    j["input"] = InputKey(bar.Input);
     j["label"] = naming.Label;
     j["move"] = naming.Move == TornadoMove::Step ? "step" : "factor";
     j["low_by"] = naming.Low;
     j["high_by"] = naming.High;
-    j["entered"] = bar.Entered;
-    j["low"] = bar.Low.Values;
-    j["high"] = bar.High.Values;
+    j["entered"] = ValuesJson(bar.Entered);
+    j["low"] = ValuesJson(bar.Low.Values);
+    j["high"] = ValuesJson(bar.High.Values);
     if (bar.Low.Refusal) j["low_refused"] = *bar.Low.Refusal;
     if (bar.High.Refusal) j["high_refused"] = *bar.High.Refusal;
     settings.push_back(j);
@@ -120,18 +153,22 @@ nlohmann::ordered_json SettingsJson(const PlayTornado& tornado) {
   return settings;
 }
 
+// The four parts of the variance by key.
+constexpr std::array<std::string_view, 4> ShareKeys = {"accum_size", "accum_number", "accum_kind", "play_risk"};
+std::string_view ShareKey(std::size_t i) { return ShareKeys[i]; }
+
 // The fields of a CSV row, empty where the row's part has none.
 struct SensitivityCsvRow {
-  std::string part, rank, name, entered, low, high;
+  std::string part, rank, input, name, entered, low, high;
   std::array<std::string, 9> figures;  // entered, low and high mean, F95 and F05
   std::string lowRefused, highRefused, variance, share;
 };
 
 void WriteCsvRow(std::ostream& out, const std::string& fileName, const PlaySensitivity& s, Commodity k,
                  const SensitivityCsvRow& row) {
-  out << CsvField(fileName) << ',' << CsvField(s.PlayName) << ',' << CommodityTable[k].Name << ','
-      << CsvField(QuantityUnits(k, s.UnitsCode)) << ',' << row.part << ',' << row.rank << ',' << CsvField(row.name)
-      << ',' << CsvField(row.entered) << ',' << CsvField(row.low) << ',' << CsvField(row.high);
+  out << CsvField(fileName) << ',' << CsvField(s.PlayName) << ',' << CommodityTable[k].Key << ','
+      << CsvField(QuantityUnits(k, s.UnitsCode)) << ',' << row.part << ',' << row.rank << ',' << row.input << ','
+      << CsvField(row.name) << ',' << CsvField(row.entered) << ',' << CsvField(row.low) << ',' << CsvField(row.high);
   for (const std::string& figure : row.figures) out << ',' << figure;
   out << ',' << CsvField(row.lowRefused) << ',' << CsvField(row.highRefused) << ',' << row.variance << ',' << row.share
       << "\r\n";
@@ -161,8 +198,9 @@ void WriteSensitivityText(std::ostream& out, const std::string& fileName, const 
 }
 
 void WriteSensitivityCsvHeader(std::ostream& out) {
-  out << "file,play,commodity,units,part,rank,name,entered,low setting,high setting,entered mean,low mean,high mean,"
-         "entered F95,low F95,high F95,entered F05,low F05,high F05,low refused,high refused,variance,share\r\n";
+  out << "file,play,commodity,units,part,rank,input,name,entered,low_setting,high_setting,entered_mean,low_mean,"
+         "high_mean,entered_f95,low_f95,high_f95,entered_f05,low_f05,high_f05,low_refused,high_refused,variance,"
+         "share\r\n";
 }
 
 void WriteSensitivityCsvRows(std::ostream& out, const std::string& fileName, const PlaySensitivity& sensitivity,
@@ -174,6 +212,7 @@ void WriteSensitivityCsvRows(std::ostream& out, const std::string& fileName, con
     for (std::size_t i = 0; i < parts.size(); ++i) {
       SensitivityCsvRow row;
       row.part = "share";
+      row.input = ShareKey(i);
       row.name = VarianceShareNames[i].Label;
       row.variance = Exact(parts[i]);
       row.share = Exact(VarianceOf(shares) > 0 ? parts[i] / VarianceOf(shares) : 0);
@@ -185,6 +224,7 @@ void WriteSensitivityCsvRows(std::ostream& out, const std::string& fileName, con
       SensitivityCsvRow row;
       row.part = "tornado";
       row.rank = std::to_string(rank + 1);
+      row.input = InputKey(bar.Input);
       row.name = NamingOf(bar.Input).Label;
       row.entered = SettingText(bar.Entered);
       row.low = SettingText(bar.Low.Values);
@@ -213,26 +253,25 @@ nlohmann::ordered_json SensitivityJson(const std::string& fileName, const PlaySe
                                        const std::vector<Commodity>& commodities) {
   const PlayTornado& tornado = sensitivity.Tornado;
   nlohmann::ordered_json j;
-  j["file"] = fileName;
-  j["play"] = sensitivity.PlayName;
-  j["units"] = std::string(1, sensitivity.UnitsCode);
+  j["file"] = Utf8Text(fileName);
+  j["play"] = Utf8Text(sensitivity.PlayName);
+  j["units_code"] = std::string(1, sensitivity.UnitsCode);
   j["settings"] = SettingsJson(tornado);
   nlohmann::ordered_json all = nlohmann::ordered_json::array();
   for (Commodity k : commodities) {
     const VarianceShares& shares = sensitivity.Shares[k];
     nlohmann::ordered_json c;
-    c["commodity"] = CommodityTable[k].Name;
-    c["units"] = QuantityUnits(k, sensitivity.UnitsCode);
+    c.update(CommodityJson(k, sensitivity.UnitsCode));
     c["entered"] = FiguresJson(tornado.Entered[k]);
     c["variance"] = VarianceOf(shares);
     nlohmann::ordered_json parts;
     const auto values = PartsOf(shares);
-    for (std::size_t i = 0; i < values.size(); ++i) parts[std::string(VarianceShareNames[i].Field)] = values[i];
+    for (std::size_t i = 0; i < values.size(); ++i) parts[std::string(ShareKey(i))] = values[i];
     c["shares"] = parts;
     nlohmann::ordered_json bars = nlohmann::ordered_json::array();
     for (TornadoInput input : TornadoRanking(tornado, k)) {
       const TornadoBar& bar = tornado.Bars[static_cast<int>(input)];
-      bars.push_back({{"input", NamingOf(input).Field},
+      bars.push_back({{"input", InputKey(input)},
                       {"swing", MeanSwing(tornado, bar, k)},
                       {"low", SettingJson(bar.Low, k)},
                       {"high", SettingJson(bar.High, k)}});

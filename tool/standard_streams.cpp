@@ -109,7 +109,7 @@ int RunZirkatoolOnStandardStreams(int argc, const char* const* argv) {
   RemoveTemporaryFilesOnEndingSignals();
   DescriptorOutput standardOutput(STDOUT_FILENO);
   std::ostream out(&standardOutput);
-  int code = RunZirkatool(argc, argv, out, std::cerr, isatty(STDERR_FILENO) == 1);
+  int code = RunZirkatool(argc, argv, ToolStreams{std::cin, out, std::cerr, isatty(STDERR_FILENO) == 1});
   const bool closed = standardOutput.Close();
   if (out && !closed) code = AfterStandardOutputFailed(std::cerr, code);
   RemoveTemporaryFiles();

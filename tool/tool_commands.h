@@ -9,6 +9,7 @@ CommandWork AddExportCommand(CLI::App& command);
 CommandWork AddCheckCommand(CLI::App& command);
 CommandWork AddPlotCommand(CLI::App& command);
 CommandWork AddReportCommand(CLI::App& command);
+CommandWork AddSummaryCommand(CLI::App& command);
 CommandWork AddInputsCommand(CLI::App& command);
 CommandWork AddImportCommand(CLI::App& command);
 CommandWork AddDiffCommand(CLI::App& command);

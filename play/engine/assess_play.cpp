@@ -36,6 +36,7 @@ void RunInOrder(const AssessmentRequest& request, AssessmentProgress& progress, 
                 AssessmentOutcome& outcome) {
   OpenRunFiles(request, files);
   ReadPlayInput(files.PlayFile, outcome.Play);
+  outcome.Entered = outcome.Play;
   inputRead = true;
   WriteInputSummary(files.SummaryFile, files.SummaryName, outcome.Play, request.RunNumber, DateText(request.Clock),
                     TimeText(request.Clock));

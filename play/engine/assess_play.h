@@ -28,7 +28,8 @@ AssessmentRequest AssessmentRequestFor(const std::string& playFileName);
 struct AssessmentOutcome {
   RunFailure Failure;
   int FailedLine = 0;  // the play data file's line that a check refused; 0 for a failure elsewhere
-  PlayInput Play;
+  PlayInput Entered;   // as read, before the commodity setup scaled it
+  PlayInput Play;      // as the commodity setup left it
   CommodityResults Results{};
 };
 

@@ -63,5 +63,7 @@ e2e_check "aggregate" 0 "$?"
 "$E2E_BUILD/zirkatool" export plays/NORTH.AGG BASIN.AGG > basin.csv
 e2e_check "export" 0 "$?"
 e2e_check "rows of two files" 15 "$(wc -l < basin.csv)"
-e2e_check "an aggregate's row" "BASIN.AGG,aggregate,THREE PLAYS,Oil,10^6 BBL" "$(sed -n 9p basin.csv | cut -d, -f1-5)"
-e2e_check "JSON export" '    "kind": "aggregate",' "$("$E2E_BUILD/zirkatool" export BASIN.AGG --format json | sed -n 4p)"
+# file, kind, name, project, dependency, run number, commodity and units of the aggregate's first row
+e2e_check "an aggregate's row" "BASIN.AGG,aggregate,THREE PLAYS,BASIN,0.5,B1,oil,10^6 BBL" \
+  "$(sed -n 9p basin.csv | cut -d, -f1,3,4,9,10,11,13,14)"
+e2e_check "JSON export" '    "kind": "aggregate",' "$("$E2E_BUILD/zirkatool" export BASIN.AGG --format json | sed -n 5p)"

@@ -132,7 +132,7 @@ struct ConstructedCase {
 CheckReport Compare(const ConstructedCase& c, double tolerance) {
   CheckReport report;
   report.options.trials = 100;
-  report.options.tolerance = tolerance;
+  report.options.tolerancePercent = 100 * tolerance;
   CompareWithAssessment(c.play, c.results, c.trials, tolerance, false, 2, report);
   return report;
 }
@@ -241,9 +241,9 @@ TEST(WriteCheckText, ShowsEachValueBesideItsIntervalAndHowFarAFlaggedOneLiesOuts
   EXPECT_NE(text.find(row("Uncond F50", "0", "0", "0", "10") + "\n"), std::string::npos);
   EXPECT_NE(text.find(row("Uncond. Play Prob.", "0.5", "0.5", "0.403832", "0.596168") + "\n"), std::string::npos);
   EXPECT_EQ(text.rfind("Monte Carlo check of Constructed (CONSTR.DAT)\n100 trials, seed 1.", 0), 0u);
-  EXPECT_NE(text.find("\nOIL (10^6 BBL)\n"), std::string::npos);
-  EXPECT_NE(text.find("\nTOTAL GAS (10^9 CF)\n"), std::string::npos);
-  EXPECT_NE(text.find("\nNGL for ASSOCIATED-DISSOLVED GAS (10^6 BBL)\n"), std::string::npos);
+  EXPECT_NE(text.find("\nOil (10^6 BBL)\n"), std::string::npos);
+  EXPECT_NE(text.find("\nTotal gas (10^9 CF)\n"), std::string::npos);
+  EXPECT_NE(text.find("\nNGL from associated-dissolved gas (10^6 BBL)\n"), std::string::npos);
   EXPECT_NE(text.find("\n3 fractiles flagged.\n"), std::string::npos);
 }
 
@@ -257,22 +257,23 @@ TEST(WriteCheckJson, CarriesTheSameValuesForAParser) {
   const nlohmann::json j = nlohmann::json::parse(out.str());
   EXPECT_EQ(j["flagged"], 3);
   EXPECT_EQ(j["trials"], 100);
-  EXPECT_EQ(j["tolerance"], 0.05);
+  EXPECT_EQ(j["tolerance_percent"], 5);  // the unit the option takes
   EXPECT_EQ(j["play"], "Constructed");
   ASSERT_EQ(j["commodities"].size(), 7u);
   const nlohmann::json& oil = j["commodities"][0];
-  EXPECT_EQ(oil["commodity"], "Oil");
+  EXPECT_EQ(oil["commodity"], "oil");
+  EXPECT_EQ(oil["label"], "Oil");
   EXPECT_EQ(oil["units"], "10^6 ton");
-  EXPECT_EQ(j["commodities"][3]["commodity"], "TotalGas");
+  EXPECT_EQ(j["commodities"][3]["commodity"], "totalgas");
   EXPECT_EQ(j["commodities"][3]["units"], "10^9 Sm^3");
-  const nlohmann::json& f50 = oil["conditional"]["fractiles"]["F50"];
+  const nlohmann::json& f50 = oil["conditional"]["fractiles"]["f50"];
   EXPECT_EQ(f50["analytic"], 63.5);
   EXPECT_EQ(f50["simulated"], 50);
   EXPECT_EQ(f50["low"], 40);
   EXPECT_EQ(f50["high"], 60);
   EXPECT_EQ(f50["flagged"], true);
-  EXPECT_EQ(oil["conditional"]["fractiles"]["F05"]["flagged"], false);
-  EXPECT_EQ(oil["unconditional"]["fractiles"]["F25"]["flagged"], true);
+  EXPECT_EQ(oil["conditional"]["fractiles"]["f05"]["flagged"], false);
+  EXPECT_EQ(oil["unconditional"]["fractiles"]["f25"]["flagged"], true);
   EXPECT_EQ(oil["unconditional"]["probability"]["simulated"], 0.5);
   EXPECT_EQ(oil["unconditional"]["probability"]["analytic"], 0.5);
   EXPECT_EQ(oil["conditional"]["trials"], 100);

@@ -230,14 +230,7 @@ TEST(ExceedanceSvg, AbsentCommoditiesSaySoInTheirPanel) {
 }
 
 TEST(ExceedanceSvg, CommoditySubsetInTheGivenOrder) {
-  std::vector<Commodity> chosen;
-  EXPECT_TRUE(ParseCommodityNames("TotalGas,oil", chosen));
-  EXPECT_EQ(chosen, (std::vector<Commodity>{TotalGas, Oil}));
-  for (const char* bad : {"", "oil,", "oil,,nagas", "gas"}) {
-    std::vector<Commodity> kept = {NglAd};
-    EXPECT_FALSE(ParseCommodityNames(bad, kept)) << bad;
-    EXPECT_EQ(kept, std::vector<Commodity>{NglAd});
-  }
+  const std::vector<Commodity> chosen = {TotalGas, Oil};
   PlotOptions options;
   options.Commodities = chosen;
   const std::string svg = Svg({Fixture("WORKED.AGG")}, options);

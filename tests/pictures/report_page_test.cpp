@@ -432,7 +432,7 @@ TEST(ReportPage, FlaggedFractilesSayHowFarOutside) {
   PageCheck check;
   check.Trials = 100000;
   check.Seed = 1;
-  check.Tolerance = 0.05;
+  check.TolerancePercent = 5;
   check.FlaggedCount = 2;
   // The worked example's conditional oil F95 beside its simulation: (9.53577 - 4.79947) / 9.53577 = 0.4967 outside.
   FlaggedFractile f95{Oil, true, std::nullopt, 0, 9.53577, 4.70616, 4.61985, 4.79947, 0.49669};

@@ -2,8 +2,9 @@
 # `./zk install` into prefixes that do not exist yet: a prefix named relative
 # to the folder it is called from, and the default ~/.local of a fresh home.
 # Each gets the three programs, the same bytes as the build's, each of which
-# runs and tells its version, and the three man pages as the sources hold
-# them, where `man` finds them by the program's name.
+# runs and tells its version, the three man pages as the sources hold
+# them, where `man` finds them by the program's name, and the JSON Schema of
+# each of zirkatool's JSON outputs as the sources hold them.
 set -euo pipefail
 source_dir=$1
 build_dir=$2
@@ -25,6 +26,11 @@ installed() {
       [[ $(MANPATH="$prefix/share/man" man -w "$program") == "$prefix/share/man/man1/$program.1" ]] ||
         fail "man does not find $program under $prefix"
     fi
+  done
+  local output
+  for output in assess check diff export sensitivity summary; do
+    cmp -s "$prefix/share/zirkatool/schemas/zirkatool-$output.schema.json" \
+      "$source_dir/schemas/zirkatool-$output.schema.json" || fail "the schema of $output is not installed under $prefix"
   done
   echo "ok: $prefix"
 }

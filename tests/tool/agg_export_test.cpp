@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "common/numeric/formatting.h"
+#include "common/platform/files/dos_names.h"
 #include "support/test_support.h"
 #include "tool/fractile_steps.h"
+#include "tool/run_details.h"
 
 namespace {
 
@@ -34,7 +36,7 @@ std::string Trim(const std::string& text) {
 AggFileTable ReadFixture(const TempFolder& folder, const std::string& fixture, const std::string& name) {
   folder.WriteFile(name, FixtureBytes(fixture));
   AggFileTable table;
-  const RunFailure failure = ReadAggFileTable(name, name, table);
+  const RunFailure failure = ReadAggFileTable(name, CompletedDosName(name), table);
   EXPECT_FALSE(failure.has_value()) << (failure ? failure->message : "");
   return table;
 }
@@ -97,7 +99,20 @@ TEST(FractilesInSteps, ACertainQuantityStartsAtItsCutoff) {
   for (double step : FractilesInSteps(absent)) EXPECT_EQ(step, 0);
 }
 
-TEST(ExportCsv, OneRowPerCommodityWithTheFileTextsAndTwentySteps) {
+// The cells of a CSV line without its CR LF (no cell of these fixtures is quoted).
+std::vector<std::string> Cells(const std::string& row) {
+  EXPECT_EQ(row.back(), '\r');
+  return Split(row.substr(0, row.size() - 1), ',');
+}
+
+// The columns of the wide form, each value as a number in the shortest form
+// of the file's digits: the worked example's oil as its file writes it
+// (1.17126000000000E+0001 is 11.7126), given presence (the mean 11.7126 /
+// 0.422990117953619 = 27.6900085908964 and the standard deviation
+// sqrt((17.7793225731466^2 + 11.7126^2) / 0.422990117953619 - 27.6900085908964^2)
+// = 17.4612254178821, the report's (B) potential's 27.6900 and 17.4612), and
+// what its report beside it tells: no report, no details.
+TEST(ExportCsv, OneRowPerCommodityWithTheFilesNumbersGivenPresenceAndTwentySteps) {
   TempFolder folder;
   const AggFileTable table = ReadFixture(folder, "WORKED.AGG", "WORKED.AGG");
   std::ostringstream out;
@@ -106,32 +121,118 @@ TEST(ExportCsv, OneRowPerCommodityWithTheFileTextsAndTwentySteps) {
   std::vector<std::string> rows = Split(out.str(), '\n');
   ASSERT_EQ(rows.size(), 9u);  // header, seven rows, nothing after the last line end
   EXPECT_EQ(rows.back(), "");
-  const std::vector<std::string> header = Split(rows[0].substr(0, rows[0].size() - 1), ',');
-  ASSERT_EQ(header.size(), 34u);
-  EXPECT_EQ(std::vector<std::string>(header.begin(), header.begin() + 14),
-            (std::vector<std::string>{"file", "kind", "name", "commodity", "units", "mean", "sd", "probability",
-                                      "cutoff", "F95", "F75", "F50", "F25", "F05"}));
-  EXPECT_EQ(header[14], "F100 step");
-  EXPECT_EQ(header[33], "F5 step");
-  const std::vector<std::string> lines = Split(FixtureBytes("WORKED.AGG"), '\n');
-  const char* names[7] = {"Oil", "NA-Gas", "AD-Gas", "Gas", "NA-Gas-NGL", "AD-Gas-NGL", "NGL"};
+  const std::vector<std::string> header = Cells(rows[0]);
+  ASSERT_EQ(header.size(), 50u);
+  EXPECT_EQ(std::vector<std::string>(header.begin(), header.begin() + 30),
+            (std::vector<std::string>{"file",        "file_on_disk",
+                                      "kind",        "name",
+                                      "province",    "province_number",
+                                      "evaluator",   "assessment_date",
+                                      "project",     "dependency",
+                                      "run_number",  "units_code",
+                                      "commodity",   "units",
+                                      "mean",        "sd",
+                                      "probability", "cutoff",
+                                      "f95",         "f75",
+                                      "f50",         "f25",
+                                      "f05",         "cond_mean",
+                                      "cond_sd",     "cond_f95",
+                                      "cond_f75",    "cond_f50",
+                                      "cond_f25",    "cond_f05"}));
+  EXPECT_EQ(header[30], "step_f100");
+  EXPECT_EQ(header[49], "step_f5");
+  const char* keys[7] = {"oil", "nagas", "adgas", "totalgas", "nglna", "nglad", "totalngl"};
   const char* units[7] = {"10^6 BBL", "10^9 CF", "10^9 CF", "10^9 CF", "10^6 BBL", "10^6 BBL", "10^6 BBL"};
+  const std::vector<std::string> lines = Split(FixtureBytes("WORKED.AGG"), '\n');
   const int firstLine[7] = {3, 12, 21, 30, 48, 57, 39};  // the file's block order puts total NGL before its parts
   for (int c = 0; c < 7; ++c) {
-    const std::string& row = rows[1 + c];
-    ASSERT_EQ(row.back(), '\r');
-    const std::vector<std::string> fields = Split(row.substr(0, row.size() - 1), ',');
-    ASSERT_EQ(fields.size(), 34u) << c;
+    const std::vector<std::string> fields = Cells(rows[1 + c]);
+    ASSERT_EQ(fields.size(), 50u) << c;
     EXPECT_EQ(fields[0], "WORKED.AGG");
-    EXPECT_EQ(fields[1], "play");
-    EXPECT_EQ(fields[2], "Sample Play");
-    EXPECT_EQ(fields[3], names[c]);
-    EXPECT_EQ(fields[4], units[c]);
-    for (int v = 0; v < 9; ++v) {
+    EXPECT_EQ(fields[1], folder.HostPath("WORKED.AGG"));
+    EXPECT_EQ(fields[2], "play");
+    EXPECT_EQ(fields[3], "Sample Play");
+    for (int i = 4; i <= 10; ++i) EXPECT_EQ(fields[i], "") << header[i];
+    EXPECT_EQ(fields[11], "1");
+    EXPECT_EQ(fields[12], keys[c]);
+    EXPECT_EQ(fields[13], units[c]);
+    for (int v = 0; v < 9; ++v) {  // the same numbers as the file's texts
       const std::string& line = lines[firstLine[c] + v];
-      EXPECT_EQ(fields[5 + v], Trim(line.substr(0, line.size() - 1))) << c << " value " << v;
+      EXPECT_EQ(std::stod(fields[14 + v]), std::stod(line)) << c << " value " << v;
+      EXPECT_EQ(fields[14 + v].find('E'), std::string::npos) << fields[14 + v];
     }
   }
+  const std::vector<std::string> oil = Cells(rows[1]);
+  EXPECT_EQ(std::vector<std::string>(oil.begin() + 14, oil.begin() + 25),
+            (std::vector<std::string>{"11.7126", "17.7793225731466", "0.422990117953619", "1.5", "0", "0", "0",
+                                      "20.4568033177019", "46.2149846643601", "27.6900085908964", "17.4612254178821"}));
+  // Given presence the fractiles come from the file's positive ones, near the
+  // report's (B) potential's 9.53577, 15.9754, 23.2909, 34.3036 and 60.5914
+  // (from its fitted lognormal): within 0.2 %.
+  const double reported[5] = {9.53577, 15.9754, 23.2909, 34.3036, 60.5914};
+  for (int j = 0; j < 5; ++j) EXPECT_NEAR(std::stod(oil[25 + j]), reported[j], 0.002 * reported[j]) << j;
+  EXPECT_EQ(oil[30], "0");                 // F100 of a play present with probability 0.42
+  EXPECT_EQ(oil[49], "46.2149846643601");  // F5 is the file's F05
+}
+
+// The report beside an aggregation data file tells the run: a play's run
+// number and identification from its .LIS (WORKED.LIS, run WX-1), an
+// aggregate's project, dependency and run number from its .AGL (BASIN.AGL:
+// "BASIN STUDY 1991", 0.5000, run 91-7); a report of the other kind, or none, tells nothing.
+TEST(ExportCsv, TheReportBesideTellsTheRunAndTheIdentification) {
+  TempFolder folder;
+  folder.WriteFile("WORKED.LIS", FixtureBytes("WORKED.LIS"));
+  folder.WriteFile("BASIN.AGL", FixtureBytes("aggregation/BASIN.AGL"));
+  AggFileTable play = ReadFixture(folder, "WORKED.AGG", "WORKED.AGG");
+  play.Run = ReadRunDetails(folder.HostPath("WORKED.AGG"), play.Kind);
+  AggFileTable aggregate = ReadFixture(folder, "aggregation/BASIN.AGG", "BASIN.AGG");
+  aggregate.Run = ReadRunDetails(folder.HostPath("BASIN.AGG"), aggregate.Kind);
+  std::ostringstream out;
+  WriteCsvRows(out, play);
+  WriteCsvRows(out, aggregate);
+  const std::vector<std::string> rows = Split(out.str(), '\n');
+  const std::vector<std::string> playRow = Cells(rows[0]), aggregateRow = Cells(rows[7]);
+  EXPECT_EQ(std::vector<std::string>(playRow.begin() + 2, playRow.begin() + 12),
+            (std::vector<std::string>{"play", "Sample Play", "Sample Basin", "42", "A. Geologist", "1 Sep 1991", "", "",
+                                      "WX-1", "1"}));
+  EXPECT_EQ(std::vector<std::string>(aggregateRow.begin() + 2, aggregateRow.begin() + 12),
+            (std::vector<std::string>{"aggregate", "NORTH AND SOUTH PLAYS", "", "", "", "", "BASIN STUDY 1991", "0.5",
+                                      "91-7", "1"}));
+  // An aggregate's numbers with its 12 digits: the oil mean 37.1126 over the probability 0.88172425.
+  EXPECT_EQ(aggregateRow[14], "37.1126");
+  EXPECT_EQ(aggregateRow[22], "100.332214522");
+  EXPECT_EQ(aggregateRow[23], "42.0909371609");
+  // A play's .AGG beside an aggregation's report of its name is told nothing.
+  folder.WriteFile("OTHER.AGG", FixtureBytes("WORKED.AGG"));
+  folder.WriteFile("OTHER.LIS", FixtureBytes("aggregation/BASIN.AGL"));
+  const RunDetails none = ReadRunDetails(folder.HostPath("OTHER.AGG"), AggFileKind::Play);
+  EXPECT_FALSE(none.RunNumber || none.Province || none.Evaluator || none.Dependency);
+}
+
+// The long form: a row per value, the fractiles and steps with their
+// probability, 4 + 5 + 2 + 5 + 20 = 36 a commodity.
+TEST(ExportCsv, TheLongFormHasARowPerValueWithItsProbability) {
+  TempFolder folder;
+  const AggFileTable table = ReadFixture(folder, "WORKED.AGG", "WORKED.AGG");
+  std::ostringstream out;
+  WriteLongCsvHeader(out);
+  WriteLongCsvRows(out, table);
+  std::vector<std::string> rows = Split(out.str(), '\n');
+  rows.pop_back();
+  ASSERT_EQ(rows.size(), 1u + 7 * 36);
+  EXPECT_EQ(Cells(rows[0]), (std::vector<std::string>{"file", "file_on_disk", "name", "commodity", "units", "quantity",
+                                                      "probability", "value"}));
+  auto tail = [&](std::size_t row) {
+    const std::vector<std::string> cells = Cells(rows[row]);
+    return std::vector<std::string>(cells.begin() + 3, cells.end());
+  };
+  EXPECT_EQ(tail(1), (std::vector<std::string>{"oil", "10^6 BBL", "mean", "", "11.7126"}));
+  EXPECT_EQ(tail(3), (std::vector<std::string>{"oil", "10^6 BBL", "probability", "", "0.422990117953619"}));
+  EXPECT_EQ(tail(9), (std::vector<std::string>{"oil", "10^6 BBL", "fractile", "0.05", "46.2149846643601"}));
+  EXPECT_EQ(tail(10), (std::vector<std::string>{"oil", "10^6 BBL", "cond_mean", "", "27.6900085908964"}));
+  EXPECT_EQ(tail(17), (std::vector<std::string>{"oil", "10^6 BBL", "step", "1", "0"}));
+  EXPECT_EQ(tail(36), (std::vector<std::string>{"oil", "10^6 BBL", "step", "0.05", "46.2149846643601"}));
+  EXPECT_EQ(tail(37), (std::vector<std::string>{"nagas", "10^9 CF", "mean", "", "15.795"}));
 }
 
 TEST(ExportJson, AJsonParserReadsTheFilesKindNameAndSteps) {
@@ -146,14 +247,20 @@ TEST(ExportJson, AJsonParserReadsTheFilesKindNameAndSteps) {
   EXPECT_EQ(parsed[0]["name"], "Sample Play");
   EXPECT_EQ(parsed[1]["kind"], "aggregate");
   EXPECT_EQ(parsed[1]["file"], "BASIN.AGG");
+  EXPECT_TRUE(parsed[1]["run_number"].is_null());  // no report beside it
+  EXPECT_TRUE(parsed[1]["dependency"].is_null());
   ASSERT_EQ(parsed[1]["commodities"].size(), 7u);
   const nlohmann::json& oil = parsed[0]["commodities"][0];
-  EXPECT_EQ(oil["commodity"], "Oil");
+  EXPECT_EQ(oil["commodity"], "oil");
+  EXPECT_EQ(oil["label"], "Oil");
+  EXPECT_EQ(oil["units"], "10^6 BBL");
   EXPECT_DOUBLE_EQ(oil["mean"].get<double>(), 11.7126);
-  EXPECT_DOUBLE_EQ(oil["F05"].get<double>(), 46.2149846643601);
+  EXPECT_DOUBLE_EQ(oil["fractiles"]["f05"].get<double>(), 46.2149846643601);
+  EXPECT_NEAR(oil["conditional"]["mean"].get<double>(), 27.6900085908964, 1e-12);
+  EXPECT_NEAR(oil["conditional"]["sd"].get<double>(), 17.4612254178821, 1e-12);
   EXPECT_EQ(oil["steps"].size(), 20u);
-  EXPECT_DOUBLE_EQ(oil["steps"]["F5"].get<double>(), 46.2149846643601);
-  EXPECT_EQ(oil["steps"]["F100"].get<double>(), 0);
+  EXPECT_DOUBLE_EQ(oil["steps"]["f5"].get<double>(), 46.2149846643601);
+  EXPECT_EQ(oil["steps"]["f100"].get<double>(), 0);
 }
 
 }  // namespace

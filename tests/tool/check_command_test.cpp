@@ -96,17 +96,19 @@ TEST(RunCheck, ChecksAPlayOrAnAggregationByTheFileItIsGiven) {
   CheckOptions options;
   options.trials = 2000;
   std::ostringstream play, aggregation, json, refused;
-  EXPECT_EQ(RunCheck(golden.folder.HostPath("WORKED.DAT"), options, false, play).kind, EndKind::Normal);
-  EXPECT_EQ(play.str().rfind("Monte Carlo check of Sample Play (", 0), 0u);
-  EXPECT_EQ(RunCheck(golden.folder.HostPath("BASIN.CTL"), options, false, aggregation).kind, EndKind::Normal);
+  CheckFindings findings;
+  EXPECT_EQ(RunCheck(golden.folder.HostPath("WORKED.DAT"), "W", options, false, play, findings).kind, EndKind::Normal);
+  EXPECT_EQ(play.str().rfind("Monte Carlo check of Sample Play (W)\n", 0), 0u);  // named as shown
+  EXPECT_EQ(RunCheck(golden.folder.HostPath("BASIN.CTL"), "B", options, false, aggregation, findings).kind,
+            EndKind::Normal);
   EXPECT_EQ(
       aggregation.str().rfind("Monte Carlo check of the aggregation NORTH AND SOUTH PLAYS of BASIN STUDY 1991 (", 0),
       0u);
   EXPECT_NE(aggregation.str().find("\nLockstep (D = 1)"), std::string::npos);
   EXPECT_NE(aggregation.str().find("\nMixture (D = 0.5)"), std::string::npos);
-  EXPECT_EQ(RunCheck(golden.folder.HostPath("BASIN.CTL"), options, true, json).kind, EndKind::Normal);
+  EXPECT_EQ(RunCheck(golden.folder.HostPath("BASIN.CTL"), "B", options, true, json, findings).kind, EndKind::Normal);
   EXPECT_EQ(nlohmann::json::parse(json.str())["dependency"], 0.5);
-  const ProgramEnd end = RunCheck(golden.folder.HostPath("NORTH.AGG"), options, false, refused);
+  const ProgramEnd end = RunCheck(golden.folder.HostPath("NORTH.AGG"), "N", options, false, refused, findings);
   EXPECT_EQ(end.kind, EndKind::Fatal);
   EXPECT_EQ(end.message, "An aggregation data file, not a play data file or control file");
   EXPECT_TRUE(refused.str().empty());

@@ -14,6 +14,7 @@
 
 #include "support/test_support.h"
 #include "support/text_lines.h"
+#include "tool/json_fields.h"
 #include "tool/zirkatool_cli.h"
 
 namespace {
@@ -52,23 +53,23 @@ struct InputSettings {
 };
 
 const std::vector<InputSettings> WorkedSettings = {
-    {"ProbSource", {{8, "0.8"}}, {{8, "1"}}},
-    {"ProbTiming", {{9, "0.7"}}, {{9, "0.9"}}},
-    {"ProbMigration", {{10, "0.9"}}, {{10, "1"}}},
-    {"ProbFacies", {{11, "0.9"}}, {{11, "1"}}},
-    {"ProbCondHC", {{12, "0.5"}}, {{12, "0.7"}}},
-    {"ProbGas", {{13, "0.3"}}, {{13, "0.5"}}},
-    {"GasOilRatio", {{41, "800"}}, {{41, "1250"}}},
-    {"NglNaRatio", {{42, "16"}}, {{42, "25"}}},
-    {"NglAdRatio", {{43, "32"}}, {{43, "50"}}},
-    {"SubplayPct", {{44, "40"}}, {{44, "60"}}},
-    {"OilCutoff", {{45, "2.4"}}, {{45, "3.75"}}},
-    {"GasCutoff", {{46, "4"}}, {{46, "6.25"}}},
-    {"OilSize", Row(14, {"0.8", "1.6", "3.2", "6.4", "12.8", "25.6", "51.2"}),
+    {"prob_hydrocarbon_source", {{8, "0.8"}}, {{8, "1"}}},
+    {"prob_timing", {{9, "0.7"}}, {{9, "0.9"}}},
+    {"prob_migration", {{10, "0.9"}}, {{10, "1"}}},
+    {"prob_reservoir_facies", {{11, "0.9"}}, {{11, "1"}}},
+    {"prob_accumulation", {{12, "0.5"}}, {{12, "0.7"}}},
+    {"prob_gas", {{13, "0.3"}}, {{13, "0.5"}}},
+    {"gas_oil_ratio", {{41, "800"}}, {{41, "1250"}}},
+    {"nglna_ratio", {{42, "16"}}, {{42, "25"}}},
+    {"nglad_ratio", {{43, "32"}}, {{43, "50"}}},
+    {"subplay_percent", {{44, "40"}}, {{44, "60"}}},
+    {"oil_cutoff", {{45, "2.4"}}, {{45, "3.75"}}},
+    {"gas_cutoff", {{46, "4"}}, {{46, "6.25"}}},
+    {"oil_size", Row(14, {"0.8", "1.6", "3.2", "6.4", "12.8", "25.6", "51.2"}),
      Row(14, {"1.25", "2.5", "5", "10", "20", "40", "80"})},
-    {"GasSize", Row(21, {"1.6", "3.2", "6.4", "12.8", "25.6", "51.2", "102.4"}),
+    {"gas_size", Row(21, {"1.6", "3.2", "6.4", "12.8", "25.6", "51.2", "102.4"}),
      Row(21, {"2.5", "5", "10", "20", "40", "80", "160"})},
-    {"NumAccum", Row(34, {"2", "3", "5", "6", "8", "10", "11"}), Row(34, {"3", "5", "8", "10", "13", "15", "18"})},
+    {"count", Row(34, {"2", "3", "5", "6", "8", "10", "11"}), Row(34, {"3", "5", "8", "10", "13", "15", "18"})},
 };
 
 // The pages' date fixed: 2026-03-05 09:05:07 UTC.
@@ -92,6 +93,15 @@ class SensitivityCommand : public ::testing::Test {
     return nlohmann::json::parse(run.out);
   }
 };
+
+// A commodity's object in a list of them, by its key.
+const nlohmann::json& CommodityOf(const nlohmann::json& commodities, const nlohmann::json& key) {
+  for (const nlohmann::json& commodity : commodities)
+    if (commodity["commodity"] == key) return commodity;
+  static const nlohmann::json none;
+  ADD_FAILURE() << "no commodity " << key;
+  return none;
+}
 
 // The tornado of a commodity: its bars by input.
 const nlohmann::json& BarOf(const nlohmann::json& commodity, const std::string& input) {
@@ -121,12 +131,12 @@ TEST_F(SensitivityCommand, TornadoFiguresAreThoseOfTheModifiedPlayFilesAssessed)
     const std::string& input = WorkedSettings[i / 2].input;
     const char* setting = i % 2 == 0 ? "low" : "high";
     for (const nlohmann::json& commodity : commodities) {
-      const nlohmann::json& result = assessed[i]["commodities"][commodity["commodity"].get<std::string>()];
+      const nlohmann::json& result = CommodityOf(assessed[i]["commodities"], commodity["commodity"]);
       const nlohmann::json& figures = BarOf(commodity, input)[setting];
       const std::string what = input + " " + setting + " " + commodity["commodity"].get<std::string>();
-      EXPECT_EQ(figures["mean"].get<double>(), result["UncondPlayMean"].get<double>()) << what;
-      EXPECT_EQ(figures["F95"].get<double>(), result["UncondFractiles"][1].get<double>()) << what;
-      EXPECT_EQ(figures["F05"].get<double>(), result["UncondFractiles"][5].get<double>()) << what;
+      EXPECT_EQ(figures["mean"].get<double>(), result["uncond_play_mean"].get<double>()) << what;
+      EXPECT_EQ(figures["f95"].get<double>(), result["uncond_fractiles"]["f95"].get<double>()) << what;
+      EXPECT_EQ(figures["f05"].get<double>(), result["uncond_fractiles"]["f05"].get<double>()) << what;
     }
   }
   // The settings the output states are those written into the files.
@@ -135,9 +145,14 @@ TEST_F(SensitivityCommand, TornadoFiguresAreThoseOfTheModifiedPlayFilesAssessed)
     for (const InputSettings& s : WorkedSettings) {
       if (s.input != input) continue;
       ASSERT_EQ(stated["low"].size(), s.low.size()) << input;
+      // One value as a number, a row's seven labelled F100 to F0.
+      auto value = [&](const char* setting, std::size_t j) {
+        const nlohmann::json& values = stated[setting];
+        return (s.low.size() == 1 ? values : values.at(std::string(SevenFractileKeys[j]))).get<double>();
+      };
       for (std::size_t j = 0; j < s.low.size(); ++j) {
-        EXPECT_EQ(stated["low"][j].get<double>(), std::stod(s.low[j].second)) << input;
-        EXPECT_EQ(stated["high"][j].get<double>(), std::stod(s.high[j].second)) << input;
+        EXPECT_EQ(value("low", j), std::stod(s.low[j].second)) << input;
+        EXPECT_EQ(value("high", j), std::stod(s.high[j].second)) << input;
       }
     }
   }
@@ -161,10 +176,10 @@ struct RefusedSetting {
 TEST_F(SensitivityCommand, RefusalsAreShownWithTheMessagesThatAssessGives) {
   const std::string play = WriteWorked("REFUSING.DAT", RefusingPlay);
   const std::vector<RefusedSetting> refused = {
-      {"SubplayPct", "low", {{44, "0"}}},
-      {"OilSize", "low", Row(14, {"0.8", "0.8", "1.6", "3.2", "6.4", "12.8", "25.6"})},
-      {"OilCutoff", "high", {{45, "1.125"}}},
-      {"NumAccum", "high", Row(34, {"12500", "15000", "18750", "25000", "27500", "32500", "37500"})},
+      {"subplay_percent", "low", {{44, "0"}}},
+      {"oil_size", "low", Row(14, {"0.8", "0.8", "1.6", "3.2", "6.4", "12.8", "25.6"})},
+      {"oil_cutoff", "high", {{45, "1.125"}}},
+      {"count", "high", Row(34, {"12500", "15000", "18750", "25000", "27500", "32500", "37500"})},
   };
   const nlohmann::json sensitivity = Json({"sensitivity", play, "--format", "json"}).at(0);
   for (const RefusedSetting& r : refused) {
@@ -205,7 +220,7 @@ TEST_F(SensitivityCommand, WorkedExampleVarianceInItsPartsByHand) {
   const ToolRun run = Zirkatool({"sensitivity", WriteWorked("WORKED.DAT", {}), "--commodity", "oil"});
   ASSERT_EQ(run.code, 0) << run.err;
   for (const char* line :
-       {"OIL (10^6 BBL): unconditional mean 11.7126, F95 0.00000, F05 46.2150\n",
+       {"Oil (10^6 BBL): unconditional mean 11.7126, F95 0.00000, F05 46.2150\n",
         "  The variance 316.104 in four parts:\n",
         "    Accumulation sizes                                     56.3793   17.8 %\n",
         "    Number of accumulations                                38.6715   12.2 %\n",
@@ -217,7 +232,7 @@ TEST_F(SensitivityCommand, WorkedExampleVarianceInItsPartsByHand) {
     EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
   // The source probability scales every unconditional mean: 11.7126 x 8/9 = 10.4112, x 10/9 = 13.0140.
   EXPECT_NE(run.out.find("Hydrocarbon source probability          10.4112    13.0140"), std::string::npos) << run.out;
-  EXPECT_EQ(run.out.find("NONASSOCIATED GAS"), std::string::npos);
+  EXPECT_EQ(run.out.find("Nonassociated gas"), std::string::npos);
 }
 
 TEST_F(SensitivityCommand, CsvHoldsThePartsAndTheTornadoOfEveryCommodity) {
@@ -226,17 +241,18 @@ TEST_F(SensitivityCommand, CsvHoldsThePartsAndTheTornadoOfEveryCommodity) {
   const std::vector<std::string> rows = SplitCrLf(run.out);
   ASSERT_EQ(rows.size(), 1u + 7 * (4 + 15));
   EXPECT_EQ(rows[0],
-            "file,play,commodity,units,part,rank,name,entered,low setting,high setting,entered mean,low mean,high "
-            "mean,entered F95,low F95,high F95,entered F05,low F05,high F05,low refused,high refused,variance,share");
+            "file,play,commodity,units,part,rank,input,name,entered,low_setting,high_setting,entered_mean,low_mean,"
+            "high_mean,entered_f95,low_f95,high_f95,entered_f05,low_f05,high_f05,low_refused,high_refused,variance,"
+            "share");
   const std::string& kind = rows[3];  // oil's third part
-  EXPECT_NE(kind.find(",Sample Play,Oil,10^6 BBL,share,,Which are of the commodity and above its cutoff,"),
+  EXPECT_NE(kind.find(",Sample Play,oil,10^6 BBL,share,,accum_kind,Which are of the commodity and above its cutoff,"),
             std::string::npos)
       << kind;
   // 40.6806 of 316.104: a share of 0.128694.
   const std::string share = kind.substr(kind.rfind(',') + 1);
   EXPECT_NEAR(std::stod(share), 40.6806 / 316.104, 1e-6);
   const std::string& tornado = rows[5];  // oil's first input
-  EXPECT_NE(tornado.find(",Oil,10^6 BBL,tornado,1,"), std::string::npos) << tornado;
+  EXPECT_NE(tornado.find(",oil,10^6 BBL,tornado,1,count,Number of accumulations,"), std::string::npos) << tornado;
   std::size_t tornadoRows = 0;
   for (const std::string& row : rows) tornadoRows += row.find(",tornado,") != std::string::npos;
   EXPECT_EQ(tornadoRows, 7u * 15);

@@ -51,7 +51,7 @@ TEST_F(ZirkatoolTest, JsonHoldsTextsThatAreNoUtf8ByCodePage437) {
   const ToolRun assess = Zirkatool({"assess", "H.DAT", "--json"});
   ASSERT_EQ(assess.code, 0) << assess.err;
   const nlohmann::json plays = nlohmann::json::parse(assess.out);
-  for (const char* field : {"Evaluator", "PlayName", "AssessDate", "ProvinceName", "ProvinceNumber"})
+  for (const char* field : {"evaluator", "play", "assessment_date", "province", "province_number"})
     EXPECT_EQ(plays[0]["input"][field], HostileUtf8) << field;
   const ToolRun exported = Zirkatool({"export", "H.AGG", "--format", "json"});
   ASSERT_EQ(exported.code, 0) << exported.err;
@@ -325,11 +325,14 @@ TEST_F(ZirkatoolTest, ReportTellsEveryInputByItsTag) {
   ASSERT_EQ(run.code, 0) << run.err;
   const std::string page = folder.ReadFile("page.html");
   // A play section with the worked example's unconditional oil mean (its
-  // report: 11.7126), the aggregation's section, the data file's section.
-  EXPECT_NE(page.find("<section class=\"unit play\">\n<h2>Sample Play</h2>"), std::string::npos);
+  // report: 11.7126), the aggregation's section, the data file's section,
+  // each with the id the summary before them links to.
+  EXPECT_NE(page.find("<section class=\"unit play\" id=\"input-1\">\n<h2>Sample Play</h2>"), std::string::npos);
   EXPECT_NE(page.find("<td>11.7126</td>"), std::string::npos);
-  EXPECT_NE(page.find("<section class=\"unit aggregation\">\n<h2>NORTH AND SOUTH PLAYS</h2>"), std::string::npos);
-  EXPECT_NE(page.find("<section class=\"unit agg\">\n<h2>SOUTHERN REEF TREND</h2>"), std::string::npos);
+  EXPECT_NE(page.find("<section class=\"unit aggregation\" id=\"input-2\">\n<h2>NORTH AND SOUTH PLAYS</h2>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<section class=\"unit agg\" id=\"input-3\">\n<h2>SOUTHERN REEF TREND</h2>"), std::string::npos);
+  EXPECT_LT(page.find("<section class=\"summary\" id=\"summary\">"), page.find("id=\"input-1\""));
 }
 
 // Each option's description starts on the option's own line of the help, the

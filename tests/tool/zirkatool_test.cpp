@@ -187,9 +187,10 @@ TEST_F(ZirkatoolTest, AssessJsonListsEveryPlayInTheOrderGiven) {
   EXPECT_EQ(a["summary_file"], InFolder("A.LIS"));
   EXPECT_EQ(a["aggregation_data_file"], InFolder("A.AGG"));
   EXPECT_EQ(a["status"], "assessed");
-  EXPECT_EQ(a["input"]["PlayName"], "Sample Play");
-  EXPECT_NEAR(a["commodities"]["Oil"]["UncondPlayMean"].get<double>(), 11.7126, 5e-5);
-  EXPECT_EQ(a["commodities"]["Oil"]["NumFractiles"], nlohmann::json({0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(a["input"]["play"], "Sample Play");
+  EXPECT_EQ(a["commodities"][0]["commodity"], "oil");
+  EXPECT_NEAR(a["commodities"][0]["uncond_play_mean"].get<double>(), 11.7126, 5e-5);
+  EXPECT_TRUE(a["commodities"][0]["num_fractiles"].is_null());  // not computed without the Y answer
   EXPECT_FALSE(a.contains("message"));
   const nlohmann::json& b = plays[1];
   EXPECT_EQ(b["status"], "refused");
@@ -199,7 +200,7 @@ TEST_F(ZirkatoolTest, AssessJsonListsEveryPlayInTheOrderGiven) {
   const nlohmann::json& gone = plays[2];
   EXPECT_EQ(gone["status"], "failed");
   EXPECT_EQ(gone["message"], "Runtime error 2 at open " + InFolder("GONE.DAT") + ".");
-  EXPECT_FALSE(gone.contains("line"));
+  EXPECT_TRUE(gone["line"].is_null());
 }
 
 // The same plays with one job and with several give the same files.
@@ -435,11 +436,12 @@ TEST_F(ZirkatoolTest, ReportWritesOnePageOfThePlayAndTheAggregation) {
   EXPECT_EQ(marks, std::set<std::string>{"P10"});  // oil is present with probability 0.423: no P90
 }
 
-// The page's sections, by the <section> each begins with.
+// The page's sections of its inputs, by the <section class="unit ..."> each
+// begins with (the summary before them is none).
 std::vector<std::string> SectionsOf(const std::string& page) {
   std::vector<std::string> sections;
-  for (std::size_t at = page.find("<section"); at != std::string::npos;) {
-    const std::size_t next = page.find("<section", at + 1);
+  for (std::size_t at = page.find("<section class=\"unit"); at != std::string::npos;) {
+    const std::size_t next = page.find("<section class=\"unit", at + 1);
     sections.push_back(page.substr(at, next == std::string::npos ? std::string::npos : next - at));
     at = next;
   }
@@ -603,7 +605,7 @@ TEST_F(ZirkatoolTest, UsageErrorsExitWithTwo) {
       {"assess", "A.DAT", "A.TXT"},  // the same outputs twice
       {"plot", "NORTH.AGG"},
       {"plot", "-o", "OUT.svg"},
-      {"plot", "NORTH.AGG", "-o", "OUT.svg", "--commodity", "oil,gas"},
+      {"plot", "NORTH.AGG", "-o", "OUT.svg", "--commodity", "oil,petrol"},
       {"plot", "NORTH.AGG", "-o", "OUT.svg", "--commodity"},
       {"report", "BASIN.CTL"},
       {"report", "BASIN.CTL", "-o", "OUT.html", "--conditional"},

@@ -1,22 +1,28 @@
 #include "common/platform/clock/host_clock.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
 
 namespace {
 
-// The moment SOURCE_DATE_EPOCH names; nothing when it is unset or not a
-// whole, non-negative number of seconds.
+// The moment a text names as SOURCE_DATE_EPOCH: decimal digits only, from 0
+// to LastSourceDateEpoch; nothing for any other text.
+std::optional<std::time_t> SecondsOf(const char* text) {
+  if (*text == '\0') return std::nullopt;
+  long long seconds = 0;
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9') return std::nullopt;
+    seconds = 10 * seconds + (*c - '0');
+    if (seconds > LastSourceDateEpoch) return std::nullopt;
+  }
+  return static_cast<std::time_t>(seconds);
+}
+
+// The moment SOURCE_DATE_EPOCH names; nothing when it is unset or names none.
 std::optional<std::time_t> SourceDateEpoch() {
   const char* text = std::getenv("SOURCE_DATE_EPOCH");
-  if (!text || *text < '0' || *text > '9') return std::nullopt;
-  char* end = nullptr;
-  errno = 0;
-  const long long seconds = std::strtoll(text, &end, 10);
-  if (errno != 0 || *end != '\0') return std::nullopt;
-  return static_cast<std::time_t>(seconds);
+  return text ? SecondsOf(text) : std::nullopt;
 }
 
 ClockReading ReadingOf(const std::tm& moment) {
@@ -35,4 +41,10 @@ ClockReading HostClockNow() {
     localtime_r(&now, &moment);
   }
   return ReadingOf(moment);
+}
+
+std::optional<std::string> SourceDateEpochRefused() {
+  const char* text = std::getenv("SOURCE_DATE_EPOCH");
+  if (!text || *text == '\0' || SecondsOf(text)) return std::nullopt;
+  return std::string(text);
 }
