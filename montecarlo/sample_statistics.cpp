@@ -71,7 +71,8 @@ FractileRankSet FractileRanks(std::int64_t n, int percent) {
   const std::int64_t below = 100 - percent;
   const double q = static_cast<double>(below) / 100, centre = static_cast<double>(n) * q;
   const double half = Z95 * std::sqrt(centre * (1 - q));
-  return {ClampedRank(static_cast<double>((n * below + 99) / 100), n), ClampedRank(std::floor(centre - half), n),
+  const std::int64_t atOrBelow = (n * below + 99) / 100;  // the rank n q, rounded up in whole numbers
+  return {ClampedRank(static_cast<double>(atOrBelow), n), ClampedRank(std::floor(centre - half), n),
           ClampedRank(std::ceil(centre + half), n)};
 }
 

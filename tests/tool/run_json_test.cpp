@@ -134,7 +134,7 @@ TEST(PlayInputJson, TheWorkedExampleAsEntered) {
   // 7.5) and exceedance of the cutoffs; ProbOil 1 - 0.4, MarginalPlayProb
   // 0.9 x 0.8 x 1 x 1.
   const Json& derived = j["derived"];
-  const Json depths = derived["oil_depth"];
+  const Json& depths = derived["oil_depth"];
   ASSERT_EQ(depths.size(), 7u);
   const std::vector<double> interpolated = {0, 2.0 / 3, 4.0 / 3, 2, 4, 22.0 / 3, 10};
   for (std::size_t i = 0; i < interpolated.size(); ++i)

@@ -518,7 +518,7 @@ void TextReader::Close() {
 
 TextWriter::~TextWriter() {
   if (fd_ < 0) return;
-  WriteHeldLines(false);
+  WriteOutHeldLines();
   ReleaseBlock();
   close(fd_);
 }
@@ -587,19 +587,22 @@ void TextWriter::Hold(std::string_view text) {
 
 // Writes the block with signals held, so that a handler never writes it a
 // second time; a failure drops it and ends the program when it is reported.
-void TextWriter::WriteHeldLines(bool report) {
-  if (held_ == 0) return;
+int TextWriter::WriteOutHeldLines() noexcept {
+  if (held_ == 0) return 0;
   int error = 0;
-  {
-    SignalsHeld held;
-    if (!WriteAll(fd_, std::string_view(block_.get(), held_))) error = errno;
-    held_ = 0;
-    if (place_) place_->held = 0;
-  }
-  if (error != 0 && report) ReportFailure(error, DiskWriteError, hostPath_, "write", name_);
+  SignalsHeld held;
+  if (!WriteAll(fd_, std::string_view(block_.get(), held_))) error = errno;
+  held_ = 0;
+  if (place_) place_->held = 0;
+  return error;
 }
 
-void TextWriter::Flush() { WriteHeldLines(true); }
+void TextWriter::WriteHeldLines() {
+  if (const int error = WriteOutHeldLines(); error != 0)
+    ReportFailure(error, DiskWriteError, hostPath_, "write", name_);
+}
+
+void TextWriter::Flush() { WriteHeldLines(); }
 
 void TextWriter::ReleaseBlock() {
   FreeHeldLinesPlace(place_);

@@ -102,7 +102,10 @@ class TextWriter {
   HeldLinesPlace* place_ = nullptr;  // where the signal handlers find them
   void Open(std::string_view dosName, bool& regular);
   void Hold(std::string_view text);
-  void WriteHeldLines(bool report);
+  // Writes out the lines held: the error number of a failed write, or 0.
+  int WriteOutHeldLines() noexcept;
+  // The same, a failed write reported.
+  void WriteHeldLines();
   void ReleaseBlock();
 };
 
