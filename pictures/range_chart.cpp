@@ -13,8 +13,8 @@ namespace {
 
 // A chart in its own coordinates: the names right-aligned before the
 // plotting area, a row a bar, the ticks and the key under them.
-constexpr double ChartWidth = 400, SideMargin = 8;
-constexpr double NameRight = 118, PlotLeft = 126, PlotRight = ChartWidth - 14;
+constexpr double ChartWidth = 440, SideMargin = 8;
+constexpr double NameRight = 158, PlotLeft = 166, PlotRight = ChartWidth - 14;
 constexpr double TitleBaseline = 16, RowsTop = 26, RowHeight = 15, BarHeight = 7;
 constexpr double TitleSize = 12, NameSize = 10, TickSize = 9, KeySize = 9;
 constexpr double MeanHalf = 4.5, ZeroDepth = 5;
