@@ -41,7 +41,7 @@ std::string SectionWithId(const std::string& page, const std::string& id) {
 // label), each under its commodity's heading; an aggregation data file's
 // commodity rows (Mean, Std. Dev., Prob., Cutoff, F95 .. F05).
 Figures SectionFigures(const std::string& section) {
-  Figures figures{};
+  Figures figures;  // every text empty
   int commodity = -1;
   for (const auto& row : TableRows(section, "results")) {
     if (row.size() == 1) commodity = TitleIndex(row[0]);
