@@ -13,8 +13,8 @@ namespace {
 
 // A chart in its own coordinates: the names right-aligned before the
 // plotting area, a row a bar, the ticks and the key under them.
-constexpr double ChartWidth = 400, SideMargin = 8;
-constexpr double NameRight = 118, PlotLeft = 126, PlotRight = ChartWidth - 14;
+constexpr double ChartWidth = 440, SideMargin = 8;
+constexpr double NameRight = 158, PlotLeft = 166, PlotRight = ChartWidth - 14;
 constexpr double TitleBaseline = 16, RowsTop = 26, RowHeight = 15, BarHeight = 7;
 constexpr double TitleSize = 12, NameSize = 10, TickSize = 9, KeySize = 9;
 constexpr double MeanHalf = 4.5, ZeroDepth = 5;
@@ -57,6 +57,12 @@ std::vector<ChartRow> ByMean(std::vector<ChartRow> rows) {
   return rows;
 }
 
+// A bar whose F95 is 0 and whose F05 is not: it starts at the axis's left end.
+bool FromZero(const SummaryFigures& f) { return !(f.F95 > 0) && f.F05 > 0; }
+
+// The decades of every positive value; the left end lies below the F05 of
+// each bar from 0, so that no such bar shrinks to nothing at an F05 that is
+// the chart's smallest value and a power of ten.
 PanelAxes AxesOf(const std::vector<ChartRow>& rows) {
   PanelAxes axes;
   axes.Left = PlotLeft;
@@ -65,7 +71,24 @@ PanelAxes AxesOf(const std::vector<ChartRow>& rows) {
   for (const ChartRow& r : rows)
     for (double v : {r.Figures.F95, r.Figures.F05, r.Figures.Mean}) values.push_back({v, 0});
   ChooseDecades({values}, axes);
+  for (const ChartRow& r : rows)
+    if (FromZero(r.Figures))
+      axes.LowDecade = std::min(axes.LowDecade, static_cast<int>(std::ceil(std::log10(r.Figures.F05))) - 1);
   return axes;
+}
+
+// A row without a bar whose mean is positive (its F05 is 0: present with a
+// probability below 0.05): the mean's diamond, and the note on whichever
+// side of it has room.
+void WriteMeanOnly(const SummaryFigures& f, const PanelAxes& axes, double middle, double baseline, std::ostream& out) {
+  const double x = axes.X(f.Mean);
+  const std::string note = "F05 is 0, prob. " + ShownProbability(f.Probability);
+  const double gap = MeanHalf + 3;
+  if (x + gap + TextWidth(note, TickSize) <= PlotRight)
+    WriteText(out, "rg-none", x + gap, baseline - 1, note);
+  else
+    WriteText(out, "rg-none e", x - gap, baseline - 1, note);
+  out << MeanMark(x, middle);
 }
 
 void WriteRow(const ChartRow& r, const PanelAxes& axes, double top, std::ostream& out) {
@@ -83,16 +106,16 @@ void WriteRow(const ChartRow& r, const PanelAxes& axes, double top, std::ostream
   WriteText(out, "rg-name e", NameRight, baseline, name);
   if (!r.Row->Anchor.empty()) out << "</a>";
   out << "\n";
-  if (!(f.F05 > 0)) {
-    WriteText(out, "rg-none", PlotLeft + 2, baseline - 1,
-              f.Mean > 0 ? "F05 is 0: present with probability " + ShownProbability(f.Probability)
-                         : std::string("not present"));
-  } else {
+  if (f.F05 > 0) {
     const double left = axes.X(f.F95), right = axes.X(f.F05);
     out << BarMark(left, middle, std::max(right - left, 1.0));
-    if (!(f.F95 > 0)) out << ZeroMark(PlotLeft, middle);
+    if (FromZero(f)) out << ZeroMark(PlotLeft, middle);
+    out << MeanMark(axes.X(f.Mean), middle);
+  } else if (f.Mean > 0) {
+    WriteMeanOnly(f, axes, middle, baseline, out);
+  } else {
+    WriteText(out, "rg-none", PlotLeft + 2, baseline - 1, "not present");
   }
-  if (f.Mean > 0) out << MeanMark(axes.X(f.Mean), middle);
   out << "</g>\n";
 }
 
@@ -109,8 +132,8 @@ double WriteGrid(const PanelAxes& axes, double top, double bottom, std::ostream&
   return baseline;
 }
 
-// The key of the marks; its bottom.
-double WriteKey(double top, std::ostream& out) {
+// The key of the marks (that of a bar from 0 where one is drawn); its bottom.
+double WriteKey(double top, bool fromZero, std::ostream& out) {
   const double baseline = top + KeySize + 4, middle = baseline - 0.3 * KeySize;
   double x = SideMargin;
   out << BarMark(x, middle, 16);
@@ -118,9 +141,11 @@ double WriteKey(double top, std::ostream& out) {
   x += TextWidth("F95 to F05", KeySize) + 12;
   out << MeanMark(x + MeanHalf, middle);
   WriteText(out, "rg-key", x += 2 * MeanHalf + 4, baseline, "mean");
-  x += TextWidth("mean", KeySize) + 12;
-  out << ZeroMark(x, middle);
-  WriteText(out, "rg-key", x + ZeroDepth + 4, baseline, "F95 is 0: the bar starts at the left end");
+  if (fromZero) {
+    x += TextWidth("mean", KeySize) + 12;
+    out << ZeroMark(x, middle);
+    WriteText(out, "rg-key", x + ZeroDepth + 4, baseline, "F95 is 0: the bar starts at the left end");
+  }
   return baseline + 5;
 }
 
@@ -143,7 +168,8 @@ void WriteChart(Commodity k, char unitsCode, const std::vector<ChartRow>& plays,
     top += RowHeight;
     for (const ChartRow& r : aggregates) WriteRow(r, axes, (top += RowHeight) - RowHeight, body);
   }
-  height = WriteKey(WriteGrid(axes, RowsTop, top, body) + 2, body) + 2;
+  const bool fromZero = std::any_of(all.begin(), all.end(), [](const ChartRow& r) { return FromZero(r.Figures); });
+  height = WriteKey(WriteGrid(axes, RowsTop, top, body) + 2, fromZero, body) + 2;
 }
 
 }  // namespace

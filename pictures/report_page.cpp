@@ -27,14 +27,15 @@ table{border-collapse:collapse;font-size:.9em;margin:.3em 0}th,td{border:1px sol
 th[scope=row]{text-align:left}td{text-align:right;font-variant-numeric:tabular-nums;white-space:nowrap}th{background:#eee}
 tr.group th{text-align:left;background:#ddd}sup{font-size:.75em;line-height:0;position:relative;top:-.45em;vertical-align:baseline}p.note{font-size:.85em;color:#444;margin:.2em 0 .6em}
 .figures{display:flex;flex-wrap:wrap;align-items:flex-start}svg.exceedance{max-width:100%;height:auto}
-.ranges{display:flex;flex-wrap:wrap;gap:.6em 2em;align-items:flex-start}svg.range{max-width:100%;height:auto}
+.ranges{display:flex;flex-wrap:wrap;gap:.6em 2em;align-items:flex-start}svg.range{flex:0 1 calc(49% - 1em);min-width:0;max-width:660px;height:auto}
+@media (max-width:900px){svg.range{flex-basis:100%}}
 @media (max-width:600px){body{margin:.5em}dl.id{grid-template-columns:1fr}dl.id dd{margin-bottom:.3em}table{font-size:.8em}
 th,td{padding:.1em .3em}}
 @media print{@page{margin:10mm}body{margin:0;font-size:7.5pt;line-height:1.15}h1{font-size:11pt;margin:0 0 .2em}
 h2{font-size:10pt;margin:0 0 .2em}h3{font-size:8pt;margin:.5em 0 .1em}p{margin:.2em 0}p.note{font-size:6.5pt;margin:0}
 section.unit,section.summary{break-after:page;border-top:none;margin:0;padding:0}dl.id{display:flex;flex-wrap:wrap;gap:0 .4em}
 dl.id dd{margin-right:1.2em}.wide{overflow:visible}table{font-size:6.5pt;margin:.1em 0;line-height:1.1}th,td{padding:0 .3em}
-.figures{break-inside:avoid}svg.figure-head,svg.figure-panel{width:25%}}
+.figures{break-inside:avoid}svg.figure-head,svg.figure-panel{width:25%}.ranges{gap:.4em 2%}svg.range{flex:0 0 48%}}
 )";
 
 std::string Trimmed(std::string text) {

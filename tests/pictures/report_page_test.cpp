@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "common/platform/clock/host_clock.h"
+#include "pictures/page_tables.h"
 #include "pictures/picture_files.h"
 #include "pictures/svg_reading.h"
 #include "support/test_support.h"
@@ -16,48 +17,6 @@
 namespace {
 
 std::string Fixture(const std::string& name) { return std::string(ZK_SOURCE_DIR) + "/tests/fixtures/" + name; }
-
-std::string Page(const std::vector<std::string>& inputs, const PageOptions& options = {}) {
-  std::ostringstream out;
-  WriteReportPage(inputs, options, out);
-  return out.str();
-}
-
-std::vector<std::string> Words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
-}
-
-std::vector<std::string> Tail(const std::vector<std::string>& words, std::size_t n) {
-  return {words.end() - static_cast<std::ptrdiff_t>(n), words.end()};
-}
-
-// A cell's text: its raised parts written as "^6", its other tags left out.
-std::string CellText(const std::string& markup) {
-  return std::regex_replace(std::regex_replace(markup, std::regex("<sup>([^<]*)</sup>"), "^$1"), std::regex("<[^>]*>"),
-                            "");
-}
-
-// The cells of every row of the page's tables of the given class, row by row.
-std::vector<std::vector<std::string>> TableRows(const std::string& page, const std::string& cls) {
-  std::vector<std::vector<std::string>> rows;
-  const std::regex table("<table class=\"" + cls + "\">([\\s\\S]*?)</table>");
-  const std::regex row("<tr[^>]*>(.*?)</tr>");
-  const std::regex cell("<t[hd][^>]*>(.*?)</t[hd]>");
-  for (auto t = std::sregex_iterator(page.begin(), page.end(), table); t != std::sregex_iterator(); ++t) {
-    const std::string body = (*t)[1];
-    for (auto r = std::sregex_iterator(body.begin(), body.end(), row); r != std::sregex_iterator(); ++r) {
-      const std::string cells = (*r)[1];
-      std::vector<std::string> texts;
-      for (auto c = std::sregex_iterator(cells.begin(), cells.end(), cell); c != std::sregex_iterator(); ++c)
-        texts.push_back(CellText((*c)[1]));
-      rows.push_back(texts);
-    }
-  }
-  return rows;
-}
 
 // The cells after the label of the row whose label is the given one; a failure without.
 std::vector<std::string> CellsOf(const std::vector<std::vector<std::string>>& rows, const std::string& label) {
@@ -89,14 +48,6 @@ std::string UnitIn(const std::string& text) {
   std::string unit = text.substr(open + 1, close - open - 1);
   while (!unit.empty() && unit.back() == ' ') unit.pop_back();
   return unit;
-}
-
-// The worked example in a folder, with the units code of the case.
-std::string WorkedPlay(const TempFolder& folder, char unitsCode) {
-  std::string play = FixtureBytes("WORKED.DAT");
-  play[play.find("\r\n") + 2] = unitsCode;  // line 2
-  folder.WriteFile("WORKED.DAT", play);
-  return folder.HostPath("WORKED.DAT");
 }
 
 struct PlayReportCase {
@@ -239,14 +190,6 @@ struct SectionCase {
 };
 
 void PrintTo(const SectionCase& c, std::ostream* out) { *out << c.Name; }
-
-std::string WriteBasinControlFile(const TempFolder& folder) {
-  folder.WriteFile("NORTH.AGG", FixtureBytes("aggregation/NORTH.AGG"));
-  folder.WriteFile("SOUTH.AGG", FixtureBytes("aggregation/SOUTH.AGG"));
-  folder.WriteFile("BASIN.CTL",
-                   "ZIRKSUMSCR.911\r\nBASIN STUDY 1991\r\nNORTH AND SOUTH PLAYS\r\n0.5\r\nNORTH.AGG\r\nSOUTH.AGG\r\n");
-  return folder.HostPath("BASIN.CTL");
-}
 
 class EverySection : public testing::TestWithParam<SectionCase> {};
 
