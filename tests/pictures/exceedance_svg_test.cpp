@@ -286,13 +286,7 @@ TEST_P(ExceedanceSvgOf, TextsStandApartInsideThePicture) {
   const std::vector<Box> frames = FrameBoxes(svg);
   EXPECT_GT(texts.size(), 100u);
   EXPECT_FALSE(frames.empty());
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    EXPECT_TRUE(BoxInside(texts[i], picture)) << texts[i].text;
-    for (const Box& frame : frames)
-      EXPECT_TRUE(BoxInside(texts[i], frame) || !BoxesOverlap(texts[i], frame)) << texts[i].text << " on a frame";
-    for (std::size_t j = i + 1; j < texts.size(); ++j)
-      EXPECT_FALSE(BoxesOverlap(texts[i], texts[j])) << "\"" << texts[i].text << "\" and \"" << texts[j].text << "\"";
-  }
+  EXPECT_EQ(TextsOutOfPlace(texts, picture, frames), std::vector<std::string>{});
 }
 
 // On a log axis nothing stands at zero: no point at the left edge or of value
@@ -370,13 +364,7 @@ TEST_P(ExceedanceSvgOf, FiguresOfAPageStandApartInsideEachPicture) {
     const std::vector<Box> boxes = TextBoxes(styled);
     const std::vector<Box> frames = FrameBoxes(styled);
     texts += boxes.size();
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-      EXPECT_TRUE(BoxInside(boxes[i], box)) << boxes[i].text;
-      for (const Box& frame : frames)
-        EXPECT_TRUE(BoxInside(boxes[i], frame) || !BoxesOverlap(boxes[i], frame)) << boxes[i].text << " on a frame";
-      for (std::size_t j = i + 1; j < boxes.size(); ++j)
-        EXPECT_FALSE(BoxesOverlap(boxes[i], boxes[j])) << "\"" << boxes[i].text << "\" and \"" << boxes[j].text << "\"";
-    }
+    EXPECT_EQ(TextsOutOfPlace(boxes, box, frames), std::vector<std::string>{});
   }
   EXPECT_GT(texts, 100u);
 }

@@ -124,6 +124,22 @@ inline bool BoxInside(const Box& inner, const Box& outer) {
          inner.bottom <= outer.bottom;
 }
 
+// What keeps texts from standing apart inside a picture: a text outside it,
+// one across a panel's frame, two that overlap; empty when none does.
+inline std::vector<std::string> TextsOutOfPlace(const std::vector<Box>& texts, const Box& picture,
+                                                const std::vector<Box>& frames) {
+  std::vector<std::string> faults;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (!BoxInside(texts[i], picture)) faults.push_back("\"" + texts[i].text + "\" outside the picture");
+    for (const Box& frame : frames)
+      if (!BoxInside(texts[i], frame) && BoxesOverlap(texts[i], frame))
+        faults.push_back("\"" + texts[i].text + "\" on a frame");
+    for (std::size_t j = i + 1; j < texts.size(); ++j)
+      if (BoxesOverlap(texts[i], texts[j])) faults.push_back("\"" + texts[i].text + "\" and \"" + texts[j].text + "\"");
+  }
+  return faults;
+}
+
 // The least room a text can take in Helvetica and its stand-ins: 0.25 em for
 // the narrow characters (blank, i, j, l, I, f, t, r, punctuation), 0.5 em for
 // every other one, raised parts at 70 % of the size; from 0.7 em above the

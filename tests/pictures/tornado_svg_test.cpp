@@ -74,13 +74,7 @@ TEST_P(TornadoSvgOf, TextsStandApartInsideThePicture) {
   const std::vector<Box> frames = FrameBoxes(svg);
   EXPECT_GT(texts.size(), 50u);
   EXPECT_FALSE(frames.empty());
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    EXPECT_TRUE(BoxInside(texts[i], picture)) << texts[i].text;
-    for (const Box& frame : frames)
-      EXPECT_TRUE(BoxInside(texts[i], frame) || !BoxesOverlap(texts[i], frame)) << texts[i].text << " on a frame";
-    for (std::size_t j = i + 1; j < texts.size(); ++j)
-      EXPECT_FALSE(BoxesOverlap(texts[i], texts[j])) << "\"" << texts[i].text << "\" and \"" << texts[j].text << "\"";
-  }
+  EXPECT_EQ(TextsOutOfPlace(texts, picture, frames), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
