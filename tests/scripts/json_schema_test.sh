@@ -45,6 +45,9 @@ run 0 export.json export --format json WORKED.AGG BASIN.AGG - < SOUTH.AGG
 run 0 check-play.json check WORKED.DAT --trials 2000 --json
 run 0 check-control.json check BASIN.CTL --trials 2000 --json
 run 0 check-copula.json check BASIN.CTL --trials 2000 --copula gaussian --json
+# At a dependency of 1 there is no case between the bounds.
+sed '4s/^0.5\r$/1\r/' BASIN.CTL > LOCKSTEP.CTL
+run 0 check-lockstep.json check LOCKSTEP.CTL --trials 2000 --json
 run 0 sensitivity.json sensitivity WORKED.DAT NEWPLAY.DAT --format json
 run 0 summary.json summary WORKED.DAT BASIN.CTL SOUTH.AGG --format json
 # Two runs: an input changed, a result changed, a file on one side only, one of another kind.
@@ -75,6 +78,7 @@ documents = {
     "check-play.json": "zirkatool-check.schema.json",
     "check-control.json": "zirkatool-check.schema.json",
     "check-copula.json": "zirkatool-check.schema.json",
+    "check-lockstep.json": "zirkatool-check.schema.json",
     "diff.json": "zirkatool-diff.schema.json",
     "sensitivity.json": "zirkatool-sensitivity.schema.json",
     "summary.json": "zirkatool-summary.schema.json",
@@ -134,6 +138,15 @@ assert oil["commodity"] == "oil" and oil["num_fractiles"] == {"f95": 1, "f75": 2
 assert loaded["check-play.json"]["tolerance_percent"] == 5
 assert loaded["check-control.json"]["model"] == "mixture" and loaded["check-copula.json"]["model"] == "gaussian copula"
 assert "blend" in loaded["check-control.json"]["commodities"][0], "the case at the dependency 0.5"
+assert loaded["check-lockstep.json"]["dependency"] == 1
+assert all("blend" not in c for c in loaded["check-lockstep.json"]["commodities"])
+# The case at the dependency is there exactly when the dependency lies between 0 and 1.
+broken = copy.deepcopy(loaded["check-control.json"])
+del broken["commodities"][2]["blend"]
+assert errors("zirkatool-check.schema.json", broken), "an aggregation at 0.5 without its blend passes"
+broken = copy.deepcopy(loaded["check-lockstep.json"])
+broken["commodities"][0]["blend"] = loaded["check-control.json"]["commodities"][0]["blend"]
+assert errors("zirkatool-check.schema.json", broken), "an aggregation at 1 with a blend passes"
 # Standard input is named as given and found on no disk.
 exported = loaded["export.json"]
 assert [e["file"] for e in exported] == ["WORKED.AGG", "BASIN.AGG", "-"], [e["file"] for e in exported]
