@@ -154,12 +154,14 @@ std::string RefusalText(const std::string& file, const CorrelationRefusal& refus
 }
 
 void ReportRefusals(Streams& s, const std::string& file, const std::vector<CorrelationRefusal>& refusals) {
+  if (s.quiet) return;
   for (const CorrelationRefusal& r : refusals) s.err << "zirkatool: " << RefusalText(file, r) << '\n';
 }
 
 void ReportRepair(Streams& s, const std::string& file, const PreparedCorrelation& prepared,
                   const std::vector<std::string>& componentNames) {
-  if (prepared.Checked.repaired) s.err << "zirkatool: " << file << ": " << RepairText(prepared, componentNames) << '\n';
+  if (prepared.Checked.repaired && !s.quiet)
+    s.err << "zirkatool: " << file << ": " << RepairText(prepared, componentNames) << '\n';
 }
 
 namespace {

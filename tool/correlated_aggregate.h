@@ -56,7 +56,7 @@ bool PrepareCorrelation(const CorrelationOptions& options, const std::vector<std
 // A refusal as "FILE:ROW:COLUMN: message", the row and column where there are.
 std::string RefusalText(const std::string& file, const CorrelationRefusal& refusal);
 // Each refusal as "zirkatool: FILE:ROW:COLUMN: message", or the note of a
-// repair as "zirkatool: FILE: ...".
+// repair as "zirkatool: FILE: ..."; nothing with -q.
 void ReportRefusals(Streams& s, const std::string& file, const std::vector<CorrelationRefusal>& refusals);
 void ReportRepair(Streams& s, const std::string& file, const PreparedCorrelation& prepared,
                   const std::vector<std::string>& componentNames);

@@ -9,19 +9,21 @@
 
 namespace {
 
-// The formats that extensions name.
+// The formats that extensions name, each with the article its name takes.
+// XHTML is a format of its own: a browser reads it as XML, which a page of
+// HTML is not.
 struct FormatOfExtension {
-  std::string_view Extension, Format;
+  std::string_view Extension, Format, Article;
 };
 constexpr FormatOfExtension KnownExtensions[] = {
-    {"svg", "SVG"},    {"html", "HTML"},     {"htm", "HTML"},
-    {"xhtml", "HTML"}, {"csv", "CSV"},       {"tsv", "TSV"},
-    {"json", "JSON"},  {"pdf", "PDF"},       {"png", "PNG"},
-    {"jpg", "JPEG"},   {"jpeg", "JPEG"},     {"gif", "GIF"},
-    {"webp", "WebP"},  {"tif", "TIFF"},      {"tiff", "TIFF"},
-    {"bmp", "BMP"},    {"ps", "PostScript"}, {"eps", "PostScript"},
-    {"xlsx", "Excel"}, {"xls", "Excel"},     {"ods", "OpenDocument spreadsheet"},
-    {"docx", "Word"}};
+    {"svg", "SVG", "an"},     {"html", "HTML", "an"},    {"htm", "HTML", "an"},
+    {"xhtml", "XHTML", "an"}, {"csv", "CSV", "a"},       {"tsv", "TSV", "a"},
+    {"json", "JSON", "a"},    {"pdf", "PDF", "a"},       {"png", "PNG", "a"},
+    {"jpg", "JPEG", "a"},     {"jpeg", "JPEG", "a"},     {"gif", "GIF", "a"},
+    {"webp", "WebP", "a"},    {"tif", "TIFF", "a"},      {"tiff", "TIFF", "a"},
+    {"bmp", "BMP", "a"},      {"ps", "PostScript", "a"}, {"eps", "PostScript", "a"},
+    {"xlsx", "Excel", "an"},  {"xls", "Excel", "an"},    {"ods", "OpenDocument spreadsheet", "an"},
+    {"docx", "Word", "a"}};
 
 // The extension of a file's own name, lower-cased; empty for none.
 std::string ExtensionOf(const std::string& name) {
@@ -74,6 +76,9 @@ void OptionValues::OutputName(std::string_view option, const std::optional<std::
   const std::string own = separator == std::string::npos ? *text : text->substr(separator + 1);
   if (own.empty())
     Refuse(std::string(option) + " needs the name of a file");
+  else if (cutAtExtension && *text == StandardStreamName)
+    Refuse(std::string(option) +
+           " names the output files, each with its extension added: standard output (-) cannot be one");
   else if (cutAtExtension && own.find_last_of('.') == 0)
     Refuse(std::string(option) + " needs a name before its extension");
 }
@@ -86,8 +91,9 @@ void OptionValues::OutputOfFormat(std::string_view option, const std::optional<s
   const std::string extension = ExtensionOf(*text);
   for (const FormatOfExtension& known : KnownExtensions)
     if (known.Extension == extension && known.Format != format)
-      Refuse(std::string(option) + " " + *text + " names a " + std::string(known.Format) + " file: this writes " +
-             std::string(format) + " (name it ." + ExtensionsOf(format) + ", or - for standard output)");
+      Refuse(std::string(option) + " " + *text + " names " + std::string(known.Article) + " " +
+             std::string(known.Format) + " file: this writes " + std::string(format) + " (name it ." +
+             ExtensionsOf(format) + ", or - for standard output)");
 }
 
 void OptionValues::TextOfAtMost(std::string_view option, const std::string& text, std::size_t maxLength) {

@@ -40,7 +40,8 @@ class OptionValues {
               std::string_view unit, double& value);
   // An output name that names a file: not empty and not ending in a folder's
   // separator; with cutAtExtension (the name gives outputs of its own
-  // extensions) also something before its extension, lest they be hidden.
+  // extensions) also something before its extension, lest they be hidden,
+  // and not "-", which names no file to give extensions to.
   void OutputName(std::string_view option, const std::optional<std::string>& text, bool cutAtExtension);
   // An output of a format ("SVG", "HTML", "CSV"): "-" for standard output, or
   // a name that names a file and whose extension names no other format

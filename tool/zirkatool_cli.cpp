@@ -68,6 +68,8 @@ std::optional<std::string> NamedUsageError(const std::vector<std::string>& args,
   if (args.empty()) return "a command is required: " + CommandList() + " (zirkatool --help tells each)";
   if (!subcommand) {
     const std::string& first = args.front();
+    if (first == "-q" || first == "--quiet")
+      return first + " is an option of each command, after its name: zirkatool COMMAND " + first + " ...";
     if (first.starts_with('-'))
       return "unknown option " + first + ": zirkatool takes --help and --version, else a command first (" +
              CommandList() + ")";
@@ -81,10 +83,10 @@ std::optional<std::string> NamedUsageError(const std::vector<std::string>& args,
   return "unexpected argument " + arg + " (zirkatool " + command + " --help tells what it takes)";
 }
 
-// "help" and "help COMMAND" as --help and "COMMAND --help".
+// "help" and "help COMMAND" as --help and "COMMAND --help" ("help help" as "help").
 std::vector<std::string> WithHelpAsOption(std::vector<std::string> args) {
   if (args.empty() || args.front() != "help") return args;
-  if (args.size() == 1) return {"--help"};
+  if (args.size() == 1 || args[1] == "help") return {"--help"};
   std::vector<std::string> asked(args.begin() + 1, args.end());
   asked.insert(asked.begin() + 1, "--help");
   return asked;
