@@ -4,6 +4,8 @@
 // block of nine lines for each commodity in AggFileBlockOrder.
 #include <array>
 #include <cstddef>
+#include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "common/commodity.h"
@@ -39,6 +41,16 @@ enum class AggFileKind { Play, Aggregate, Unknown };
 // The significant digits of the numbers of a kind of file (15 for one of
 // unknown kind, the most a file holds).
 constexpr int AggFileDigits(AggFileKind kind) { return kind == AggFileKind::Aggregate ? 12 : 15; }
+
+// A number with the significant digits of a kind of file, in the shortest
+// form that holds them ("157.324788479", never the file's own
+// "1.57324788479E+0002"), so that it reads back as the same number by every
+// parser.
+inline std::string ShortestFileNumber(double value, AggFileKind kind) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*g", AggFileDigits(kind), value);
+  return text;
+}
 
 // The kind of file that wrote a number text, by the digits of its mantissa
 // (before the exponent).

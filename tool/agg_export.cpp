@@ -25,15 +25,8 @@ std::string_view KindText(AggFileKind kind) {
   return "unknown";
 }
 
-// Every number with as many significant digits as the file's numbers have,
-// in the shortest form that holds them ("157.324788479", never the file's
-// own "1.57324788479E+0002"), so that each cell reads back as the same
-// number by every parser.
-std::string NumberText(double value, const AggFileTable& table) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*g", AggFileDigits(table.Kind), value);
-  return text;
-}
+// Every number with as many significant digits as the file's numbers have.
+std::string NumberText(double value, const AggFileTable& table) { return ShortestFileNumber(value, table.Kind); }
 
 // The file read once, as the aggregation reads a component, keeping the
 // texts of its numbers; the first of them tells its kind.

@@ -2,7 +2,6 @@
 // opens with, for a script: a row per play and aggregate with the
 // probability, mean, F95, F50 and F05 of oil, total gas and total NGL.
 #include <CLI/CLI.hpp>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -38,10 +37,7 @@ std::string_view KindOf(const SummaryRow& row) { return row.Aggregate ? "aggrega
 // A figure as the aggregation data file of the row's input holds it: with 15
 // significant digits for a play, 12 for an aggregate, in the shortest form.
 std::string FigureText(const SummaryRow& row, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*g", AggFileDigits(row.Aggregate ? AggFileKind::Aggregate : AggFileKind::Play),
-                value);
-  return text;
+  return ShortestFileNumber(value, row.Aggregate ? AggFileKind::Aggregate : AggFileKind::Play);
 }
 double Figure(const SummaryRow& row, double value) { return std::strtod(FigureText(row, value).c_str(), nullptr); }
 
