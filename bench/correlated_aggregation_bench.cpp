@@ -130,16 +130,9 @@ void SimulateAsItWas(const FittedComponents& fitted, const Dependence& copula, s
   });
 }
 
-FittedComponents Fitted(const std::vector<ComponentData>& components) {
-  FittedComponents fitted(components.size());
-  for (std::size_t i = 0; i < components.size(); ++i)
-    for (int k = 0; k < CommodityCount; ++k) fitted[i][k] = FitComponent(components[i].Blocks[k]);
-  return fitted;
-}
-
 // The sums of the groups' case now and as it was, on one job.
 void Simulate992Groups(benchmark::State& state) {
-  const FittedComponents fitted = Fitted(Components(992));
+  const FittedComponents fitted = FitComponents(Components(992));
   const Dependence copula = CopulaOf(InGroups(992, 32, 0.6));
   AggregationSample sample;
   for (auto _ : state) {

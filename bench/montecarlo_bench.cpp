@@ -204,15 +204,15 @@ void SelectNeededRanks(benchmark::State& state) {
 BENCHMARK(SelectNeededRanks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void SimulateGoldenAggregation(benchmark::State& state) {
-  FittedComponents fitted(2);
+  std::vector<ComponentData> components(2);
   AggregateRecord header;
   int index = 0;
   for (const char* name : {"NORTH.AGG", "SOUTH.AGG"}) {
-    ComponentData component;
-    ReadComponent(std::string(ZK_SOURCE_DIR) + "/tests/fixtures/aggregation/" + name, index, header, component);
-    for (int k = 0; k < CommodityCount; ++k) fitted[index][k] = FitComponent(component.Blocks[k]);
+    ReadComponent(std::string(ZK_SOURCE_DIR) + "/tests/fixtures/aggregation/" + name, index, header,
+                  components[static_cast<std::size_t>(index)]);
     ++index;
   }
+  const FittedComponents fitted = FitComponents(components);
   const int jobs = JobsOf(state);
   const Dependence dependence = state.range(1) != 0 ? EquicorrelatedCopula(2, 0.5) : MixtureDependence(0.5);
   for (auto _ : state) benchmark::DoNotOptimize(SimulateAggregation(fitted, dependence, Trials, 1, jobs));

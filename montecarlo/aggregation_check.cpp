@@ -158,6 +158,13 @@ FittedComponent FitComponent(const ComponentBlock& block) {
   return c;
 }
 
+FittedComponents FitComponents(const std::vector<ComponentData>& components) {
+  FittedComponents fitted(components.size());
+  for (std::size_t i = 0; i < components.size(); ++i)
+    for (int k = 0; k < CommodityCount; ++k) fitted[i][k] = FitComponent(components[i].Blocks[k]);
+  return fitted;
+}
+
 double ComponentAtExceedance(const FittedComponent& c, double u) {
   if (!c.sized || u >= c.prob) return 0;
   return ValueAtScore(c, gsl_cdf_ugaussian_Qinv(u / c.prob));
@@ -248,9 +255,7 @@ void CheckAggregatedComponents(const std::string& fileName, const std::vector<Co
   report.dependency = depAggregate.Dependency;
   report.blended = report.dependency > 0 && report.dependency < 1;
   report.componentCount = static_cast<int>(components.size());
-  FittedComponents fitted(components.size());
-  for (std::size_t i = 0; i < components.size(); ++i)
-    for (int k = 0; k < CommodityCount; ++k) fitted[i][k] = FitComponent(components[i].Blocks[k]);
+  const FittedComponents fitted = FitComponents(components);
   AggregateRecord dep0, ind0, dep1, ind1;
   AggregateComponents(components, 0, dep0, ind0);
   AggregateComponents(components, 1, dep1, ind1);

@@ -42,6 +42,8 @@ FittedComponent FitComponent(const ComponentBlock& block);
 double ComponentAtExceedance(const FittedComponent& c, double u);
 
 using FittedComponents = std::vector<std::array<FittedComponent, CommodityCount>>;
+// The fit of every commodity of every component.
+FittedComponents FitComponents(const std::vector<ComponentData>& components);
 
 // How the components' exceedances of one trial depend on each other; a
 // component's seven commodities, which belong to one play, share its

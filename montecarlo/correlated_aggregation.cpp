@@ -41,13 +41,10 @@ FiveFractiles ValuesOf(const std::array<Estimate, 5>& estimates) {
 
 CorrelatedAggregate SimulateCorrelatedAggregate(const std::vector<ComponentData>& components, const Dependence& copula,
                                                 std::int64_t trials, std::uint64_t seed, int jobs) {
-  FittedComponents fitted(components.size());
+  const FittedComponents fitted = FitComponents(components);
   std::array<double, CommodityCount> means{};
-  for (std::size_t i = 0; i < components.size(); ++i)
-    for (int k = 0; k < CommodityCount; ++k) {
-      fitted[i][k] = FitComponent(components[i].Blocks[k]);
-      means[k] += components[i].Blocks[k].Mean;
-    }
+  for (const ComponentData& component : components)
+    for (int k = 0; k < CommodityCount; ++k) means[k] += component.Blocks[k].Mean;
   AggregationSample sample = SimulateAggregation(fitted, copula, trials, seed, jobs);
   std::vector<std::uint8_t>().swap(sample.present);
   CorrelatedAggregate aggregate;

@@ -134,11 +134,6 @@ void ReadComponentFile(std::string_view fileName, TextReader& file, int index, A
   for (Commodity c : AggFileBlockOrder) ReadComponentBlock(file, component.Blocks[c], texts[c], ok);
 }
 
-void ReadComponentBlock(TextReader& file, ComponentBlock& block, bool& ok) {
-  BlockTexts texts;
-  ReadComponentBlock(file, block, texts, ok);
-}
-
 void ReadComponentBlock(TextReader& file, ComponentBlock& block, BlockTexts& texts, bool& ok) {
   const auto values = BlockLines(block);
   for (std::size_t i = 0; i < values.size(); ++i) {

@@ -47,8 +47,8 @@ void ReadComponentFile(std::string_view fileName, TextReader& file, int index, A
                        ComponentData& component, bool& ok);
 void ReadComponentFile(std::string_view fileName, TextReader& file, int index, AggregateRecord& depAggregate,
                        ComponentData& component, ComponentTexts& texts, bool& ok);
-// The nine values of one block; a value that does not convert is 0 and clears ok.
-void ReadComponentBlock(TextReader& file, ComponentBlock& block, bool& ok);
+// The nine values of one block and their texts as read; a value that does
+// not convert is 0 and clears ok.
 void ReadComponentBlock(TextReader& file, ComponentBlock& block, BlockTexts& texts, bool& ok);
 
 // Checks that the component file exists and reads it with its checks, as the

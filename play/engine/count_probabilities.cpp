@@ -31,14 +31,14 @@ double BinomCoefficient(std::int16_t k, std::int16_t n) {
   return r;
 }
 
-// Both forms keep every factor within range: below 50 trials the coefficient
-// and the two powers, from 50 trials Stirling's form through logarithms.
+// Both forms keep every factor within range: below StirlingTrials the
+// coefficient and the two powers, from there Stirling's form through logarithms.
 double BinomProb(std::int16_t k, std::int16_t n, double x) {
   if (n == 0) return IntPower(1 - x, k);
   if (k == n) return IntPower(x, n);
   if (n > k) return 0;
   const auto rest = static_cast<std::int16_t>(k - n);
-  if (k < 50) return BinomCoefficient(k, n) * IntPower(x, n) * IntPower(1 - x, rest);
+  if (k < StirlingTrials) return BinomCoefficient(k, n) * IntPower(x, n) * IntPower(1 - x, rest);
   const double rk = k, rn = n, rr = rest;
   return std::exp(0.5 * std::log(rk / (rn * 6.283185307179586 * rr)) + rn * std::log(rk * x / rn) +
                   rr * std::log(rk * (1 - x) / rr));

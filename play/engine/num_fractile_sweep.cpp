@@ -61,8 +61,6 @@
 namespace {
 
 constexpr double Unit = 0x1p-53;  // u
-constexpr int MaxCount = 32767;
-constexpr int StirlingTrials = 50;  // BinomProb's Stirling form from here
 // Below this K x / n could leave the normal doubles in BinomProb.
 constexpr double SmallestX = 1e-250;
 // The terms beyond each end of a window add up to at most this.

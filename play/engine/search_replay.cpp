@@ -30,7 +30,6 @@
 namespace {
 
 constexpr double Unit = 0x1p-53;
-constexpr int StirlingTrials = 50;
 // An absolute allowance on every term's bounds, for results near or below
 // the smallest normal double.
 constexpr double Tiny = 0x1p-1020;
@@ -253,7 +252,6 @@ SumRange ProbNumEqualsRange(int m, const SevenCounts& counts, double x) {
 
 namespace {
 
-constexpr int MaxCount = 32767;
 // The term ranges of a block of at least this many counts are shared out to
 // threads, BlockCounts counts at a time; each is a function of its count
 // alone, so the result is the same on any number of threads.

@@ -133,14 +133,12 @@ TEST(CheckAggregatedComponents, GivesTheAnalyticAggregateAtBothBoundsAndTheBlend
 TEST(SimulateAggregation, ConvergesWhereTheAggregateIsExact) {
   const GoldenAggregation golden;
   std::vector<ComponentData> components(2);
-  FittedComponents fitted(2);
   AggregateRecord header;
   RunUntilEnd([&] {
     ReadComponent("NORTH.AGG", 0, header, components[0]);
     ReadComponent("SOUTH.AGG", 1, header, components[1]);
   });
-  for (int i = 0; i < 2; ++i)
-    for (int k = 0; k < CommodityCount; ++k) fitted[i][k] = FitComponent(components[i].Blocks[k]);
+  const FittedComponents fitted = FitComponents(components);
   constexpr std::int64_t n = 100000;
   const AggregationSample independent = SimulateAggregation(fitted, MixtureDependence(0), n, 91, 4);
   const AggregationSample lockstep = SimulateAggregation(fitted, MixtureDependence(1), n, 91, 4);

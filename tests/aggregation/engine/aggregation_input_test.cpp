@@ -92,7 +92,8 @@ bool ReadBlock(const TempFolder& folder, const std::vector<std::string>& lines, 
   TextReader file;
   file.Open("BLOCK");
   bool ok = true;
-  ReadComponentBlock(file, block, ok);
+  BlockTexts texts;
+  ReadComponentBlock(file, block, texts, ok);
   return ok;
 }
 
