@@ -17,8 +17,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::array<std::string_view, 4> MomentColumns = {"mean", "sd", "probability", "cutoff"};
-
 std::string_view KindText(AggFileKind kind) {
   if (kind == AggFileKind::Play) return "play";
   if (kind == AggFileKind::Aggregate) return "aggregate";
@@ -78,8 +76,7 @@ void WriteCsvHeader(std::ostream& out) {
                                       "project",    "dependency",
                                       "run_number", "units_code",
                                       "commodity",  "units"};
-  for (std::string_view column : MomentColumns) columns.emplace_back(column);
-  for (std::string_view f : FiveFractileKeys) columns.emplace_back(f);
+  for (int line = 0; line < BlockLineCount; ++line) columns.emplace_back(BlockLineKey(line));
   for (std::string_view column : {"cond_mean", "cond_sd"}) columns.emplace_back(column);
   for (std::string_view f : FiveFractileKeys) columns.push_back("cond_" + std::string(f));
   for (int k = 0; k < FractileStepCount; ++k) columns.push_back("step_" + StepKey(k));
@@ -166,7 +163,7 @@ void WriteJsonTables(std::ostream& out, const std::vector<AggFileTable>& tables)
       const ComponentBlock& block = table.Data.Blocks[c];
       Json row = CommodityJson(static_cast<Commodity>(c), table.UnitsCode);
       const auto values = BlockLines(block);
-      for (std::size_t v = 0; v < MomentColumns.size(); ++v) row[std::string(MomentColumns[v])] = *values[v];
+      for (std::size_t v = 0; v < BlockMomentKeys.size(); ++v) row[std::string(BlockMomentKeys[v])] = *values[v];
       row["fractiles"] = FiveFractilesJson(block.Fractiles.data());
       const ConditionalFigures conditional = ConditionalOf(block);
       row["conditional"] = {{"mean", conditional.Mean},

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/agg_file_layout.h"
 #include "common/constants.h"
 #include "common/platform/files/dos_names.h"
 #include "common/platform/files/text_files.h"
@@ -168,14 +169,14 @@ std::string Number(double value, int digits, bool withSign = false) {
   return text;
 }
 // The most significant digits a file's number holds.
-constexpr int FileDigits = 15;
+constexpr int FileDigits = AggFileDigits(AggFileKind::Unknown);
 
 int DecimalExponent(double value) { return static_cast<int>(std::floor(std::log10(std::fabs(value)))); }
 
 // A value of a file as its digits give it; the difference of two with the
 // digits the subtraction leaves of theirs (0.2874 for 12 less 11.7126, never
 // the 0.287399999999999 of the double); a per cent change with six.
-std::string ValueText(double value) { return Number(value, FileDigits); }
+std::string ValueText(double value) { return ShortestFileNumber(value, AggFileKind::Unknown); }
 std::string DifferenceText(const Difference& d, bool withSign = false) {
   const double difference = d.NewValue - d.OldValue;
   const double larger = std::max(std::fabs(d.OldValue), std::fabs(d.NewValue));

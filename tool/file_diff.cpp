@@ -6,13 +6,10 @@
 
 #include "common/commodity.h"
 #include "common/numeric/conversion.h"
+#include "tool/json_fields.h"
 #include "tool/play_columns.h"
 
 namespace {
-
-// The quantities of a block in the order of its lines.
-constexpr std::array<std::string_view, BlockLineCount> QuantityNames = {"mean", "sd",  "probability", "cutoff", "f95",
-                                                                        "f75",  "f50", "f25",         "f05"};
 
 bool SameInput(const PlayColumn& column, std::string_view oldText, std::string_view newText) {
   double oldValue = 0, newValue = 0;
@@ -52,14 +49,14 @@ void AggDifferences(const std::string& file, const AggFileTable& oldTable, const
         InputDifference(file, "units", std::string(1, oldTable.UnitsCode), std::string(1, newTable.UnitsCode)));
   for (int c = 0; c < CommodityCount; ++c) {
     const auto oldValues = BlockLines(oldTable.Data.Blocks[c]), newValues = BlockLines(newTable.Data.Blocks[c]);
-    for (std::size_t q = 0; q < QuantityNames.size(); ++q) {
+    for (std::size_t q = 0; q < oldValues.size(); ++q) {
       const double oldValue = *oldValues[q], newValue = *newValues[q];
       if (oldValue == newValue) continue;
       Difference difference;
       difference.File = file;
       difference.Kind = DifferenceKind::Result;
       difference.Commodity = CommodityTable[c].Key;
-      difference.Quantity = QuantityNames[q];
+      difference.Quantity = BlockLineKey(q);
       difference.OldValue = oldValue;
       difference.NewValue = newValue;
       if (oldValue != 0) difference.PercentChange = (newValue - oldValue) / std::fabs(oldValue) * 100;

@@ -3,6 +3,7 @@
 // fractiles labelled by their keys, the units of a units code, a commodity's
 // key and label.
 #include <array>
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
@@ -12,6 +13,13 @@
 constexpr std::array<std::string_view, 7> SevenFractileKeys = {"f100", "f95", "f75", "f50", "f25", "f05", "f0"};
 // The keys of the five fractiles that results hold, F95 to F05.
 constexpr std::array<std::string_view, 5> FiveFractileKeys = {"f95", "f75", "f50", "f25", "f05"};
+
+// The keys of a block's moments, the first four of its lines.
+constexpr std::array<std::string_view, 4> BlockMomentKeys = {"mean", "sd", "probability", "cutoff"};
+// The key of the value on line i (from 0) of a block's nine: a moment, then a fractile.
+constexpr std::string_view BlockLineKey(std::size_t i) {
+  return i < BlockMomentKeys.size() ? BlockMomentKeys[i] : FiveFractileKeys[i - BlockMomentKeys.size()];
+}
 
 // A row of seven fractiles as {"f100": ..., "f0": ...}.
 template <class Value>
