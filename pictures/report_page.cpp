@@ -38,11 +38,6 @@ dl.id dd{margin-right:1.2em}.wide{overflow:visible}table{font-size:6.5pt;margin:
 .figures{break-inside:avoid}svg.figure-head,svg.figure-panel{width:25%}.ranges{gap:.4em 2%}svg.range{flex:0 0 48%}}
 )";
 
-std::string Trimmed(std::string text) {
-  TrimBlanks(text);
-  return text;
-}
-
 // The results as the reports print them: seven digits, rounded, without their column's blanks.
 std::string Figure(double x) { return Trimmed(FixedRound(x, 13, 7)); }
 std::string Probability(double x) { return Trimmed(DecimalText(x, 6, 4)); }

@@ -27,11 +27,6 @@ std::string PadRight(std::string_view text, std::size_t width) {
   return padded;
 }
 
-std::string Trimmed(std::string text) {
-  TrimBlanks(text);
-  return text;
-}
-
 // A correlation as the report prints it: 0.5000.
 std::string CorrelationText(double rho) { return DecimalText(rho, 11, 4); }
 // A repair's figures: six decimals.

@@ -29,11 +29,6 @@ std::string UpperCase(std::string text) {
   return text;
 }
 
-std::string Trimmed(std::string text) {
-  TrimBlanks(text);
-  return text;
-}
-
 // The cell of a row, empty beyond its last.
 std::string CellOf(const CsvRow& row, std::size_t column) {
   return column < row.size() ? Trimmed(row[column]) : std::string();

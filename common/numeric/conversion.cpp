@@ -58,6 +58,11 @@ void TrimBlanks(std::string& text) {
   text.erase(0, first);
 }
 
+std::string Trimmed(std::string text) {
+  TrimBlanks(text);
+  return text;
+}
+
 bool ConvertReal(std::string_view text, double& value) {
   bool negative = false;
   const std::string_view number = SkipBlanksAndSign(text, negative);

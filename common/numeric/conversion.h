@@ -6,6 +6,8 @@
 
 // Removes every blank (the space character only) at the start and the end.
 void TrimBlanks(std::string& text);
+// The text without its blanks at the start and the end.
+std::string Trimmed(std::string text);
 
 // Real: leading blanks, an optional sign, digits with at most one decimal
 // point, optionally E or e with an optional sign and digits; nothing may
