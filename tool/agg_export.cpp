@@ -12,6 +12,7 @@
 #include "tool/command_support.h"
 #include "tool/csv_table.h"
 #include "tool/json_fields.h"
+#include "tool/standard_input.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void ReadTable(const std::string& dosName, AggFileTable& table) {
   table.UnitsCode = units.UnitsCode;
   table.Name = table.Data.Name.str();
   table.Kind = KindOfNumberText(table.Texts[Oil][0]);
-  table.FileOnDisk = HostPath(dosName);
+  table.FileOnDisk = InputOnDisk(dosName);
 }
 
 std::string OptionalText(const std::optional<std::string>& text) { return text.value_or(""); }

@@ -42,7 +42,6 @@ int Export(Streams& s, const ExportOptions& options) {
       ReportFailure(s, file, 0, *failure, AggregationMessageLength);
       continue;
     }
-    table.FileOnDisk = InputOnDisk(dosName);
     table.Run = ReadRunDetails(dosName, table.Kind);
     tables.push_back(std::move(table));
   }

@@ -54,13 +54,13 @@ int WritePicture(Streams& s, const std::vector<std::string>& files, const std::s
   }
   if (code.Value() != 0) return code.Value();
   tail(picture);
-  if (output == StandardStreamName) {
-    s.out << picture.str();
-    return 0;
+  if (output != StandardStreamName) {
+    const RunFailure refused = OutputThatIsRead(output, read);
+    code.Add(refused);
+    if (refused) {
+      ReportFailure(s, output, 0, *refused, AggregationMessageLength);
+      return code.Value();
+    }
   }
-  RunFailure failure = OutputThatIsRead(output, read);
-  if (!failure) failure = CatchRunFailure([&] { WriteWholeFile(output, picture.str()); });
-  code.Add(failure);
-  if (failure) ReportFailure(s, output, 0, *failure, AggregationMessageLength);
-  return code.Value();
+  return WriteOutputText(s, output, picture.str());
 }

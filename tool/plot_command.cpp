@@ -6,12 +6,12 @@
 #include <optional>
 #include <vector>
 
-#include "aggregation/engine/aggregate_components.h"
 #include "aggregation/engine/aggregation_input.h"
 #include "common/agg_file_layout.h"
 #include "common/constants.h"
 #include "common/platform/files/dos_names.h"
 #include "pictures/exceedance_svg.h"
+#include "pictures/study_summary.h"
 #include "tool/check_command.h"
 #include "tool/correlated_aggregate.h"
 #include "tool/input_files.h"
@@ -52,10 +52,7 @@ AggFileCurves CorrelatedCurves(Streams& s, const std::string& dosName, const Cor
   CorrelatedControlFile correlated;
   CorrelateControlFile(dosName, options, correlated);
   ReportRepair(s, options.File, correlated.Prepared, correlated.Read.ComponentNames);
-  const AggregateRecord& dep = correlated.DepAggregate;
-  AggFileCurves curves{dosName, dep.AggregationName.str(), dep.UnitsCode, {}, CurveRole::Aggregate};
-  for (int k = 0; k < CommodityCount; ++k) AggregateResultBlock(dep, correlated.IndepAggregate, k, curves.Blocks[k]);
-  return curves;
+  return AggregateResultCurves(dosName, correlated.DepAggregate, correlated.IndepAggregate);
 }
 
 int Plot(Streams& s, const PlotCommandOptions& options) {
