@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/platform/files/dos_names.h"
+#include "common/platform/files/text_files.h"
 #include "pictures/exceedance_svg.h"
 #include "pictures/tornado_svg.h"
 #include "tool/input_files.h"
@@ -61,6 +62,13 @@ int Sensitivity(Streams& s, const SensitivityOptions& options) {
   }
   if (const std::optional<std::string> refusal = StandardInputRefusal(options.plays, true)) {
     s.err << "zirkatool sensitivity: " << *refusal << '\n';
+    return UsageError;
+  }
+  // The picture never takes the place of a play it draws (a play data file may have any name).
+  std::vector<std::string> dosNames;
+  for (const std::string& play : options.plays) dosNames.push_back(CompletedDosName(play));
+  if (options.output && !OutputThatIsAnInput({*options.output}, dosNames).empty()) {
+    s.err << "zirkatool sensitivity: " << *options.output << " is one of the play data files\n";
     return UsageError;
   }
   if (commodities.empty())

@@ -15,23 +15,9 @@
 #include "support/test_support.h"
 #include "support/text_lines.h"
 #include "tool/json_fields.h"
-#include "tool/zirkatool_cli.h"
+#include "tool/tool_runs.h"
 
 namespace {
-
-struct ToolRun {
-  int code;
-  std::string out, err;
-};
-
-ToolRun Zirkatool(std::vector<std::string> args) {
-  args.insert(args.begin(), "zirkatool");
-  std::vector<const char*> argv;
-  for (const std::string& arg : args) argv.push_back(arg.c_str());
-  std::ostringstream out, err;
-  const int code = RunZirkatool(static_cast<int>(argv.size()), argv.data(), out, err, false);
-  return {code, out.str(), err.str()};
-}
 
 using LineChanges = std::vector<std::pair<int, std::string>>;  // line number (from 1), new text
 
@@ -280,6 +266,13 @@ TEST_F(SensitivityCommand, UsageErrors) {
   EXPECT_EQ(Zirkatool({"sensitivity", worked, "--commodity", "coal"}).code, 2);
   EXPECT_EQ(Zirkatool({"sensitivity", worked, "--format", "xml"}).code, 2);
   EXPECT_EQ(Zirkatool({"sensitivity"}).code, 2);
+  // A picture named as one of its plays (a play data file may be named PLAY1,
+  // or anything) would put an SVG in the play's place: refused, the play kept.
+  const std::string play1 = WriteWorked("PLAY1", {});
+  const ToolRun over = Zirkatool({"sensitivity", play1, "-o", play1});
+  EXPECT_EQ(over.code, 2);
+  EXPECT_EQ(over.err, "zirkatool sensitivity: " + play1 + " is one of the play data files\n");
+  EXPECT_EQ(folder.ReadFile("PLAY1"), folder.ReadFile("WORKED.DAT"));
 }
 
 TEST_F(SensitivityCommand, ReportHoldsWhatDrivesEachPlay) {
