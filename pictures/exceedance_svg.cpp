@@ -847,12 +847,6 @@ double WriteFigureHead(const std::vector<AggFileCurves>& files, const Figure& fi
          4;
 }
 
-void OpenSvg(std::string_view classes, double width, double height, std::ostream& out) {
-  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"" << classes << "\" width=\"" << Num(width)
-      << "\" height=\"" << Num(height) << "\" viewBox=\"0 0 " << Num(width) << " " << Num(height)
-      << "\" font-family=\"Helvetica, Arial, sans-serif\" font-size=\"11\">\n";
-}
-
 void WritePanel(const std::vector<AggFileCurves>& files, const Figure& figure, const Panel& panel,
                 const PlotOptions& options, double left, double top, std::ostream& out) {
   out << "<g class=\"panel\" data-commodity=\"" << CommodityTable[panel.K].Key << "\" data-decades=\""
@@ -916,7 +910,7 @@ void WriteExceedanceSvg(const std::vector<AggFileCurves>& files, const PlotOptio
   const double top = WriteFigureHead(files, figure, options, PictureWidth, head);
   const double height = top + figure.PanelHeight * static_cast<double>(PanelRows(figure));
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  OpenSvg("exceedance", PictureWidth, height, out);
+  OpenSvg("exceedance", "", PictureWidth, height, out);
   out << "<style>" << ExceedanceStyleSheet() << "</style>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
       << head.str();
   for (std::size_t i = 0; i < figure.Panels.size(); ++i) {
@@ -932,10 +926,10 @@ void WriteExceedanceFigures(const std::vector<AggFileCurves>& files, const PlotO
   std::ostringstream head;
   const double headHeight = WriteFigureHead(files, figure, options, PanelWidth, head);
   out << "<div class=\"figures\">\n";
-  OpenSvg("exceedance figure-head", PanelWidth, headHeight, out);
+  OpenSvg("exceedance figure-head", "", PanelWidth, headHeight, out);
   out << head.str() << "</svg>\n";
   for (const Panel& panel : figure.Panels) {
-    OpenSvg("exceedance figure-panel", PanelWidth, figure.PanelHeight, out);
+    OpenSvg("exceedance figure-panel", "", PanelWidth, figure.PanelHeight, out);
     WritePanel(files, figure, panel, options, 0, 0, out);
     out << "</svg>\n";
   }

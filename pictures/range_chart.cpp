@@ -186,11 +186,10 @@ void WriteRangeCharts(const std::vector<SummaryRow>& rows, std::ostream& out) {
       std::ostringstream body;
       double height = 0;
       WriteChart(SummaryCommodities[i], unitsCode, ByMean(plays), ByMean(aggregates), body, height);
-      out << "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"range\" data-commodity=\""
-          << CommodityTable[SummaryCommodities[i]].Key << "\" data-units=\"" << unitsCode << "\" width=\""
-          << Num(ChartWidth) << "\" height=\"" << Num(height) << "\" viewBox=\"0 0 " << Num(ChartWidth) << " "
-          << Num(height) << "\" font-family=\"Helvetica, Arial, sans-serif\" font-size=\"11\">\n"
-          << body.str() << "</svg>\n";
+      const std::string data = " data-commodity=\"" + std::string(CommodityTable[SummaryCommodities[i]].Key) +
+                               "\" data-units=\"" + std::string(1, unitsCode) + "\"";
+      OpenSvg("range", data, ChartWidth, height, out);
+      out << body.str() << "</svg>\n";
     }
   out << "</div>\n";
 }

@@ -1,7 +1,6 @@
 #include "pictures/svg_text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -57,23 +56,22 @@ std::string PercentOf(double part, double whole) {
   return text;
 }
 
+void OpenSvg(std::string_view classes, std::string_view attributes, double width, double height, std::ostream& out) {
+  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"" << classes << "\"" << attributes << " width=\""
+      << Num(width) << "\" height=\"" << Num(height) << "\" viewBox=\"0 0 " << Num(width) << " " << Num(height)
+      << "\" font-family=\"Helvetica, Arial, sans-serif\" font-size=\"11\">\n";
+}
+
 RichText Raised(std::string_view text, double fontSize) {
   RichText rich;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t caret = std::min(text.find('^', i), text.size());
-    const std::string plain(text.substr(i, caret - i));
-    rich.Markup += EscapedText(plain);
-    rich.Width += TextWidth(plain, fontSize);
-    if (caret == text.size()) break;
-    std::size_t end = caret + 1;
-    if (end < text.size() && text[end] == '-') ++end;
-    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
-    std::string exponent(text.substr(caret + 1, end - caret - 1));
-    if (!exponent.empty() && exponent[0] == '-') exponent.replace(0, 1, "\xE2\x88\x92");  // the minus sign
-    rich.Markup += "<tspan class=\"sup\">" + exponent + "</tspan>";
-    rich.Width += TextWidth(exponent, fontSize * SuperscriptScale);
-    i = end;
+  for (const TextPart& part : ExponentParts(text)) {
+    if (part.Raised) {
+      rich.Markup += "<tspan class=\"sup\">" + part.Text + "</tspan>";
+      rich.Width += TextWidth(part.Text, fontSize * SuperscriptScale);
+    } else {
+      rich.Markup += EscapedText(part.Text);
+      rich.Width += TextWidth(part.Text, fontSize);
+    }
   }
   return rich;
 }

@@ -23,6 +23,10 @@ std::string PercentOf(double part, double whole);
 // A probability as a picture writes it: up to three decimals, no trailing zeros.
 std::string ShownProbability(double p);
 
+// The opening tag of a picture: its classes and any further attributes
+// (' data-units="1"'), its size and its font.
+void OpenSvg(std::string_view classes, std::string_view attributes, double width, double height, std::ostream& out);
+
 // Text whose "^" exponents ("10^6 BBL", "10^-2") are raised: the markup and its estimated width.
 struct RichText {
   std::string Markup;

@@ -368,10 +368,8 @@ void WriteTornadoPanels(const std::vector<PlaySensitivity>& plays, const std::ve
     for (int k = 0; k < CommodityCount; ++k) commodities.push_back(static_cast<Commodity>(k));
   double height = 0;
   for (const PlaySensitivity& play : plays) height += PlayHeight(play, commodities.size()) + PlayGap;
-  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"tornado\" width=\"" << Num(PictureWidth) << "\" height=\""
-      << Num(height) << "\" viewBox=\"0 0 " << Num(PictureWidth) << " " << Num(height)
-      << "\" font-family=\"Helvetica, Arial, sans-serif\" font-size=\"11\">\n<style>" << StyleSheet()
-      << "</style>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+  OpenSvg("tornado", "", PictureWidth, height, out);
+  out << "<style>" << StyleSheet() << "</style>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
   double top = 0;
   for (const PlaySensitivity& play : plays) {
     out << "<g class=\"play\">\n";
