@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "aggregation/engine/aggregate_components.h"
 #include "common/numeric/conversion.h"
@@ -53,6 +55,21 @@ std::string RepairText(const PreparedCorrelation& prepared, const std::vector<st
   return RepairCause(prepared) + ", " + RepairChange(prepared, names);
 }
 
+// Groups are shown as given; a matrix, or groups that were repaired, by the
+// pairs of the matrix used.
+bool ShownAsGroups(const PreparedCorrelation& prepared) {
+  return prepared.Input.InGroups && !prepared.Checked.repaired;
+}
+
+// The pairs of components (i before j) that the matrix correlates.
+std::vector<std::pair<std::size_t, std::size_t>> CorrelatedPairs(const CorrelationMatrix& used) {
+  std::vector<std::pair<std::size_t, std::size_t>> pairs;
+  for (std::size_t i = 0; i < used.size(); ++i)
+    for (std::size_t j = i + 1; j < used.size(); ++j)
+      if (used[i][j] != 0) pairs.emplace_back(i, j);
+  return pairs;
+}
+
 // The correlations of a group file as given: each group, its correlation and members.
 std::vector<std::string> GroupLines(const CorrelationInput& input, const std::vector<std::string>& names) {
   if (input.Groups.empty()) return {"No group: every component independent."};
@@ -73,11 +90,9 @@ std::vector<std::string> PairLines(const CorrelationMatrix& used, const std::vec
   std::vector<std::string> lines = {
       "Correlations used, by pairs of components; the pairs not listed are independent:",
       "  " + PadLeft("Correlation", 11) + "   " + PadRight("Component", ComponentNameWidth) + " Component"};
-  for (std::size_t i = 0; i < used.size(); ++i)
-    for (std::size_t j = i + 1; j < used.size(); ++j)
-      if (used[i][j] != 0)
-        lines.push_back("  " + CorrelationText(used[i][j]) + "   " + PadRight(names[i], ComponentNameWidth) + " " +
-                        names[j]);
+  for (const auto& [i, j] : CorrelatedPairs(used))
+    lines.push_back("  " + CorrelationText(used[i][j]) + "   " + PadRight(names[i], ComponentNameWidth) + " " +
+                    names[j]);
   if (lines.size() == 2) return {"No pair correlated: every component independent."};
   return lines;
 }
@@ -186,9 +201,8 @@ std::vector<std::string> CorrelatedModel::SummaryLines() const {
   if (prepared_.Checked.repaired)
     lines.insert(lines.end(),
                  {"The matrix given is " + RepairCause(prepared_) + ",", RepairChange(prepared_, names_) + ".", ""});
-  const bool asGiven = prepared_.Input.InGroups && !prepared_.Checked.repaired;
   for (const std::string& line :
-       asGiven ? GroupLines(prepared_.Input, names_) : PairLines(prepared_.Checked.used, names_))
+       ShownAsGroups(prepared_) ? GroupLines(prepared_.Input, names_) : PairLines(prepared_.Checked.used, names_))
     lines.push_back(line);
   return lines;
 }
@@ -250,7 +264,7 @@ PageCorrelation PageCorrelationOf(const CorrelatedControlFile& correlated, const
                std::to_string(options.Seed) + "): the mean is exact (the sum of the components' means), the rest " +
                "simulated.";
   if (prepared.Checked.repaired) page.Notes.push_back("The matrix given is " + RepairText(prepared, names) + ".");
-  if (prepared.Input.InGroups && !prepared.Checked.repaired) {
+  if (ShownAsGroups(prepared)) {
     page.Header = {"Group", "Correlation", "Components"};
     for (const CorrelationGroup& g : prepared.Input.Groups) {
       std::string members;
@@ -260,9 +274,8 @@ PageCorrelation PageCorrelationOf(const CorrelatedControlFile& correlated, const
   } else {
     page.Header = {"Component", "Component", "Correlation"};
     const CorrelationMatrix& used = prepared.Checked.used;
-    for (std::size_t i = 0; i < used.size(); ++i)
-      for (std::size_t j = i + 1; j < used.size(); ++j)
-        if (used[i][j] != 0) page.Rows.push_back({names[i], names[j], Trimmed(CorrelationText(used[i][j]))});
+    for (const auto& [i, j] : CorrelatedPairs(used))
+      page.Rows.push_back({names[i], names[j], Trimmed(CorrelationText(used[i][j]))});
   }
   page.Dependency = correlated.Read.DepAggregate.Dependency;
   for (int k = 0; k < CommodityCount; ++k)
