@@ -69,13 +69,9 @@ void RequireAggregationInputs(const AggregationRequest& request) {
   RequireReadableComponents(componentNames);
 }
 
-// The inputs checked, then the run; a failure reported against the file named.
+// The run of inputs already checked; a failure reported against the file named.
 int RunAggregation(Streams& s, const AggregateOptions& options, const std::string& reported,
                    AggregationRequest& request) {
-  if (const RunFailure refused = CatchRunFailure([&] { RequireAggregationInputs(request); })) {
-    ReportFailure(s, reported, 0, *refused, AggregationMessageLength);
-    return refused->kind == EndKind::Fatal ? Refused : refused->code;
-  }
   request.RunNumber = options.runNumber;
   request.Clock = HostClockNow();
   SilentAggregation progress;
@@ -111,8 +107,9 @@ int AggregateThroughCorrelation(Streams& s, const AggregateOptions& options) {
   std::vector<CorrelationRefusal> refusals;
   bool accepted = true;
   const RunFailure failure = CatchRunFailure([&] {
-    RequireAggregationInputs(request);
+    RequireKind(request.ControlFileName, {FileKind::Control});  // one that cannot be read fails as it is read
     ReadControlFile(request.ControlFileName, header, names);
+    RequireReadableComponents(names);
     if (names.empty()) FatalError("No aggregation");
     accepted = PrepareCorrelation(correlation, names, prepared, refusals);
   });
@@ -159,6 +156,12 @@ int Aggregate(Streams& s, const AggregateOptions& options) {
     }
     reported = options.files[0];
     request = AggregationRequestFor(CompletedDosName(reported));
+  }
+  if (const RunFailure refused = CatchRunFailure([&] { RequireAggregationInputs(request); })) {
+    ReportFailure(s, reported, 0, *refused, AggregationMessageLength);
+    ExitCode code;
+    code.Add(refused);
+    return code.Value();
   }
   return RunAggregation(s, options, reported, request);
 }
