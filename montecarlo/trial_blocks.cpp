@@ -13,16 +13,21 @@ Generator BlockGenerator(std::uint64_t seed, std::int64_t block) {
 
 double Uniform(Generator& g) { return (static_cast<double>(g() >> 11) + 0.5) * 0x1.0p-53; }
 
-void ForEachTask(std::int64_t count, int jobs, const std::function<void(std::int64_t i)>& work) {
+void ForEachTask(std::int64_t count, int jobs, const std::function<void(std::int64_t i)>& work,
+                 const std::function<void(const std::function<void()>& share)>& around) {
   std::atomic<std::int64_t> next{0};
-  // The first task that ends by an exception (memory that runs out, a
-  // guard's FatalError) stops the others from starting; the exception goes
-  // on in this thread once every helper has ended.
+  // The exception of the first task that failed (memory that runs out, a guard's FatalError).
   std::mutex failedMutex;
   std::exception_ptr failed;
+  const std::function<void()> share = [&] {
+    for (std::int64_t i; (i = next++) < count;) work(i);
+  };
   auto worker = [&] {
     try {
-      for (std::int64_t i; (i = next++) < count;) work(i);
+      if (around)
+        around(share);
+      else
+        share();
     } catch (...) {
       next = count;
       const std::lock_guard<std::mutex> lock(failedMutex);

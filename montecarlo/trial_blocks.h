@@ -17,9 +17,14 @@ Generator BlockGenerator(std::uint64_t seed, std::int64_t block);
 // same numbers with every compiler and standard library.
 double Uniform(Generator& g);
 
-// Calls work(i) for i = 0 .. count - 1 on jobs threads (at least one, at most
-// one per task), each task once, in no fixed order.
-void ForEachTask(std::int64_t count, int jobs, const std::function<void(std::int64_t i)>& work);
+// Calls work(i) for i = 0 .. count - 1 on jobs threads (this one among them;
+// at least one, at most one per task), each task once, in no fixed order.
+// Each thread runs its share inside around when it is given (a scope that
+// lasts while the thread works, such as kept folder listings). The first
+// task that ends by an exception stops the others from starting; the
+// exception goes on in this thread once every helper has ended.
+void ForEachTask(std::int64_t count, int jobs, const std::function<void(std::int64_t i)>& work,
+                 const std::function<void(const std::function<void()>& share)>& around = {});
 
 // Told as each block of trials ends, from the thread that simulated it: the
 // number of its trials.

@@ -2,47 +2,30 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <exception>
 #include <limits>
 #include <mutex>
-#include <thread>
 #include <unordered_map>
 
 #include "common/platform/files/dos_names.h"
 #include "common/platform/files/text_files.h"
+#include "montecarlo/trial_blocks.h"
 #include "tool/command_support.h"
 #include "tool/input_files.h"
 
 namespace {
 
-// Calls work(i) for every i below count, on at most jobs threads (this one
-// among them), each taking the next index when it is free. Each thread keeps
-// the folder listings it reads while it works, so that a folder of thousands
-// of plays is read once a thread, not once a name.
+// Calls work(i) for every i below count, on at most jobs threads, each
+// taking the next index when it is free. Each thread keeps the folder
+// listings it reads while it works, so that a folder of thousands of plays is
+// read once a thread, not once a name. A play's failures come back in its
+// outcome; what else ends a work (memory that runs out) goes on in this thread.
 void OnEveryIndex(std::size_t count, int jobs, const std::function<void(std::size_t)>& work) {
-  std::atomic<std::size_t> next{0};
-  // A play's failures come back in its outcome; what else ends a work (memory
-  // that runs out) stops the others from starting and goes on in this thread
-  // once every worker has ended.
-  std::mutex failedMutex;
-  std::exception_ptr failed;
-  auto worker = [&] {
-    try {
-      const FolderListingsKept listings;
-      for (std::size_t i = next++; i < count; i = next++) work(i);
-    } catch (...) {
-      next = count;
-      const std::lock_guard<std::mutex> lock(failedMutex);
-      if (!failed) failed = std::current_exception();
-    }
-  };
-  const int workers = std::clamp(jobs, 1, std::max(1, static_cast<int>(count)));
-  std::vector<std::thread> threads;
-  for (int w = 1; w < workers; ++w) threads.emplace_back(worker);
-  worker();
-  for (std::thread& thread : threads) thread.join();
-  if (failed) std::rethrow_exception(failed);
+  ForEachTask(
+      static_cast<std::int64_t>(count), jobs, [&](std::int64_t i) { work(static_cast<std::size_t>(i)); },
+      [](const std::function<void()>& share) {
+        const FolderListingsKept listings;
+        share();
+      });
 }
 
 // The batch's told state: plays finished and the last counter.

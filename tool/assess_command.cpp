@@ -4,11 +4,11 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/platform/clock/host_clock.h"
 #include "common/platform/files/dos_names.h"
+#include "montecarlo/trial_blocks.h"
 #include "tool/assess_batch.h"
 #include "tool/option_values.h"
 #include "tool/progress_line.h"
@@ -39,7 +39,7 @@ BatchProgress PlaysDone(ProgressLine& line) {
 }
 
 int Assess(Streams& s, const AssessOptions& options) {
-  int jobs = static_cast<int>(std::thread::hardware_concurrency());
+  int jobs = JobsFor(0);
   OptionValues values;
   values.WholeNumber("--jobs", options.jobs, 1, MaxJobs, jobs);
   values.TextOfAtMost("--run", options.runNumber, decltype(AssessmentRequest::RunNumber)::MaxLength);
