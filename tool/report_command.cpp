@@ -199,17 +199,36 @@ void WriteReportSection(const std::string& inputHostPath, const std::string& sho
   }
 }
 
-void WriteReportPage(const std::vector<std::string>& inputHostPaths, const PageOptions& options, std::ostream& out) {
-  std::vector<SummaryInput> summary;
-  std::ostringstream sections;
-  for (const std::string& path : inputHostPaths) {
+namespace {
+
+// A page's sections as they are written, each with its id, and the inputs of
+// its summary in their order.
+class PageSections {
+ public:
+  // The section of the input at path, shown as shown, in the summary as named.
+  void Add(const std::string& path, const std::string& shown, const std::string& named, const PageOptions& options,
+           std::vector<std::string>* components) {
     PageOptions section = options;
-    section.Page.SectionId = SectionId(summary.size());
+    section.Page.SectionId = SectionId(summary_.size());
     AggFileCurves results;
-    WriteReportSection(path, path, section, sections, nullptr, &results);
-    summary.push_back({path, section.Page.SectionId, std::move(results)});
+    WriteReportSection(path, shown, section, sections_, components, &results);
+    summary_.push_back({named, section.Page.SectionId, std::move(results)});
   }
-  WholePage(options, summary, sections.str(), out);
+  void WritePage(const PageOptions& options, std::ostream& out) const {
+    WholePage(options, summary_, sections_.str(), out);
+  }
+
+ private:
+  std::vector<SummaryInput> summary_;
+  std::ostringstream sections_;
+};
+
+}  // namespace
+
+void WriteReportPage(const std::vector<std::string>& inputHostPaths, const PageOptions& options, std::ostream& out) {
+  PageSections page;
+  for (const std::string& path : inputHostPaths) page.Add(path, path, path, options, nullptr);
+  page.WritePage(options, out);
 }
 
 namespace {
@@ -245,8 +264,7 @@ int Report(Streams& s, const ReportOptions& options) {
   if (options.check) page.Check = simulation;
   page.Sensitivity = options.sensitivity;
   if (!options.correlation.File.empty()) page.Correlation = WithSimulation(options.correlation, simulation);
-  std::vector<SummaryInput> summary;
-  std::ostringstream sections;
+  PageSections sections;
   ProgressLine progress(s, "report");
   std::size_t next = 0;  // the input whose section is written
   return WritePicture(
@@ -254,13 +272,9 @@ int Report(Streams& s, const ReportOptions& options) {
       [&](const std::string& dosName, std::ostream&, std::vector<std::string>& components) {
         const std::size_t i = next++;
         progress.Show([&] { return std::to_string(i) + " of " + std::to_string(options.files.size()) + " inputs"; });
-        PageOptions section = page;
-        section.Page.SectionId = SectionId(i);
-        AggFileCurves results;
-        WriteReportSection(dosName, ShownInputName(dosName), section, sections, &components, &results);
-        summary.push_back({options.files[i], section.Page.SectionId, std::move(results)});
+        sections.Add(dosName, ShownInputName(dosName), options.files[i], page, &components);
       },
-      [&](std::ostream& out) { WholePage(page, summary, sections.str(), out); });
+      [&](std::ostream& out) { sections.WritePage(page, out); });
 }
 
 }  // namespace
