@@ -57,9 +57,7 @@ std::string StyleSheet() {
                       "}.lg{font-size:" + Px(LegendSize) + "}.lb{font-size:" + Px(LabelSize) +
                       "}.nt{font-size:" + Px(NoteSize) + ";fill:#333}";
   for (double size : TableSizes) style += "." + TableClass(size) + "{font-size:" + Px(size) + "}";
-  style += ".m{text-anchor:middle}.e{text-anchor:end}.sup{font-size:" +
-           std::to_string(static_cast<int>(SuperscriptScale * 100)) +
-           "%;baseline-shift:super}"
+  style += ".m{text-anchor:middle}.e{text-anchor:end}" + SuperscriptRule() +
            ".gd{fill:none;stroke:#bbb;stroke-width:.5}.fr{fill:none;stroke:#333;stroke-width:.8}"
            ".ld{fill:none;stroke:#777;stroke-width:.6}";
   for (std::size_t i = 0; i < PlayColours.size(); ++i)

@@ -56,6 +56,10 @@ std::string PercentOf(double part, double whole) {
   return text;
 }
 
+std::string SuperscriptRule() {
+  return ".sup{font-size:" + std::to_string(static_cast<int>(SuperscriptScale * 100)) + "%;baseline-shift:super}";
+}
+
 void OpenSvg(std::string_view classes, std::string_view attributes, double width, double height, std::ostream& out) {
   out << "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"" << classes << "\"" << attributes << " width=\""
       << Num(width) << "\" height=\"" << Num(height) << "\" viewBox=\"0 0 " << Num(width) << " " << Num(height)

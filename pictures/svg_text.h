@@ -8,6 +8,8 @@
 
 // Raised parts of a text are this share of its size.
 constexpr double SuperscriptScale = 0.7;
+// The style rule of the raised parts (class "sup").
+std::string SuperscriptRule();
 
 // A size in pixels for a style sheet: "10px".
 std::string Px(double size);

@@ -46,9 +46,8 @@ std::string StyleSheet() {
       "}.tn-val{font-size:" + Px(ValueSize) + "}.tn-set{font-size:" + Px(SettingSize) +
       ";fill:#444}.tn-tick{font-size:" + Px(TickSize) + "}.tn-key{font-size:" + Px(KeySize) +
       "}.tn-nt{font-size:" + Px(NoteSize) + ";fill:#333}.tn-ntt{font-size:" + Px(NoteTitleSize) + ";font-weight:bold}";
-  style += ".tn-m{text-anchor:middle}.tn-e{text-anchor:end}.sup{font-size:" +
-           std::to_string(static_cast<int>(SuperscriptScale * 100)) +
-           "%;baseline-shift:super}.fr{fill:none;stroke:#333;stroke-width:.8}"
+  style += ".tn-m{text-anchor:middle}.tn-e{text-anchor:end}" + SuperscriptRule() +
+           ".fr{fill:none;stroke:#333;stroke-width:.8}"
            ".tn-grid{fill:none;stroke:#ccc;stroke-width:.5}.tn-band{fill:#f4f4f4}"
            ".tn-base{fill:none;stroke:#111;stroke-width:1.2}"
            ".tn-blo{fill:#56B4E9}.tn-bhi{fill:#D55E00}.tn-vlo{fill:#0B5C8A}.tn-vhi{fill:#A33F00}";

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <optional>
-#include <sstream>
 
 #include "pictures/svg_reading.h"
 #include "pictures/text_layout.h"
@@ -55,14 +54,6 @@ struct DrawnRow {
   std::optional<double> Left, Right, Mean;
   double Middle = 0, NoteX = 0;
 };
-
-// The number after the first "M" of a path's d, and the one after it.
-std::pair<double, double> PathStart(const std::string& element) {
-  std::istringstream in(Attribute(element, "d").substr(1));
-  double x = 0, y = 0;
-  in >> x >> y;
-  return {x, y};
-}
 
 std::vector<DrawnRow> RowsOf(const std::string& chart) {
   std::vector<DrawnRow> rows;
