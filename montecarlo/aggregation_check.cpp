@@ -253,7 +253,7 @@ void CheckAggregatedComponents(const std::string& fileName, const std::vector<Co
   report.aggregationName = depAggregate.AggregationName.str();
   report.unitsCode = depAggregate.UnitsCode;
   report.dependency = depAggregate.Dependency;
-  report.blended = report.dependency > 0 && report.dependency < 1;
+  report.blended = BlendChecked(report.dependency);
   report.componentCount = static_cast<int>(components.size());
   const FittedComponents fitted = FitComponents(components);
   AggregateRecord dep0, ind0, dep1, ind1;

@@ -42,6 +42,10 @@ FittedComponent FitComponent(const ComponentBlock& block);
 double ComponentAtExceedance(const FittedComponent& c, double u);
 
 using FittedComponents = std::vector<std::array<FittedComponent, CommodityCount>>;
+// Whether a check simulates the case at the control file's own dependency
+// beside the independent and the lockstep ones: a dependency between them.
+constexpr bool BlendChecked(double dependency) { return dependency > 0 && dependency < 1; }
+
 // The fit of every commodity of every component.
 FittedComponents FitComponents(const std::vector<ComponentData>& components);
 

@@ -178,7 +178,7 @@ std::int64_t TrialsInAll(const std::string& dosName, std::int64_t trials) {
     AggregateRecord header;
     std::vector<std::string> components;
     ReadControlFile(dosName, header, components);
-    if (header.Dependency > 0 && header.Dependency < 1) cases = 3;
+    if (BlendChecked(header.Dependency)) cases = 3;
   });
   return cases * trials;
 }

@@ -166,12 +166,20 @@ struct SensitivityCsvRow {
 
 void WriteCsvRow(std::ostream& out, const std::string& fileName, const PlaySensitivity& s, Commodity k,
                  const SensitivityCsvRow& row) {
-  out << CsvField(fileName) << ',' << CsvField(s.PlayName) << ',' << CommodityTable[k].Key << ','
-      << CsvField(QuantityUnits(k, s.UnitsCode)) << ',' << row.part << ',' << row.rank << ',' << row.input << ','
-      << CsvField(row.name) << ',' << CsvField(row.entered) << ',' << CsvField(row.low) << ',' << CsvField(row.high);
-  for (const std::string& figure : row.figures) out << ',' << figure;
-  out << ',' << CsvField(row.lowRefused) << ',' << CsvField(row.highRefused) << ',' << row.variance << ',' << row.share
-      << "\r\n";
+  std::vector<std::string> cells = {fileName,
+                                    s.PlayName,
+                                    std::string(CommodityTable[k].Key),
+                                    std::string(QuantityUnits(k, s.UnitsCode)),
+                                    row.part,
+                                    row.rank,
+                                    row.input,
+                                    row.name,
+                                    row.entered,
+                                    row.low,
+                                    row.high};
+  cells.insert(cells.end(), row.figures.begin(), row.figures.end());
+  cells.insert(cells.end(), {row.lowRefused, row.highRefused, row.variance, row.share});
+  out << CsvLine(cells);
 }
 
 // A number for machines: as many digits as it takes to read it back.
@@ -198,9 +206,10 @@ void WriteSensitivityText(std::ostream& out, const std::string& fileName, const 
 }
 
 void WriteSensitivityCsvHeader(std::ostream& out) {
-  out << "file,play,commodity,units,part,rank,input,name,entered,low_setting,high_setting,entered_mean,low_mean,"
-         "high_mean,entered_f95,low_f95,high_f95,entered_f05,low_f05,high_f05,low_refused,high_refused,variance,"
-         "share\r\n";
+  out << CsvLine({"file",     "play",      "commodity",   "units",        "part",         "rank",
+                  "input",    "name",      "entered",     "low_setting",  "high_setting", "entered_mean",
+                  "low_mean", "high_mean", "entered_f95", "low_f95",      "high_f95",     "entered_f05",
+                  "low_f05",  "high_f05",  "low_refused", "high_refused", "variance",     "share"});
 }
 
 void WriteSensitivityCsvRows(std::ostream& out, const std::string& fileName, const PlaySensitivity& sensitivity,
