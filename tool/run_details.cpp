@@ -2,11 +2,13 @@
 
 #include <regex>
 
+#include "aggregation/engine/aggregation_report.h"
 #include "common/constants.h"
 #include "common/numeric/conversion.h"
 #include "common/platform/end/program_end.h"
 #include "common/platform/files/dos_names.h"
 #include "common/platform/files/text_files.h"
+#include "play/engine/summary_report.h"
 
 namespace {
 
@@ -53,12 +55,13 @@ void PlayDetails(const std::string& aggDosName, RunDetails& details) {
   if (!ReadReportLines(OutputFileName(aggDosName, ".LIS"), 9, lines)) return;
   details.RunNumber = RunNumberOf(lines[0], "ZIRKA", "    ", "      ");
   if (!details.RunNumber) return;
-  // Play name, province name, province number, evaluator in 43, 33, 13 and 23 columns, then the date.
   const std::string& id = lines[8];
-  details.Province = Field(id, 43, 33);
-  details.ProvinceNumber = Field(id, 76, 13);
-  details.Evaluator = Field(id, 89, 23);
-  details.AssessmentDate = Field(id, 112, std::string::npos);
+  constexpr std::size_t province = PlayNameColumns, number = province + ProvinceNameColumns,
+                        evaluator = number + ProvinceNumberColumns, date = evaluator + EvaluatorColumns;
+  details.Province = Field(id, province, ProvinceNameColumns);
+  details.ProvinceNumber = Field(id, number, ProvinceNumberColumns);
+  details.Evaluator = Field(id, evaluator, EvaluatorColumns);
+  details.AssessmentDate = Field(id, date, std::string::npos);
 }
 
 void AggregateDetails(const std::string& aggDosName, RunDetails& details) {
@@ -66,7 +69,7 @@ void AggregateDetails(const std::string& aggDosName, RunDetails& details) {
   if (!ReadReportLines(OutputFileName(aggDosName, ".AGL"), 3, lines)) return;
   details.RunNumber = RunNumberOf(lines[0], "ZIRKSUM ", "  ", "    ");
   std::smatch match;
-  static const std::regex summary("^I N P U T   S U M M A R Y          Project : (.*)        Dependency = (.*)$");
+  static const std::regex summary("^" + std::string(ProjectLead) + "(.*)" + std::string(DependencyLead) + "(.*)$");
   double dependency = 0;
   if (!details.RunNumber || !std::regex_match(lines[2], match, summary) || !ConvertReal(match[2].str(), dependency))
     return;

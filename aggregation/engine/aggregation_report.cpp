@@ -90,12 +90,12 @@ void WriteReportHeader(TextWriter& report, std::string_view reportName, std::str
 }
 
 void WriteAggInputSummary(TextWriter& report, const AggregateRecord& depAggregate, const AggregationModel* model) {
-  const std::string project = "I N P U T   S U M M A R Y          Project : " + depAggregate.ProjectName.str();
+  const std::string project = std::string(ProjectLead) + depAggregate.ProjectName.str();
   if (model) {
     report.WriteLine(project + model->SummaryEnd());
     for (const std::string& line : model->SummaryLines()) report.WriteLine(line);
   } else {
-    report.WriteLine(project + "        Dependency = " + DecimalText(depAggregate.Dependency, 6, 4));
+    report.WriteLine(project + std::string(DependencyLead) + DecimalText(depAggregate.Dependency, 6, 4));
   }
   report.WriteLine();
   WriteComponentHeading(report);

@@ -13,8 +13,11 @@ constexpr std::int16_t ComponentBlocksPerPage = 6;
 
 void WriteReportHeader(TextWriter& report, std::string_view reportName, std::string_view dateText,
                        std::string_view timeText, std::string_view runNumber);
-// The project and the dependency (or, with a model, the model's lines), then
-// the component heading.
+// Line 3 of the report: ProjectLead, the project, DependencyLead and the
+// dependency (or, with a model, the model's end of the line and its lines),
+// then the component heading.
+constexpr std::string_view ProjectLead = "I N P U T   S U M M A R Y          Project : ";
+constexpr std::string_view DependencyLead = "        Dependency = ";
 void WriteAggInputSummary(TextWriter& report, const AggregateRecord& depAggregate,
                           const AggregationModel* model = nullptr);
 void WriteComponentHeading(TextWriter& report);

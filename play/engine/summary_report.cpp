@@ -92,8 +92,9 @@ void WriteInputSummary(TextWriter& file, std::string_view fileName, const PlayIn
   file.WriteLine(
       "----------------------------------------   ------------------------------   "
       "----------   --------------------   ---------------");
-  file.WriteLine(LeftAligned(play.PlayName, 43) + LeftAligned(play.ProvinceName, 33) +
-                 LeftAligned(play.ProvinceNumber, 13) + LeftAligned(play.Evaluator, 23) + play.AssessDate.str());
+  file.WriteLine(LeftAligned(play.PlayName, PlayNameColumns) + LeftAligned(play.ProvinceName, ProvinceNameColumns) +
+                 LeftAligned(play.ProvinceNumber, ProvinceNumberColumns) +
+                 LeftAligned(play.Evaluator, EvaluatorColumns) + play.AssessDate.str());
   file.WriteLine();
   file.WriteLine(Blanks(15) + "Play Attribute Probabilities");
   file.WriteLine("  " + std::string(53, '-'));

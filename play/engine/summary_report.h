@@ -7,6 +7,11 @@
 #include "common/platform/files/text_files.h"
 #include "play/engine/assessment_records.h"
 
+// The columns of the input summary's identification line (line 9): the play
+// name, the province name, the province number and the evaluator, each
+// padded to its width, then the assessment date.
+constexpr int PlayNameColumns = 43, ProvinceNameColumns = 33, ProvinceNumberColumns = 13, EvaluatorColumns = 23;
+
 // The header line and the inputs as entered. The date and time texts are
 // today's, taken once by the caller before anything is written.
 void WriteInputSummary(TextWriter& file, std::string_view fileName, const PlayInput& play, std::string_view runNumber,
