@@ -3,7 +3,6 @@
 // values beside the blend, the aggregation data file accepted again as a
 // component, the refusals and the repair, the same files for any jobs.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -15,14 +14,14 @@
 #include "common/numeric/formatting.h"
 #include "support/test_support.h"
 #include "support/text_lines.h"
-#include "tool/tool_runs.h"
+#include "tool/zirkatool_run.h"
 
 namespace {
 
-class CorrelatedCommandTest : public ::testing::Test {
+class CorrelatedCommandTest : public ZirkatoolTest {
  protected:
   void SetUp() override {
-    setenv("SOURCE_DATE_EPOCH", "1772701507", 1);
+    ZirkatoolTest::SetUp();
     // The README's first aggregation: the worked play and the southern trend, D = 0.5.
     std::filesystem::create_directories(folder.HostPath("plays"));
     folder.WriteFile("plays/PLAY1.AGG", FixtureBytes("WORKED.AGG"));
@@ -33,8 +32,6 @@ class CorrelatedCommandTest : public ::testing::Test {
                      "component,group,correlation\r\nplays\\play1.agg,charge,0.5\r\n"
                      "plays\\south.agg,charge,0.5\r\n");
   }
-  void TearDown() override { unsetenv("SOURCE_DATE_EPOCH"); }
-  TempFolder folder;
 };
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
