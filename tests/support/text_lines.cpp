@@ -31,6 +31,16 @@ std::vector<std::string> SplitCrLf(const std::string& bytes) {
   return lines;
 }
 
+std::string WithLines(const std::string& bytes, const LineChanges& changes) {
+  std::vector<std::string> lines = SplitCrLf(bytes);
+  for (const auto& [line, text] : changes) lines.at(static_cast<std::size_t>(line - 1)) = text;
+  return CrLfLines(lines);
+}
+
+std::string WithLine(const std::string& bytes, int line, const std::string& text) {
+  return WithLines(bytes, {{line, text}});
+}
+
 std::vector<std::string> StrictCrLfLines(const std::string& bytes) {
   std::size_t rest = 0;
   std::vector<std::string> lines = EndedLines(bytes, rest);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/test_support.h"
+#include "support/text_lines.h"
 #include "tool/zirkatool_run.h"
 
 namespace {
@@ -25,13 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using Args = std::vector<std::string>;
-
-// The play data file with one line (counted from 1) replaced.
-std::string WithLine(std::string bytes, int line, const std::string& text) {
-  std::size_t start = 0;
-  for (int i = 1; i < line; ++i) start = bytes.find("\r\n", start) + 2;
-  return bytes.replace(start, bytes.find("\r\n", start) - start, text);
-}
 
 // The inputs of the cases: the worked example P.DAT, the same with a source
 // probability of 1.5 (line 8) that its checks refuse, the golden aggregation

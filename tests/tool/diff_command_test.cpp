@@ -10,36 +10,23 @@
 #include <vector>
 
 #include "support/test_support.h"
+#include "support/text_lines.h"
 #include "tool/tool_runs.h"
 
 namespace {
-
-// The lines of a fixture (without their CR LF), changed at the numbers
-// given (counted from 1), written back with CR LF.
-std::string ChangedFixture(const std::string& fixture, const std::vector<std::pair<int, std::string>>& changes) {
-  const std::string bytes = FixtureBytes(fixture);
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
-    lines.push_back(bytes.substr(start, end - start));
-  for (const auto& [line, text] : changes) lines[static_cast<std::size_t>(line - 1)] = text;
-  std::string changed;
-  for (const std::string& line : lines) changed += line + "\r\n";
-  return changed;
-}
 
 // The worked example with its play name (line 4), timing probability (line
 // 9) and subplay percent (line 44) changed, and its oil size F50 (line 17)
 // spelt 8.0 instead of 8.
 std::string ChangedPlay() {
-  return ChangedFixture("WORKED.DAT", {{4, "Sample Play, revised"}, {9, "0.75"}, {17, "8.0 "}, {44, "60"}});
+  return WithLines(FixtureBytes("WORKED.DAT"), {{4, "Sample Play, revised"}, {9, "0.75"}, {17, "8.0 "}, {44, "60"}});
 }
 
 // The worked example's aggregation data file with the oil mean (line 4)
 // 11.7126 made 12 and the oil F50 (line 10) 0 made 5, which keeps the
 // fractiles in order (F75 before it is 0, F25 after it 20.46).
 std::string ChangedResults() {
-  return ChangedFixture("WORKED.AGG", {{4, " 1.20000000000000E+0001"}, {10, " 5.00000000000000E+0000"}});
+  return WithLines(FixtureBytes("WORKED.AGG"), {{4, " 1.20000000000000E+0001"}, {10, " 5.00000000000000E+0000"}});
 }
 
 class DiffTest : public ::testing::Test {
@@ -110,7 +97,7 @@ TEST_F(DiffTest, AChangedResultIsShownWithItsDifferenceAndPerCentChange) {
 
 TEST_F(DiffTest, AnAggregationsNameAndUnitsAreComparedToo) {
   folder.WriteFile("OLD.AGG", FixtureBytes("WORKED.AGG"));
-  folder.WriteFile("NEW.AGG", ChangedFixture("WORKED.AGG", {{2, "2"}, {3, "Renamed"}}));
+  folder.WriteFile("NEW.AGG", WithLines(FixtureBytes("WORKED.AGG"), {{2, "2"}, {3, "Renamed"}}));
   const ToolRun run = Zirkatool({"diff", "OLD.AGG", "NEW.AGG"});
   EXPECT_EQ(run.code, 1) << run.err;
   EXPECT_EQ(run.out, "NEW.AGG: name: Sample Play -> Renamed\nNEW.AGG: units: 1 -> 2\n");
@@ -123,7 +110,7 @@ TEST_F(DiffTest, TwoFoldersArePairedByNameAndTheOneSidedListed) {
   folder.WriteFile("old/GONE.DAT", FixtureBytes("NEWPLAY.DAT"));
   folder.WriteFile("old/WORKED.LIS", FixtureBytes("WORKED.LIS"));  // a report: no file diff compares
   folder.WriteFile("old/KIND.DAT", FixtureBytes("WORKED.DAT"));
-  folder.WriteFile("new/WORKED.DAT", ChangedFixture("WORKED.DAT", {{9, "0.75"}}));
+  folder.WriteFile("new/WORKED.DAT", WithLines(FixtureBytes("WORKED.DAT"), {{9, "0.75"}}));
   folder.WriteFile("new/WORKED.AGG", FixtureBytes("WORKED.AGG"));
   folder.WriteFile("new/NEW.AGG", FixtureBytes("aggregation/NORTH.AGG"));
   folder.WriteFile("new/notes.txt", "the second run\n");
@@ -149,7 +136,7 @@ TEST_F(DiffTest, TroubleIsExitCodeTwo) {
   folder.WriteFile("WORKED.DAT", FixtureBytes("WORKED.DAT"));
   folder.WriteFile("WORKED.LIS", FixtureBytes("WORKED.LIS"));
   // F95 20 before an F75 of 0: an aggregation refuses the file.
-  folder.WriteFile("BROKEN.AGG", ChangedFixture("WORKED.AGG", {{8, " 2.00000000000000E+0001"}}));
+  folder.WriteFile("BROKEN.AGG", WithLines(FixtureBytes("WORKED.AGG"), {{8, " 2.00000000000000E+0001"}}));
   folder.WriteFile("WORKED.AGG", FixtureBytes("WORKED.AGG"));
   std::filesystem::create_directory(folder.HostPath("sub"));
 

@@ -19,8 +19,6 @@
 
 namespace {
 
-using LineChanges = std::vector<std::pair<int, std::string>>;  // line number (from 1), new text
-
 // Seven lines from the first, the values of a row of fractiles.
 LineChanges Row(int first, const std::vector<std::string>& values) {
   LineChanges changes;
@@ -67,9 +65,7 @@ class SensitivityCommand : public ::testing::Test {
 
   // The worked example with the lines changed, written under the name.
   std::string WriteWorked(const std::string& name, const LineChanges& changes) {
-    std::vector<std::string> lines = SplitCrLf(FixtureBytes("WORKED.DAT"));
-    for (const auto& [line, text] : changes) lines.at(static_cast<std::size_t>(line - 1)) = text;
-    folder.WriteFile(name, CrLfLines(lines));
+    folder.WriteFile(name, WithLines(FixtureBytes("WORKED.DAT"), changes));
     return folder.HostPath(name);
   }
 

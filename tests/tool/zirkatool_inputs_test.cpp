@@ -25,20 +25,13 @@ const std::string HostileUtf8 = "K\xC3\xB6ln\x01\x1b[2J\xC2\xA2";
 // It as a picture or a page shows it: the same, the controls in caret form.
 const std::string HostileShown = "K\xC3\xB6ln^A^[[2J\xC2\xA2";
 
-// The bytes with line number line (from 1) replaced by text.
-std::string WithLine(const std::string& bytes, std::size_t line, const std::string& text) {
-  std::vector<std::string> lines = SplitCrLf(bytes);
-  lines.at(line - 1) = text;
-  return CrLfLines(lines);
-}
-
 // The worked example with the hostile text in each of its five text fields
 // (evaluator, play name, assessment date, province name and number, lines 3
 // to 7); NORTH.AGG with it as its name (line 3); a control file with it as
 // project and aggregation name.
 void WriteHostileInputs(const TempFolder& folder) {
   std::string play = FixtureBytes("WORKED.DAT");
-  for (std::size_t line = 3; line <= 7; ++line) play = WithLine(play, line, Hostile);
+  for (int line = 3; line <= 7; ++line) play = WithLine(play, line, Hostile);
   folder.WriteFile("H.DAT", play);
   folder.WriteFile("H.AGG", WithLine(FixtureBytes("aggregation/NORTH.AGG"), 3, Hostile));
   folder.WriteFile("SOUTH.AGG", FixtureBytes("aggregation/SOUTH.AGG"));
@@ -212,7 +205,8 @@ TEST_F(ZirkatoolTest, TheEdgesOfWhatTheOptionsTakeAreTaken) {
 TEST_F(ZirkatoolTest, CheckNamesTheFirstValueThatIsNotFinite) {
   std::string play = FixtureBytes("WORKED.DAT");
   const char* sizes[] = {"1e150 ", "2e150 ", "4e150 ", "8e150 ", "16e150 ", "32e150 ", "64e150 "};
-  for (std::size_t i = 0; i < 7; ++i) play = WithLine(play, 14 + i, sizes[i]);  // lines 14-20: the oil sizes
+  for (int i = 0; i < 7; ++i)
+    play = WithLine(play, 14 + i, sizes[static_cast<std::size_t>(i)]);  // lines 14-20: the oil sizes
   folder.WriteFile("BIG.DAT", play);
   ASSERT_EQ(Zirkatool({"assess", "BIG.DAT"}).code, 0);
   const std::string message =

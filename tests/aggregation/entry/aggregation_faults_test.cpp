@@ -26,6 +26,7 @@
 #include "support/fault_support.h"
 #include "support/test_keys.h"
 #include "support/test_support.h"
+#include "support/text_lines.h"
 
 namespace fs = std::filesystem;
 using namespace fault_test;
@@ -418,13 +419,6 @@ TEST_F(AggregationFaultTest, ANewControlFilesFolderWentAwayBeforeTheEditorOpened
 // ---------------------------------------------------------------- hostile control files and components
 
 const std::string ControlTag = "ZIRKSUMSCR.911\r\n";
-
-// The text with line n (from 1) replaced.
-std::string WithLine(const std::string& bytes, int line, const std::string& text) {
-  std::vector<std::string> lines = SplitCrLf(bytes);
-  lines.at(static_cast<std::size_t>(line - 1)) = text;
-  return CrLfLines(lines);
-}
 
 bool StartsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
 
