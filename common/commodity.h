@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 // In the order of computation and reporting.
@@ -117,6 +118,11 @@ constexpr const UnitsNaming& UnitsOf(char unitsCode) {
 // The unit of a commodity's quantities: "10^6 BBL", "10^9 CF" and so on.
 constexpr std::string_view QuantityUnits(int commodity, char unitsCode) {
   return IsGas(commodity) ? UnitsOf(unitsCode).GasQuantity : UnitsOf(unitsCode).OilQuantity;
+}
+// A commodity's label with the unit of its quantities: "Oil (10^6 BBL)".
+inline std::string CommodityWithUnits(int commodity, char unitsCode) {
+  return std::string(CommodityTable[static_cast<std::size_t>(commodity)].Label) + " (" +
+         std::string(QuantityUnits(commodity, unitsCode)) + ")";
 }
 // The unit of a commodity's resources in the aggregation report: "10^9 BBL", "10^12 CF" and so on.
 constexpr std::string_view ResourceUnits(int commodity, char unitsCode) {

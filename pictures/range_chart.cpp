@@ -154,10 +154,7 @@ void WriteChart(Commodity k, char unitsCode, const std::vector<ChartRow>& plays,
   std::vector<ChartRow> all = plays;
   all.insert(all.end(), aggregates.begin(), aggregates.end());
   const PanelAxes axes = AxesOf(all);
-  WriteText(
-      body, "rg-title", SideMargin, TitleBaseline,
-      Raised(std::string(CommodityTable[k].Label) + " (" + std::string(QuantityUnits(k, unitsCode)) + ")", TitleSize)
-          .Markup);
+  WriteText(body, "rg-title", SideMargin, TitleBaseline, Raised(CommodityWithUnits(k, unitsCode), TitleSize).Markup);
   double top = RowsTop;
   for (const ChartRow& r : plays) WriteRow(r, axes, (top += RowHeight) - RowHeight, body);
   if (!aggregates.empty()) {

@@ -179,12 +179,9 @@ void Rect(std::ostream& out, const std::string& classes, double x, double y, dou
       << Num(width) << "\" height=\"" << Num(height) << "\"/>\n";
 }
 
-std::string CommodityUnit(Commodity k, char unitsCode) { return std::string(QuantityUnits(k, unitsCode)); }
-
 // The title, the unconditional figures beside it, the variance's bar and key.
 void WriteHeadOfPanel(const PlaySensitivity& play, Commodity k, std::ostream& out) {
-  const RichText title =
-      Raised(std::string(CommodityTitle(k)) + " (" + CommodityUnit(k, play.UnitsCode) + ")", PanelTitleSize);
+  const RichText title = Raised(CommodityWithUnits(k, play.UnitsCode), PanelTitleSize);
   WriteText(out, "tn-pt", SideMargin, TitleBaseline, title.Markup);
   const PotentialFigures& f = play.Tornado.Entered[k];
   const double variance = VarianceOf(play.Shares[k]);
@@ -286,7 +283,7 @@ void WritePanel(const PlaySensitivity& play, Commodity k, double top, std::ostre
   WriteText(out, "tn-fig", SettingsLeft, HeaderBaseline, "Low | high");
   for (std::size_t i = 1; i < rows.size(); i += 2)
     Rect(out, "tn-band", BarLeft, RowsTop + RowHeight * static_cast<double>(i), BarRight - BarLeft, RowHeight);
-  WriteAxis(scale, CommodityUnit(k, play.UnitsCode), out);
+  WriteAxis(scale, std::string(QuantityUnits(k, play.UnitsCode)), out);
   for (std::size_t i = 0; i < rows.size(); ++i)
     WriteRow(play.Tornado.Bars[static_cast<int>(ranking[i])], rows[i], scale, k, entered,
              RowsTop + RowHeight * static_cast<double>(i), out);

@@ -31,10 +31,6 @@ std::string RightAligned(const std::string& text, std::size_t width) {
   return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
 }
 
-std::string CommodityHeading(Commodity k, char unitsCode) {
-  return std::string(CommodityTable[k].Label) + " (" + std::string(QuantityUnits(k, unitsCode)) + ")";
-}
-
 void WriteSettings(std::ostream& out, const PlayTornado& tornado) {
   out << "Each input moved on its own, the others as entered: the probabilities 0.1 down and up (within 0 to 1),\n"
          "the subplay per cent 10 points, the ratios, the cutoffs and the rows of fractiles times 0.8 and 1.25\n"
@@ -198,7 +194,7 @@ void WriteSensitivityText(std::ostream& out, const std::string& fileName, const 
   for (Commodity k : commodities) {
     const PotentialFigures& entered = sensitivity.Tornado.Entered[k];
     out << '\n'
-        << CommodityHeading(k, sensitivity.UnitsCode) << ": unconditional mean " << Figure(entered.Mean) << ", F95 "
+        << CommodityWithUnits(k, sensitivity.UnitsCode) << ": unconditional mean " << Figure(entered.Mean) << ", F95 "
         << Figure(entered.F95) << ", F05 " << Figure(entered.F05) << '\n';
     WriteShares(out, sensitivity.Shares[k]);
     WriteTornadoTable(out, sensitivity.Tornado, k);
