@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "play/engine/count_corpus.h"
 #include "play/engine/geologic_moments.h"
 #include "play/engine/num_fractile_sweep.h"
 #include "play_fixture.h"
@@ -416,16 +417,6 @@ const CorpusKind Corpus[] = {
     {"up to 32767, small x", 20, 32500, 32740, 40, Small},
     {"up to 32767", 10, 32740, 32767, 5, AnyX},
 };
-
-SevenCounts DrawCounts(const CorpusKind& kind, std::mt19937_64& rng) {
-  SevenCounts n{};
-  int value = kind.firstLo + static_cast<int>(rng() % static_cast<unsigned>(kind.firstHi - kind.firstLo + 1));
-  for (int i = 0; i <= 6; ++i) {
-    if (i > 0) value += static_cast<int>(rng() % static_cast<unsigned>(kind.stepMax + 1));
-    n[i] = static_cast<std::int16_t>(std::min(value, 32767));
-  }
-  return n;
-}
 
 TEST(SweepNumFractiles, SeededCorpusAgainstTheSearches) {
   std::mt19937_64 rng(20240613);

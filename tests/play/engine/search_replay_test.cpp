@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "play/engine/count_corpus.h"
 #include "play/engine/num_fractile_sweep.h"
 #include "play/engine/play_potential.h"
 #include "play_fixture.h"
@@ -35,16 +36,6 @@ struct PlayKind {
 };
 
 void PrintTo(const PlayKind& kind, std::ostream* os) { *os << kind.name; }
-
-SevenCounts DrawCounts(const PlayKind& kind, std::mt19937_64& rng) {
-  SevenCounts n{};
-  int value = kind.firstLo + static_cast<int>(rng() % static_cast<unsigned>(kind.firstHi - kind.firstLo + 1));
-  for (int i = 0; i <= 6; ++i) {
-    if (i > 0) value += static_cast<int>(rng() % static_cast<unsigned>(kind.stepMax + 1));
-    n[i] = static_cast<std::int16_t>(std::min(value, 32767));
-  }
-  return n;
-}
 
 std::string Describe(const SevenCounts& n, double x) {
   std::ostringstream what;
