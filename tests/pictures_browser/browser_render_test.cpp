@@ -297,6 +297,43 @@ bool Within(const RenderedBox& inner, const RenderedBox& outer, double slack) {
          inner.bottom <= outer.bottom + slack;
 }
 
+// The picture, saved and kept as NAME.svg, with the browser's own fonts: more
+// than leastBoxes boxes, frameCount frames, no text leaving the picture or
+// lying across a frame, no two texts overlapping; rendered and inked at a
+// desktop's and a phone's width.
+void ExpectTextsApartInTheBrowser(const TempFolder& folder, const std::string& svg, const std::string& name,
+                                  std::size_t leastBoxes, std::size_t frameCount) {
+  Save(folder.HostPath(name + ".svg"), svg);
+  Keep(folder.HostPath(name + ".svg"));
+  const std::vector<RenderedBox> boxes = RenderedBoxes(folder, svg, name + ".html");
+  ASSERT_GT(boxes.size(), leastBoxes);
+  ASSERT_EQ(boxes[0].kind, "svg");
+  std::vector<RenderedBox> texts, frames;
+  for (const RenderedBox& box : boxes) {
+    if (box.kind == "text") texts.push_back(box);
+    if (box.kind == "frame") frames.push_back(box);
+  }
+  EXPECT_EQ(frames.size(), frameCount);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_TRUE(Within(texts[i], boxes[0], 0.01)) << texts[i].text;
+    for (const RenderedBox& frame : frames)
+      EXPECT_TRUE(Within(texts[i], frame, -0.5) || Apart(texts[i], frame, 0)) << texts[i].text << " on a frame";
+    for (std::size_t j = i + 1; j < texts.size(); ++j)
+      EXPECT_TRUE(Apart(texts[i], texts[j], 0.5)) << "\"" << texts[i].text << "\" and \"" << texts[j].text << "\"";
+  }
+  const int height = static_cast<int>(std::ceil(boxes[0].bottom));
+  for (int width : {1200, 390}) {
+    const std::string png = folder.HostPath(name + "-" + std::to_string(width) + ".png");
+    ExpectNoConsoleErrors(Chromium(folder,
+                                   "--hide-scrollbars --screenshot=" + png + " --window-size=" + std::to_string(width) +
+                                       "," + std::to_string(height),
+                                   folder.HostPath(name + ".svg")));
+    int w = 0, h = 0;
+    EXPECT_GT(InkedPixels(png, w, h), static_cast<long>(w) * h / 50) << png;
+    Keep(png);
+  }
+}
+
 struct ManyFilesCase {
   const char* name;
   std::vector<AggFileCurves> (*files)();
@@ -325,38 +362,7 @@ TEST_P(BrowserPlot, TextsStandApartWithTheBrowsersFonts) {
   options.Date = "1991-09-30";
   std::ostringstream svg;
   WriteExceedanceSvg(GetParam().files(), options, svg);
-  const std::string name = GetParam().name;
-  Save(folder.HostPath(name + ".svg"), svg.str());
-  Keep(folder.HostPath(name + ".svg"));
-
-  const std::vector<RenderedBox> boxes = RenderedBoxes(folder, svg.str(), name + ".html");
-  ASSERT_GT(boxes.size(), 20u);
-  ASSERT_EQ(boxes[0].kind, "svg");
-  std::vector<RenderedBox> texts, frames;
-  for (const RenderedBox& box : boxes) {
-    if (box.kind == "text") texts.push_back(box);
-    if (box.kind == "frame") frames.push_back(box);
-  }
-  EXPECT_EQ(frames.size(), GetParam().oilOnly ? 1u : 7u);
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    EXPECT_TRUE(Within(texts[i], boxes[0], 0.01)) << texts[i].text;
-    for (const RenderedBox& frame : frames)
-      EXPECT_TRUE(Within(texts[i], frame, -0.5) || Apart(texts[i], frame, 0)) << texts[i].text << " on a frame";
-    for (std::size_t j = i + 1; j < texts.size(); ++j)
-      EXPECT_TRUE(Apart(texts[i], texts[j], 0.5)) << "\"" << texts[i].text << "\" and \"" << texts[j].text << "\"";
-  }
-
-  const int height = static_cast<int>(std::ceil(boxes[0].bottom));
-  for (int width : {1200, 390}) {
-    const std::string png = folder.HostPath(name + "-" + std::to_string(width) + ".png");
-    ExpectNoConsoleErrors(Chromium(folder,
-                                   "--hide-scrollbars --screenshot=" + png + " --window-size=" + std::to_string(width) +
-                                       "," + std::to_string(height),
-                                   folder.HostPath(name + ".svg")));
-    int w = 0, h = 0;
-    EXPECT_GT(InkedPixels(png, w, h), static_cast<long>(w) * h / 50) << png;
-    Keep(png);
-  }
+  ExpectTextsApartInTheBrowser(folder, svg.str(), GetParam().name, 20, GetParam().oilOnly ? 1 : 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BrowserPlot,
@@ -375,10 +381,8 @@ INSTANTIATE_TEST_SUITE_P(Files, BrowserPlot,
 
 // What drives a fixture play with lines changed.
 PlaySensitivity SensitivityOf(const std::vector<std::pair<int, std::string>>& changes) {
-  std::vector<std::string> lines = SplitCrLf(FixtureBytes("WORKED.DAT"));
-  for (const auto& [line, text] : changes) lines.at(static_cast<std::size_t>(line - 1)) = text;
   TempFolder folder;
-  folder.WriteFile("PLAY.DAT", CrLfLines(lines));
+  folder.WriteFile("PLAY.DAT", WithLines(FixtureBytes("WORKED.DAT"), changes));
   AssessedPlay assessed;
   AssessPlayFile(folder.HostPath("PLAY.DAT"), 'N', assessed);
   PlaySensitivity sensitivity;
@@ -404,37 +408,7 @@ TEST_P(BrowserTornado, TextsStandApartWithTheBrowsersFonts) {
   TempFolder folder;
   std::ostringstream svg;
   WriteTornadoSvg({SensitivityOf(GetParam().changes)}, {}, svg);
-  const std::string name = std::string("tornado-") + GetParam().name;
-  Save(folder.HostPath(name + ".svg"), svg.str());
-  Keep(folder.HostPath(name + ".svg"));
-
-  const std::vector<RenderedBox> boxes = RenderedBoxes(folder, svg.str(), name + ".html");
-  ASSERT_GT(boxes.size(), 100u);
-  ASSERT_EQ(boxes[0].kind, "svg");
-  std::vector<RenderedBox> texts, frames;
-  for (const RenderedBox& box : boxes) {
-    if (box.kind == "text") texts.push_back(box);
-    if (box.kind == "frame") frames.push_back(box);
-  }
-  EXPECT_EQ(frames.size(), 7u);
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    EXPECT_TRUE(Within(texts[i], boxes[0], 0.01)) << texts[i].text;
-    for (const RenderedBox& frame : frames)
-      EXPECT_TRUE(Within(texts[i], frame, -0.5) || Apart(texts[i], frame, 0)) << texts[i].text << " on a frame";
-    for (std::size_t j = i + 1; j < texts.size(); ++j)
-      EXPECT_TRUE(Apart(texts[i], texts[j], 0.5)) << "\"" << texts[i].text << "\" and \"" << texts[j].text << "\"";
-  }
-  const int height = static_cast<int>(std::ceil(boxes[0].bottom));
-  for (int width : {1200, 390}) {
-    const std::string png = folder.HostPath(name + "-" + std::to_string(width) + ".png");
-    ExpectNoConsoleErrors(Chromium(folder,
-                                   "--hide-scrollbars --screenshot=" + png + " --window-size=" + std::to_string(width) +
-                                       "," + std::to_string(height),
-                                   folder.HostPath(name + ".svg")));
-    int w = 0, h = 0;
-    EXPECT_GT(InkedPixels(png, w, h), static_cast<long>(w) * h / 50) << png;
-    Keep(png);
-  }
+  ExpectTextsApartInTheBrowser(folder, svg.str(), std::string("tornado-") + GetParam().name, 100, 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Plays, BrowserTornado,
